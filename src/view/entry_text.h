@@ -1,0 +1,29 @@
+#pragma once
+// Entry text conversion: the stored text lines of an entry body become the
+// import text of the text pane, each shown line followed by one line feed,
+// the whole closed by one zero byte. Pure code: no window, no file.
+#include "guide/guide_records.h"
+
+inline constexpr u32 kTextBufferSize = 62000;
+inline constexpr u32 kLineBufferSize = 256;
+
+// Converts `lineCount` stored lines, the first at body offset `firstLine`,
+// into `destination` of kTextBufferSize bytes. Returns the bytes written,
+// the closing zero byte included. Lines that would not fit whole (with their
+// line feed and the closing zero) are left out, and so is every line after.
+u16 ConvertEntryText(u16 lineCount, u8* destination, BodyView body, u32 firstLine);
+
+// Copies the stored line at body offset `at` into `line`, stopping after a
+// zero byte or after 256 bytes. Returns the stored bytes consumed. The body
+// reads as if zero bytes followed its end.
+u32 CopyLine(BodyView body, u32 at, u8 line[kLineBufferSize]);
+
+// Applies the line codes to `line` and fills `shown`: its characters end at
+// the first zero byte, or fill all 256 bytes.
+void ConvertLine(const u8 line[kLineBufferSize], u8 shown[kLineBufferSize]);
+
+// "0".."9" -> 0..9, "A".."F" -> 10..15, every other byte -> 0.
+u8 HexDigitValue(u8 byte);
+
+// Number of characters of a shown line (up to its zero byte, at most 256).
+u32 ShownLineLength(const u8 shown[kLineBufferSize]);

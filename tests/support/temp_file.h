@@ -1,0 +1,22 @@
+#pragma once
+// Temporary files and folders for tests, removed when the object goes.
+#include <string>
+
+#include "support/guide_builder.h"
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // Path of `name` inside the folder.
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+    // Writes `bytes` to `name` inside the folder and returns its path.
+    std::string Write(const std::string& name, const Bytes& bytes) const;
+
+private:
+    std::string path_;
+};
