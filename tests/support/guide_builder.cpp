@@ -58,12 +58,13 @@ GuideBuilder& GuideBuilder::Title(std::string title) {
 }
 
 GuideBuilder& GuideBuilder::Credit(int index, std::string text) {
+    if (index < 0 || index >= static_cast<int>(kCreditCount)) return *this;
     PutField(header_ + kCreditsOffset + kCreditSize * static_cast<u32>(index), kCreditSize, text);
     return *this;
 }
 
 GuideBuilder& GuideBuilder::HeaderByte(u32 offset, u8 value) {
-    header_[offset] = value;
+    if (offset < sizeof header_) header_[offset] = value;
     return *this;
 }
 
@@ -187,13 +188,29 @@ u32 GuideBuilder::OffsetOf(int entry) const {
     return offset;
 }
 
-u32 GuideBuilder::Resolve(Target t) const {
-    return t.isIndex ? OffsetOf(static_cast<int>(t.value)) : t.value;
+std::vector<u32> GuideBuilder::Offsets() const {
+    std::vector<u32> offsets;
+    offsets.reserve(entries_.size());
+    u32 offset = kGuideHeaderSize;
+    for (const EntrySpec& e : entries_) {
+        offsets.push_back(offset);
+        offset += kEntryHeaderSize + static_cast<u32>(e.body.size());
+    }
+    return offsets;
+}
+
+u32 GuideBuilder::Resolve(Target t, const std::vector<u32>& offsets) const {
+    if (!t.isIndex) return t.value;
+    // An index past the entries added resolves as OffsetOf would.
+    return t.value < offsets.size() ? offsets[t.value] : OffsetOf(static_cast<int>(t.value));
 }
 
 Bytes GuideBuilder::Build() const {
     Bytes out(header_, header_ + sizeof header_);
     if (!menuCountSet_) StoreU16(out.data() + kMenuCountOffset, static_cast<u16>(menusAdded_));
+    // Offsets once up front: guides of tens of thousands of entries build in
+    // linear time.
+    const std::vector<u32> offsets = Offsets();
     Bytes area;
     for (const EntrySpec& e : entries_) {
         EntryHeader h{};
@@ -201,13 +218,13 @@ Bytes GuideBuilder::Build() const {
         h.bodyLength = e.bodyLength ? *e.bodyLength : static_cast<u16>(e.body.size());
         h.itemCount = e.itemCount;
         h.seeAlsoFlag = e.seeAlsoFlag;
-        h.previousEntry = Resolve(e.previous);
-        h.nextEntry = Resolve(e.next);
+        h.previousEntry = Resolve(e.previous, offsets);
+        h.nextEntry = Resolve(e.next, offsets);
         u8 raw[kEntryHeaderSize];
         StoreEntryHeader(h, raw);
         area.insert(area.end(), raw, raw + kEntryHeaderSize);
         Bytes body = e.body;
-        for (const auto& [at, target] : e.fixups) StoreU32(body.data() + at, Resolve(target));
+        for (const auto& [at, target] : e.fixups) StoreU32(body.data() + at, Resolve(target, offsets));
         area.insert(area.end(), body.begin(), body.end());
     }
     area.insert(area.end(), trailer_.begin(), trailer_.end());

@@ -45,8 +45,8 @@ public:
     GuideBuilder& Magic(std::string twoBytes);
     GuideBuilder& MenuCount(u16 count);
     GuideBuilder& Title(std::string title);  // cut to 40 bytes, no zero when 40
-    GuideBuilder& Credit(int index, std::string text);  // index 0..4, cut to 66
-    GuideBuilder& HeaderByte(u32 offset, u8 value);  // overrides any header byte
+    GuideBuilder& Credit(int index, std::string text);  // index 0..4, cut to 66; others ignored
+    GuideBuilder& HeaderByte(u32 offset, u8 value);  // overrides any header byte (0..377)
 
     // Entries; each returns its index.
     int AddShort(const std::vector<Choice>& choices);
@@ -90,7 +90,8 @@ private:
         std::vector<std::pair<u32, Target>> fixups;  // body offset of a u32 -> target
     };
 
-    u32 Resolve(Target t) const;
+    std::vector<u32> Offsets() const;  // of every entry, in order
+    u32 Resolve(Target t, const std::vector<u32>& offsets) const;
 
     u8 header_[378];
     bool menuCountSet_ = false;
