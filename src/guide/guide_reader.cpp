@@ -60,7 +60,9 @@ bool OpenGuideFile(const char* path, GuideFile* guide) {
 }
 
 bool LoadGuideHeader(GuideFile& guide) {
-    bufferFill = 0;
+    // Also forgets an end of file met in a guide read before: the next
+    // ReadDecoded continues in this file after its header.
+    EmptyBuffer();
     u8 bytes[kGuideHeaderSize] = {};
     std::size_t got = 0;
     if (RtSeek(guide.file, 0)) got = RtRead(guide.file, bytes, kGuideHeaderSize);
