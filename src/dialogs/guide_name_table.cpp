@@ -1,0 +1,76 @@
+#include "dialogs/guide_name_table.h"
+
+#include <algorithm>
+
+#include "runtime/directory_search.h"
+#include "runtime/file_names.h"
+
+GuideNameList GuideNameTable;
+
+namespace {
+
+bool initialised = false;
+
+bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The header as stored, read straight from the file: the guide reader's
+// read-ahead buffer belongs to the CurrentGuide, which stays open while the
+// dialog looks at other guides.
+GuideHeader ReadStoredHeader(RtFile file) {
+    u8 bytes[kGuideHeaderSize] = {};
+    std::size_t got = RtSeek(file, 0) ? RtRead(file, bytes, kGuideHeaderSize) : 0;
+    return ParseGuideHeader(bytes, got);
+}
+
+}  // namespace
+
+void InitGuideNameTable() {
+    if (initialised) return;
+    initialised = true;
+    InitGuideReader();
+    GuideNameTable = GuideNameList{};
+}
+
+std::string TrimmedCredit(const GuideHeader& header, int index) {
+    std::string_view text = GuideCredit(header, index);
+    while (!text.empty() && IsBlankOrControl(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBlankOrControl(text.front())) text.remove_prefix(1);
+    return std::string(text);
+}
+
+GuideNameList BuildGuideNameTable(const std::string& directory) {
+    GuideNameList table;
+    table.directory = directory;
+    for (std::string& name : FindGuideFiles(directory)) {
+        GuideFile working{false, kNoFile, {}, 0};
+        if (!OpenGuideFile(JoinPath(directory, name).c_str(), &working)) continue;
+        GuideHeader header = ReadStoredHeader(working.file);
+        CloseGuide(working);
+
+        GuideNameSlot slot;
+        slot.fileName = std::move(name);
+        slot.title = std::string(GuideTitle(header));
+        for (u32 i = 0; i < kCreditCount; ++i) slot.credits[i] = TrimmedCredit(header, static_cast<int>(i));
+        table.slots.push_back(std::move(slot));
+    }
+    table.listOrder.resize(table.slots.size());
+    for (u32 i = 0; i < table.listOrder.size(); ++i) table.listOrder[i] = i;
+    // Guides of the same title keep the order in which they were found.
+    std::stable_sort(table.listOrder.begin(), table.listOrder.end(), [&](u32 a, u32 b) {
+        return table.slots[a].title < table.slots[b].title;
+    });
+    return table;
+}
+
+u32 FillGuideNameTable() {
+    GuideNameTable = BuildGuideNameTable(".");
+    return static_cast<u32>(GuideNameTable.slots.size());
+}
+
+bool OpenGuideNameSlot(u32 slot, GuideFile* working) {
+    working->isOpen = false;
+    working->file = kNoFile;
+    if (slot >= GuideNameTable.slots.size()) return false;
+    std::string path = JoinPath(GuideNameTable.directory, GuideNameTable.slots[slot].fileName);
+    return OpenGuideFile(path.c_str(), working);
+}

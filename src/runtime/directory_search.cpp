@@ -1,0 +1,41 @@
+#include "runtime/directory_search.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/file_names.h"
+
+FileKind KindOfPath(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return FileKind::kMissing;
+    if (S_ISREG(info.st_mode)) return FileKind::kFile;
+    if (S_ISDIR(info.st_mode)) return FileKind::kDirectory;
+    return FileKind::kOther;
+}
+
+std::vector<std::string> ListDirectory(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> FindGuideFiles(const std::string& directory) {
+    std::vector<std::string> found;
+    for (std::string& name : ListDirectory(directory)) {
+        if (!MatchesGuidePattern(name)) continue;
+        if (KindOfPath(JoinPath(directory, name)) != FileKind::kFile) continue;
+        found.push_back(std::move(name));
+    }
+    return found;
+}

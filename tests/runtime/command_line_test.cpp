@@ -1,0 +1,241 @@
+#include "runtime/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "guide/guide_reader.h"
+#include "runtime/command_line_name.h"
+#include "runtime/current_directory.h"
+#include "support/guide_builder.h"
+#include "support/temp_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLineWords, FirstWordEndsAtAnyCodeOf32OrLess) {
+    struct Case {
+        std::string line;
+        std::string first;
+    } cases[] = {
+        {"", ""},
+        {"   \t\r\n", ""},
+        {"guide", "guide"},
+        {"guide other words", "guide"},
+        {"  \tguide\tother", "guide"},
+        {"\"my guide.ng\"", "\"my"},  // no quoting
+        {std::string("a\x01" "b", 3), "a"},
+        {std::string("\x1F" "x\x20y", 4), "x"},
+        {"\xC4\xB3.ng rest", "\xC4\xB3.ng"},  // bytes above 127 belong to the word
+    };
+    for (const Case& c : cases) EXPECT_EQ(FirstCommandWord(c.line), c.first) << '"' << c.line << '"';
+}
+
+TEST(CommandLineWords, TailJoinsTheArgumentsAfterTheProgramName) {
+    const char* none[] = {"tomelens", nullptr};
+    const char* two[] = {"tomelens", "first", "second", nullptr};
+    const char* spaced[] = {"tomelens", "my guide.ng", nullptr};
+    EXPECT_EQ(CommandLineTail(1, none), "");
+    EXPECT_EQ(CommandLineTail(0, nullptr), "");
+    EXPECT_EQ(CommandLineTail(3, two), "first second");
+    EXPECT_EQ(FirstCommandWord(CommandLineTail(2, spaced)), "my");
+}
+
+TEST(CommandLineWords, InitKeepsTheFirstCommandLineOnly) {
+    const char* first[] = {"tomelens", "GUIDE", "x", nullptr};
+    const char* second[] = {"tomelens", "OTHER", nullptr};
+    InitCommandLine(3, first);
+    InitCommandLine(2, second);
+    EXPECT_EQ(CommandLineText(), "GUIDE x");
+}
+
+// The start-up sequence on a command line, in a folder laid out as:
+//   guide.ng      a guide            GUIDE2.TXT   a guide without .NG
+//   notes.txt     no magic           bad.ng       no magic
+//   short.ng      just "NG"          .secret.ng   a hidden guide
+//   dir.old/guide.ng                 Guides/      a folder with a guide
+//   folder.ng/    a folder           sub.ng/      a folder
+//   pipe.ng       a pipe             LLL...ng     names of 253 and 254 characters
+class CommandLineGuideTest : public ::testing::Test {
+protected:
+    struct Outcome {
+        CommandLineNameKind kind;
+        bool opened;
+        std::string title;       // of the guide opened
+        std::string directory;   // current directory afterwards, relative to the folder
+    };
+
+    void SetUp() override {
+        InitGuideReader();
+        before_ = fs::current_path().string();
+        root_ = fs::canonical(dir_.path()).string();
+        WriteGuide("guide.ng", "Guide");
+        WriteGuide("GUIDE2.TXT", "Text guide");
+        dir_.Write("notes.txt", Bytes{'N', 'O', 'T', 'E', 'S'});
+        dir_.Write("bad.ng", Bytes{'X', 'G', 0, 0});
+        dir_.Write("short.ng", Bytes{'E', 'H'});
+        WriteGuide(".secret.ng", "Hidden");
+        fs::create_directories(root_ + "/dir.old");
+        WriteGuide("dir.old/guide.ng", "Old guide");
+        fs::create_directories(root_ + "/Guides");
+        WriteGuide("Guides/inner.ng", "Inner");
+        fs::create_directories(root_ + "/folder.ng");
+        fs::create_directories(root_ + "/sub.ng");
+        ASSERT_EQ(::mkfifo((root_ + "/pipe.ng").c_str(), 0600), 0);
+        WriteGuide(std::string(250, 'L') + ".ng", "Long");
+        WriteGuide(std::string(251, 'L') + ".ng", "Longer");
+        ASSERT_EQ(::chdir(root_.c_str()), 0);
+    }
+    void TearDown() override {
+        CloseGuide(CurrentGuide);
+        ASSERT_EQ(::chdir(before_.c_str()), 0);
+    }
+
+    void WriteGuide(const std::string& name, const std::string& title) {
+        GuideBuilder g;
+        g.Title(title);
+        g.AddShort({{"choice", GuideBuilder::Ref(0)}});
+        g.WriteTo(root_ + "/" + name);
+    }
+
+    // What OpenCommandLineGuide does with the command line.
+    Outcome Run(const std::string& commandLine) {
+        CommandLineName name = ExamineCommandLineName(FirstCommandWord(commandLine));
+        bool opened = false;
+        if (name.kind == CommandLineNameKind::kDirectory) RtChangeDirectory(name.path);
+        if (name.kind == CommandLineNameKind::kGuideFile)
+            opened = OpenGuideFile(name.path.c_str(), &CurrentGuide);
+        Outcome outcome{name.kind, opened, {}, {}};
+        if (opened) {
+            LoadGuideHeader(CurrentGuide);
+            outcome.title = std::string(GuideTitle(CurrentGuide.header));
+            CloseGuide(CurrentGuide);
+        }
+        std::string now = RtCurrentDirectory();
+        outcome.directory = now == root_ ? "." : fs::relative(now, root_).string();
+        EXPECT_EQ(CurrentGuide.isOpen, false);
+        ::chdir(root_.c_str());
+        return outcome;
+    }
+
+    TempDir dir_;
+    std::string before_;
+    std::string root_;
+};
+
+using Kind = CommandLineNameKind;
+
+TEST_F(CommandLineGuideTest, TableOfCommandLines) {
+    struct Case {
+        std::string line;
+        Kind kind;
+        const char* title;      // null: no guide opened
+        const char* directory;  // current directory afterwards
+    };
+    const std::string longName(250, 'L');
+    const Case cases[] = {
+        // No argument.
+        {"", Kind::kNothing, nullptr, "."},
+        {" \t ", Kind::kNothing, nullptr, "."},
+        // Without extension: ".NG" is added, case does not matter.
+        {"guide", Kind::kGuideFile, "Guide", "."},
+        {"GUIDE", Kind::kGuideFile, "Guide", "."},
+        {"Guide", Kind::kGuideFile, "Guide", "."},
+        // With extension: used as typed, no ".NG" added.
+        {"GUIDE.NG", Kind::kGuideFile, "Guide", "."},
+        {"guide2.txt", Kind::kGuideFile, "Text guide", "."},
+        {"guide2", Kind::kNothing, nullptr, "."},
+        {".secret.ng", Kind::kGuideFile, "Hidden", "."},
+        // Found, but the magic check fails; a short file with a magic passes.
+        {"notes.txt", Kind::kGuideFile, nullptr, "."},
+        {"notes", Kind::kNothing, nullptr, "."},
+        {"bad", Kind::kGuideFile, nullptr, "."},
+        {"short", Kind::kGuideFile, "", "."},
+        // Directories: "/" and "\" separate, a "." in a directory is no extension.
+        {"dir.old/guide", Kind::kGuideFile, "Old guide", "."},
+        {"dir.old\\guide", Kind::kGuideFile, "Old guide", "."},
+        {"DIR.OLD\\GUIDE.NG", Kind::kGuideFile, "Old guide", "."},
+        {"./dir.old/../guide", Kind::kGuideFile, "Guide", "."},
+        {"guides", Kind::kDirectory, nullptr, "Guides"},
+        {"GUIDES\\", Kind::kDirectory, nullptr, "Guides"},
+        {"guides/inner", Kind::kGuideFile, "Inner", "."},
+        {"dir.old", Kind::kNothing, nullptr, "."},    // has an extension: no directory test
+        {"folder.ng", Kind::kNothing, nullptr, "."},  // a directory is no file
+        {"sub", Kind::kNothing, nullptr, "."},        // sub.ng is a directory
+        {"pipe", Kind::kNothing, nullptr, "."},       // no regular file, and no waiting for it
+        // Wildcards never qualify, even where a file would match.
+        {"*.NG", Kind::kNothing, nullptr, "."},
+        {"guid?", Kind::kNothing, nullptr, "."},
+        {"gui*", Kind::kNothing, nullptr, "."},
+        {"gu?de.ng", Kind::kNothing, nullptr, "."},
+        {"guid*s", Kind::kNothing, nullptr, "."},
+        // Missing.
+        {"missing", Kind::kNothing, nullptr, "."},
+        {"missing.ng", Kind::kNothing, nullptr, "."},
+        {"nowhere/guide", Kind::kNothing, nullptr, "."},
+        // Only the first word counts.
+        {"guide bad notes", Kind::kGuideFile, "Guide", "."},
+        {"  dir.old/guide\tguide", Kind::kGuideFile, "Old guide", "."},
+        {"missing guide", Kind::kNothing, nullptr, "."},
+        {"guides guide", Kind::kDirectory, nullptr, "Guides"},
+        // Long names: a typed name of 255 characters fits, one of 256 does not.
+        {longName, Kind::kGuideFile, "Long", "."},
+        {"./" + longName + ".ng", Kind::kGuideFile, "Long", "."},
+        {longName + "L.ng", Kind::kGuideFile, "Longer", "."},
+        {"./" + longName + "L.ng", Kind::kNothing, nullptr, "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("command line \"" + c.line + "\"");
+        Outcome got = Run(c.line);
+        EXPECT_EQ(got.kind, c.kind);
+        EXPECT_EQ(got.opened, c.title != nullptr);
+        if (c.title != nullptr) {
+            EXPECT_EQ(got.title, c.title);
+        }
+        EXPECT_EQ(got.directory, c.directory);
+    }
+}
+
+TEST_F(CommandLineGuideTest, NameIsCompletedToAFullPath) {
+    CommandLineName name = ExamineCommandLineName("GUIDE");
+    EXPECT_EQ(name.path, root_ + "/guide.ng");
+    name = ExamineCommandLineName("dir.old\\GUIDE");
+    EXPECT_EQ(name.path, root_ + "/dir.old/guide.ng");
+}
+
+TEST_F(CommandLineGuideTest, NameWithExtensionStaysRelative) {
+    EXPECT_EQ(ExamineCommandLineName("Guide.Ng").path, "guide.ng");
+    EXPECT_EQ(ExamineCommandLineName("DIR.OLD\\guide.ng").path, "dir.old/guide.ng");
+    EXPECT_EQ(ExamineCommandLineName(root_ + "/GUIDE.NG").path, root_ + "/guide.ng");
+}
+
+TEST_F(CommandLineGuideTest, AbsoluteNameWithoutExtension) {
+    Outcome got = Run(root_ + "/DIR.OLD/Guide");
+    EXPECT_EQ(got.title, "Old guide");
+    got = Run(root_ + "/guides");
+    EXPECT_EQ(got.directory, "Guides");
+}
+
+TEST_F(CommandLineGuideTest, OpenedGuideIsAtItsStart) {
+    CommandLineName name = ExamineCommandLineName("guide");
+    ASSERT_TRUE(OpenGuideFile(name.path.c_str(), &CurrentGuide));
+    u8 first[2] = {};
+    EXPECT_EQ(RtRead(CurrentGuide.file, first, 2), 2u);
+    EXPECT_EQ(first[0], 'N');
+    EXPECT_EQ(first[1], 'G');
+}
+
+TEST_F(CommandLineGuideTest, NameIsNeverGivenToAShell) {
+    for (const char* line : {"$(touch${IFS}made)", "`touch${IFS}made`", "guide;touch${IFS}made",
+                             "|touch${IFS}made", "guide&&touch${IFS}made"}) {
+        Outcome got = Run(line);
+        EXPECT_EQ(got.kind, Kind::kNothing) << line;
+    }
+    EXPECT_FALSE(fs::exists(root_ + "/made"));
+}
+
+}  // namespace
