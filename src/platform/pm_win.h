@@ -1,0 +1,127 @@
+#pragma once
+// The calls of the window-system layer. Every call with a window handle does
+// nothing and returns 0 (FALSE, NULLHANDLE) for a null, unknown or destroyed
+// window; a message sent to such a window replies 0, and posting to it is
+// harmless. Texts are bytes in code page 437 ending with a zero byte; a call
+// that writes text is given the size of its buffer and never writes past it.
+#include "platform/pm_types.h"
+
+// ---- Anchor block and message queue ------------------------------------------
+// WinInitialize starts the layer (and Qt) once per process; it returns
+// NULLHANDLE when there is no display to show windows on.
+HAB WinInitialize(ULONG options);
+BOOL WinTerminate(HAB hab);
+HMQ WinCreateMsgQueue(HAB hab, LONG cmsg);
+BOOL WinDestroyMsgQueue(HMQ hmq);
+
+// Waits (running Qt's event loop) until a message is queued, takes it off the
+// queue into *pqmsg and returns TRUE; FALSE when the message is WM_QUIT. A
+// filter window of NULLHANDLE and the range 0..0 take every message.
+BOOL WinGetMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast);
+// Like WinGetMsg without waiting (after letting Qt handle what is pending):
+// TRUE when a message was there. PM_REMOVE takes it off the queue.
+BOOL WinPeekMsg(HAB hab, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast, ULONG fl);
+// Calls the window procedure of the message's window; replies 0 for a gone window.
+MRESULT WinDispatchMsg(HAB hab, const QMSG* pqmsg);
+// A direct call of the window's procedure.
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Queues the message; FALSE (and nothing queued) for a window that does not exist.
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Queues a message for no window (WinGetMsg hands it out with hwnd NULLHANDLE).
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// ---- Classes and windows ------------------------------------------------------------
+BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                      ULONG cbWindowData);
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Creates a window of a registered class or a built-in control class (WC_*).
+// Position and size are in the parent's coordinates (origin bottom-left).
+// The window gets WM_CREATE before the call returns.
+HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
+                     LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                     PVOID pCtlData, PVOID pPresParams);
+// Creates a frame window with a client window of class pszClientClass (which
+// gets WM_CREATE with its final size), the frame's parts as *pflCreateFlags
+// ask (title bar, action bar from menu idResources, accelerator table and
+// icon idResources), and returns the frame; *phwndClient receives the client.
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
+                        PCSZ pszClientClass, PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod,
+                        ULONG idResources, HWND* phwndClient);
+// Destroys the window and its children (each gets WM_DESTROY).
+BOOL WinDestroyWindow(HWND hwnd);
+BOOL WinIsWindow(HAB hab, HWND hwnd);
+
+HWND WinQueryWindow(HWND hwnd, LONG cmd);  // QW_*
+HWND WinWindowFromID(HWND hwndParent, ULONG id);
+HAB WinQueryAnchorBlock(HWND hwnd);
+USHORT WinQueryWindowUShort(HWND hwnd, LONG index);  // QWS_ID
+ULONG WinQueryWindowULong(HWND hwnd, LONG index);    // QWL_STYLE, or an offset in the
+                                                     // class's window words
+BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value);
+PVOID WinQueryWindowPtr(HWND hwnd, LONG index);  // an offset in the window words
+BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p);
+
+// (0, 0) to (width, height) of the window.
+BOOL WinQueryWindowRect(HWND hwnd, RECTL* prcl);
+BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp);
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+BOOL WinShowWindow(HWND hwnd, BOOL fShow);
+BOOL WinIsWindowVisible(HWND hwnd);
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+// FALSE stops the window (and its children) from being redrawn until TRUE.
+BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable);
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren);
+BOOL WinUpdateWindow(HWND hwnd);
+
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndFocus);
+HWND WinQueryFocus(HWND hwndDesktop);
+HWND WinQueryActiveWindow(HWND hwndDesktop);
+
+BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+// Copies at most cchBufferMax - 1 bytes and a zero byte; returns the bytes copied.
+LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+LONG WinQueryWindowTextLength(HWND hwnd);
+
+LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+
+// ---- Painting -------------------------------------------------------------------------
+// A presentation space of the window. Outside painting, what is drawn shows at
+// the window's next repaint, under what the window paints then.
+HPS WinGetPS(HWND hwnd);
+BOOL WinReleasePS(HPS hps);
+// For WM_PAINT: the space to paint with; *prclPaint (if given) gets the area to paint.
+HPS WinBeginPaint(HWND hwnd, HPS hps, RECTL* prclPaint);
+BOOL WinEndPaint(HPS hps);
+BOOL WinFillRect(HPS hps, const RECTL* prcl, LONG lColor);
+
+// ---- Dialogs ------------------------------------------------------------------------------
+// Creates dialog idDlg from its template, sends WM_INITDLG, shows it, runs a
+// nested message loop until WinDismissDlg, destroys it and returns the result
+// (DID_ERROR when the dialog could not be created).
+ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams);
+// The two halves of WinDlgBox: create (and send WM_INITDLG), then run the loop.
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams);
+ULONG WinProcessDlg(HWND hwndDlg);
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult);
+// Default dialog processing: WM_COMMAND dismisses with the command id, WM_CLOSE
+// acts as DID_CANCEL, WM_INITDLG replies FALSE; the rest as WinDefWindowProc.
+MRESULT WinDefDlgProc(HWND hwndDlg, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2);
+BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
+// Copies at most lMaxText - 1 bytes and a zero byte; returns the bytes copied.
+ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG lMaxText, PSZ pszText);
+
+// ---- Resources ----------------------------------------------------------------------------
+// Copies string id into the buffer: at most cchMax - 1 bytes and a zero byte.
+// Returns the bytes copied (0 for an unknown id, with an empty text).
+LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
+// Builds an action bar from menu id for the frame (as FID_MENU) and returns it.
+HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
+HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
+// Gives the frame an accelerator table (NULLHANDLE: none).
+BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
+HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idPointer);
