@@ -11,6 +11,8 @@
 // The dialog's window code uses it like this:
 //   WM_INITDLG: FillGuideNameTable(); for each slot in listOrder insert
 //       slots[slot].title with item handle `slot`; select the top entry.
+//   The list's item handles are slot indices of any size: read back the
+//   whole handle, not only its low 16 bits.
 //   2001 (selection): the credits of the highlighted slot, credits[0..4],
 //       go to the static texts 256..260 (or open it with OpenGuideNameSlot
 //       and use TrimmedCredit on its header when the file must be read again).

@@ -1,0 +1,80 @@
+// Any bytes as the program's command line: the first word, the name tests,
+// and what the name stands for in a small folder of guides.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "guide/guide_reader.h"
+#include "runtime/command_line.h"
+#include "runtime/command_line_name.h"
+#include "runtime/directory_search.h"
+#include "runtime/file_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+}
+
+void WriteFile(const std::string& name, std::string_view bytes) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
+}
+
+// A folder to look names up in, made once. It is put in front of every name
+// instead of being made current: libFuzzer's corpus paths are relative.
+void MakeFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tomelens-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    std::atexit(RemoveFolder);
+    fs::create_directories(folder + "/Dir.Old");
+    fs::create_directories(folder + "/Guides");
+    fs::create_directories(folder + "/folder.ng");
+    WriteFile("guide.ng", std::string("NG") + std::string(400, '\0'));
+    WriteFile("Dir.Old/GUIDE.NG", "EH");
+    WriteFile("notes.txt", "notes");
+    InitGuideReader();
+}
+
+// Names that leave the folder would look at the whole file system.
+bool StaysInFolder(std::string_view word) {
+    return !IsAbsoluteName(word) && word.find("..") == std::string_view::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    if (folder.empty()) MakeFolder();
+    std::string_view line(reinterpret_cast<const char*>(data), size);
+    std::string_view word = FirstCommandWord(line);
+    for (char c : word)
+        if (static_cast<unsigned char>(c) <= 32) std::abort();
+    (void)NameHasExtension(word);
+    (void)MatchesGuidePattern(word);
+    if (!StaysInFolder(word)) return 0;
+
+    std::string inFolder = folder + "/" + std::string(word);
+    CommandLineName name = ExamineCommandLineName(inFolder);
+    if (name.kind == CommandLineNameKind::kNothing) {
+        if (!name.path.empty()) std::abort();
+        return 0;
+    }
+    if (inFolder.size() >= kCommandLineNameSize || HasWildcards(word)) std::abort();
+    if (name.kind == CommandLineNameKind::kDirectory) {
+        if (KindOfPath(name.path) != FileKind::kDirectory) std::abort();
+        return 0;
+    }
+    if (KindOfPath(name.path) != FileKind::kFile) std::abort();
+    GuideFile guide{false, kNoFile, {}, 0};
+    if (OpenGuideFile(name.path.c_str(), &guide)) CloseGuide(guide);
+    return 0;
+}

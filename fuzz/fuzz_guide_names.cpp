@@ -1,0 +1,57 @@
+// Any bytes as a "*.NG" file of the current directory: the open-guide list
+// made from it, its title and trimmed credit lines.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "dialogs/guide_name_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+}
+
+void MakeFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tomelens-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    std::atexit(RemoveFolder);
+    // A second guide, so that the list is sorted and the slots differ.
+    std::ofstream(folder + "/other.ng", std::ios::binary) << "NG" << std::string(6, '\0') << "M";
+    InitGuideNameTable();
+}
+
+bool IsTrimmed(const std::string& text) {
+    return text.empty() || (static_cast<unsigned char>(text.front()) > 32 &&
+                            static_cast<unsigned char>(text.back()) > 32);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
+    if (folder.empty()) MakeFolder();
+    std::ofstream(folder + "/Fuzzed.Ng", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    GuideNameList table = BuildGuideNameTable(folder);
+    if (table.slots.size() != table.listOrder.size() || table.slots.empty() || table.slots.size() > 2)
+        std::abort();
+    for (std::size_t i = 1; i < table.listOrder.size(); ++i)
+        if (table.slots.at(table.listOrder[i]).title < table.slots.at(table.listOrder[i - 1]).title)
+            std::abort();
+    for (const GuideNameSlot& slot : table.slots) {
+        if (slot.title.size() > kTitleSize) std::abort();
+        for (const std::string& credit : slot.credits)
+            if (credit.size() > kCreditSize || !IsTrimmed(credit)) std::abort();
+    }
+    return 0;
+}
