@@ -1,7 +1,5 @@
 // Any bytes as the program's command line: the first word, the name tests,
 // and what the name stands for in a small folder of guides.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
