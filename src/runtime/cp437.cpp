@@ -6,15 +6,15 @@
 
 namespace {
 
-constexpr std::array<char32_t, 256> kUnicode = [] {
-    std::array<char32_t, 256> t{};
-    constexpr char32_t low[32] = {
+constexpr std::array<char16_t, 256> kUnicode = [] {
+    std::array<char16_t, 256> t{};
+    constexpr char16_t low[32] = {
         0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
         0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
         0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
         0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
     };
-    constexpr char32_t high[128] = {
+    constexpr char16_t high[128] = {
         0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 0x80
         0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
         0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 0x90
@@ -33,30 +33,37 @@ constexpr std::array<char32_t, 256> kUnicode = [] {
         0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
     };
     for (int b = 0; b < 32; ++b) t[b] = low[b];
-    for (int b = 32; b < 127; ++b) t[b] = static_cast<char32_t>(b);
+    for (int b = 32; b < 127; ++b) t[b] = static_cast<char16_t>(b);
     t[0x7F] = 0x2302;
     for (int b = 0; b < 128; ++b) t[128 + b] = high[b];
     return t;
 }();
 
 // (character, byte) sorted by character, for the way back.
-constexpr std::array<std::pair<char32_t, u8>, 256> kBytes = [] {
-    std::array<std::pair<char32_t, u8>, 256> r{};
-    for (int b = 0; b < 256; ++b) r[b] = {kUnicode[b], static_cast<u8>(b)};
+constexpr std::array<std::pair<char16_t, std::uint8_t>, 256> kBytes = [] {
+    std::array<std::pair<char16_t, std::uint8_t>, 256> r{};
+    for (int b = 0; b < 256; ++b) r[b] = {kUnicode[b], static_cast<std::uint8_t>(b)};
     std::sort(r.begin(), r.end());
     return r;
 }();
 
 }  // namespace
 
-char32_t Cp437ToUnicode(u8 byte) { return kUnicode[byte]; }
+char16_t Cp437ToUnicode(std::uint8_t b) { return kUnicode[b]; }
 
-bool UnicodeToCp437(char32_t ch, u8* byte) {
-    auto it = std::lower_bound(kBytes.begin(), kBytes.end(), ch,
-                               [](const std::pair<char32_t, u8>& e, char32_t c) { return e.first < c; });
-    if (it == kBytes.end() || it->first != ch) return false;
-    *byte = it->second;
-    return true;
+int UnicodeToCp437(char32_t c) {
+    if (c > 0xFFFF) return -1;
+    const char16_t wanted = static_cast<char16_t>(c);
+    auto it = std::lower_bound(
+        kBytes.begin(), kBytes.end(), wanted,
+        [](const std::pair<char16_t, std::uint8_t>& e, char16_t w) { return e.first < w; });
+    if (it == kBytes.end() || it->first != wanted) return -1;
+    return it->second;
+}
+
+int UnicodeToCp437Text(char32_t c) {
+    if (c == U'\t' || c == U'\n' || c == U'\r') return static_cast<int>(c);
+    return UnicodeToCp437(c);
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {
@@ -80,13 +87,26 @@ void AppendUtf8(std::string& out, char32_t ch) {
 std::string Cp437ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    for (char c : bytes) AppendUtf8(out, kUnicode[static_cast<u8>(c)]);
+    for (char c : bytes) AppendUtf8(out, kUnicode[static_cast<std::uint8_t>(c)]);
+    return out;
+}
+
+std::string Utf8ToCp437(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t ch = 0;
+        std::size_t used = DecodeUtf8(utf8, at, &ch);
+        int byte = used ? UnicodeToCp437(ch) : -1;
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+        at += used ? used : 1;
+    }
     return out;
 }
 
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t* ch) {
     if (at >= text.size()) return 0;
-    const u8 lead = static_cast<u8>(text[at]);
+    const auto lead = static_cast<std::uint8_t>(text[at]);
     std::size_t length;
     char32_t value;
     char32_t smallest;
@@ -94,17 +114,23 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t* ch) {
         *ch = lead;
         return 1;
     } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, value = lead & 0x1F, smallest = 0x80;
+        length = 2;
+        value = lead & 0x1F;
+        smallest = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, value = lead & 0x0F, smallest = 0x800;
+        length = 3;
+        value = lead & 0x0F;
+        smallest = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, value = lead & 0x07, smallest = 0x10000;
+        length = 4;
+        value = lead & 0x07;
+        smallest = 0x10000;
     } else {
         return 0;
     }
     if (text.size() - at < length) return 0;
     for (std::size_t k = 1; k < length; ++k) {
-        const u8 next = static_cast<u8>(text[at + k]);
+        const auto next = static_cast<std::uint8_t>(text[at + k]);
         if ((next & 0xC0) != 0x80) return 0;
         value = (value << 6) | (next & 0x3F);
     }

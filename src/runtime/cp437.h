@@ -6,22 +6,28 @@
 // Bytes 0x01..0x1F and 0x7F are the code page's graphic characters (from
 // U+263A for 0x01 to U+25BC for 0x1F, U+2302 for 0x7F), not control codes,
 // since that is what a guide shows for them. 0x00 stays U+0000.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "runtime/types.h"
+// The character code page 437 shows for byte `b` (always in the Basic
+// Multilingual Plane).
+char16_t Cp437ToUnicode(std::uint8_t b);
 
-// The character code page 437 shows for `byte`.
-char32_t Cp437ToUnicode(u8 byte);
+// The byte that shows `c`; -1 when code page 437 has no such character.
+int UnicodeToCp437(char32_t c);
+// Same, also taking tab, line feed and carriage return as the bytes of the
+// same value (for text that is split into lines or typed).
+int UnicodeToCp437Text(char32_t c);
 
-// The byte that shows `ch`; false when code page 437 has no such character.
-bool UnicodeToCp437(char32_t ch, u8* byte);
+// Code page 437 bytes to UTF-8, and back (characters without a byte, and
+// bytes that are not valid UTF-8, become "?").
+std::string Cp437ToUtf8(std::string_view bytes);
+std::string Utf8ToCp437(std::string_view utf8);
 
 // Appends the UTF-8 form of `ch` (which must be a Unicode scalar value).
 void AppendUtf8(std::string& out, char32_t ch);
-
-// The UTF-8 form of code page 437 bytes.
-std::string Cp437ToUtf8(std::string_view bytes);
 
 // Decodes the UTF-8 character that starts at `at`. Returns the number of
 // bytes it takes, or 0 when the bytes there are not valid UTF-8 (overlong

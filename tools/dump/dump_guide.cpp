@@ -1,0 +1,129 @@
+#include "dump_guide.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "dump_format.h"
+#include "guide/guide_reader.h"
+
+namespace {
+
+struct Reporter {
+    const std::string& path;
+    DumpResult& result;
+
+    void Say(const std::string& message) {
+        result.err += "tomelens-dump: " + path + ": " + message + "\n";
+    }
+};
+
+// Opens the guide, with a message that tells why not.
+bool OpenGuide(const std::string& path, Reporter& report) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        report.Say(std::strerror(errno));
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        report.Say("is a directory");
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        report.Say("is not a regular file");
+        return false;
+    }
+    RtFile probe;
+    errno = 0;
+    if (!RtOpenRead(path.c_str(), &probe)) {
+        report.Say(errno != 0 ? std::strerror(errno) : "cannot be read");
+        return false;
+    }
+    RtClose(&probe);
+    if (!OpenGuideFile(path.c_str(), &CurrentGuide)) {
+        report.Say("not a guide file (it begins neither with \"NG\" nor with \"EH\")");
+        return false;
+    }
+    LoadGuideHeader(CurrentGuide);
+    return true;
+}
+
+void Produce(const DumpOptions& options, DumpResult& result, Reporter& report,
+             std::vector<DamageNote>* damage) {
+    const TextForm form = options.raw ? TextForm::Raw : TextForm::Utf8;
+    switch (options.command) {
+        case DumpCommand::Info: {
+            GuideInfo info = ReadGuideInfo();
+            result.out = options.json ? InfoJson(info) : InfoText(info, form);
+            break;
+        }
+        case DumpCommand::Menus: {
+            std::vector<ShownMenu> menus = ReadShownMenus();
+            result.out = options.json ? MenusJson(menus) : MenusText(menus, form);
+            CheckMenuEntries(damage);
+            break;
+        }
+        case DumpCommand::First:
+        case DumpCommand::Entry: {
+            ShownEntry entry;
+            NothingShown nothing;
+            const bool shown = options.command == DumpCommand::First
+                                   ? ShowFirstEntry(&entry, &nothing, damage)
+                                   : ShowEntryAt(options.offset, &entry, &nothing, damage);
+            if (!shown) {
+                report.Say(nothing.why);
+                result.exitCode = kDumpNothingShown;
+                break;
+            }
+            result.out = options.json ? EntryJson(entry) : EntryText(entry, form);
+            break;
+        }
+        case DumpCommand::All: {
+            std::vector<ShownEntry> entries = ShowAllEntries(damage);
+            result.out = options.json ? EntriesJson(entries) : EntriesText(entries, form);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+DumpResult DumpGuideFile(const std::string& path, const DumpOptions& options) {
+    InitGuideReader();
+    DumpResult result;
+    Reporter report{path, result};
+    if (!OpenGuide(path, report)) {
+        result.exitCode = kDumpCannotOpen;
+        return result;
+    }
+    std::vector<DamageNote> damage;
+    CheckGuideHeader(&damage);
+    Produce(options, result, report, &damage);
+    CloseGuide(CurrentGuide);
+    for (const DamageNote& note : damage)
+        report.Say("damaged at offset " + std::to_string(note.offset) + ": " + note.what);
+    if (!damage.empty() && result.exitCode == kDumpOk) result.exitCode = kDumpDamaged;
+    return result;
+}
+
+std::optional<u32> ParseEntryOffset(std::string_view text) {
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        unsigned digit;
+        if (c >= '0' && c <= '9') digit = static_cast<unsigned>(c - '0');
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = static_cast<unsigned>(c - 'A' + 10);
+        else return std::nullopt;
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull) return std::nullopt;
+    }
+    return static_cast<u32>(value);
+}

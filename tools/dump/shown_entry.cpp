@@ -1,0 +1,123 @@
+#include "shown_entry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "view/entry_text.h"
+
+namespace {
+
+// Number of the first `lineCount` stored lines from body offset `first` that
+// begin inside the body, stepping as CopyLine does (a line ends after its
+// zero byte or after 256 bytes). `end` receives the offset after the last.
+u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
+    u32 at = first;
+    u32 count = 0;
+    while (count < lineCount && at < body.size) {
+        u32 left = body.size - at;
+        const u8* start = body.data + at;
+        const void* zero = std::memchr(start, 0, std::min<u32>(left, kLineBufferSize));
+        u32 piece = zero ? static_cast<u32>(static_cast<const u8*>(zero) - start) + 1
+                         : std::min<u32>(left, kLineBufferSize);
+        if (!zero && left < kLineBufferSize) piece = left + 1;  // ends in the virtual zero
+        at += piece;
+        ++count;
+    }
+    *end = at;
+    return count;
+}
+
+std::vector<std::string> ConvertLines(BodyView body, u32 first, u16 lineCount) {
+    std::vector<u8> buffer(kTextBufferSize);
+    u16 length = ConvertEntryText(lineCount, buffer.data(), body, first);
+    return SplitImportText(buffer.data(), length);
+}
+
+void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
+    if (damage) damage->push_back(DamageNote{offset, std::move(what)});
+}
+
+// Lines of the entry that the body holds; notes what it does not.
+u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount, u32* end,
+                   std::vector<DamageNote>* damage) {
+    u16 inside = static_cast<u16>(LinesInsideBody(body, first, itemCount, end));
+    if (inside < itemCount) {
+        Note(damage, offset,
+             "its body of " + std::to_string(body.size) + " bytes holds " +
+                 std::to_string(inside) + " of its " + std::to_string(itemCount) + " text lines");
+    } else if (*end > body.size) {
+        Note(damage, offset, "its last text line runs past the end of its body");
+    }
+    return inside;
+}
+
+void CollectSeeAlso(u32 offset, BodyView body, u32 linesEnd, ShownEntry* shown,
+                    std::vector<DamageNote>* damage) {
+    if (linesEnd > body.size || body.size - linesEnd < 2) {
+        Note(damage, offset, "its see-also block lies past the end of its body");
+        return;
+    }
+    const u32 n = BodyU16(body, linesEnd);
+    const u32 offsetsAt = linesEnd + 2;
+    u32 titleAt = offsetsAt + 4 * n;
+    for (u32 i = 0; i < n; ++i) {
+        const u32 at = offsetsAt + 4 * i;
+        if (at + 4 > body.size || titleAt >= body.size) {
+            Note(damage, offset,
+                 "its body holds " + std::to_string(i) + " of its " + std::to_string(n) +
+                     " see-also references");
+            return;
+        }
+        std::string_view title = BodyString(body, titleAt);
+        shown->seeAlso.push_back(SeeAlsoReference{std::string(title), BodyU32(body, at)});
+        titleAt = SkipBodyString(body, titleAt);
+    }
+    if (titleAt > body.size) Note(damage, offset, "its last see-also title runs past the end of its body");
+}
+
+}  // namespace
+
+std::vector<std::string> SplitImportText(const u8* text, u16 length) {
+    std::vector<std::string> lines;
+    if (length == 0) return lines;
+    const char* p = reinterpret_cast<const char*>(text);
+    const char* end = p + (length - 1);  // without the closing zero
+    while (p < end) {
+        const char* feed = std::find(p, end, '\n');
+        lines.emplace_back(p, feed);
+        p = feed + (feed < end ? 1 : 0);
+    }
+    return lines;
+}
+
+ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
+                       std::vector<DamageNote>* damage) {
+    const EntryHeader& h = entry.header;
+    const BodyView body = EntryBody(entry);
+    ShownEntry shown;
+    shown.offset = offset;
+    shown.type = h.entryType;
+    shown.previous = h.previousEntry;
+    shown.next = h.nextEntry;
+    if (!readWhole) Note(damage, offset, "the file ends inside this entry");
+
+    u32 linesEnd = 0;
+    if (h.entryType == kShortEntry) {
+        const u32 first = kShortEntryItemSize * h.itemCount;
+        const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, &linesEnd, damage);
+        const u32 linked = std::min<u32>(lineCount, kLineLinkCount);
+        for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
+        shown.lines = ConvertLines(body, first, lineCount);
+    } else {
+        const u16 lineCount = ShownLineCount(offset, body, 0, h.itemCount, &linesEnd, damage);
+        shown.lines = ConvertLines(body, 0, lineCount);
+        if (h.seeAlsoFlag != 0) {
+            // The see-also block follows the lines up to their zero bytes,
+            // however CopyLine cut them for showing.
+            SeeAlsoBlock block = LocateSeeAlsoBlock(body, h.itemCount);
+            CollectSeeAlso(offset, body, block.offsetsAt - 2, &shown, damage);
+        }
+    }
+    return shown;
+}

@@ -1,0 +1,92 @@
+// tomelens-make: the command line around MakeGuide.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "guide_layout.h"
+#include "output_file.h"
+#include "usage.h"
+
+namespace {
+
+constexpr int kMakeOk = 0;
+constexpr int kMakeSourceErrors = 1;
+constexpr int kMakeUsage = 2;
+constexpr int kMakeCannotWrite = 3;
+
+void Write(std::FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+bool AnswersAtOnce(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h") {
+            Write(stdout, kMakeManual);
+            return true;
+        }
+        if (arg == "--version") {
+            Write(stdout, "tomelens-make " TOMELENS_VERSION "\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+int Usage(const std::string& message) {
+    Write(stderr, "tomelens-make: " + message + "\nTry 'tomelens-make --help'.\n");
+    return kMakeUsage;
+}
+
+// SOURCE with its extension (if any) replaced by ".ng".
+std::string DefaultOutput(const std::string& source) {
+    const std::size_t slash = source.find_last_of('/');
+    const std::size_t dot = source.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? source.substr(0, dot) : source) + ".ng";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AnswersAtOnce(argc, argv)) return kMakeOk;
+
+    CLI::App app{"Build a guide file from a text source", "tomelens-make"};
+    app.set_help_flag();
+    std::string source;
+    std::string output;
+    app.add_option("SOURCE", source)->required();
+    app.add_option("-o,--output", output);
+    // CLI11 reports a bad command line by throwing; this is the one place
+    // where the program meets an exception, and it turns it into a message.
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return Usage(e.what());
+    }
+    if (output.empty()) output = DefaultOutput(source);
+    if (output == source) return Usage("the output would replace the source; name it with -o");
+
+    std::string text;
+    std::string error;
+    if (!ReadSourceFile(source, &text, &error)) {
+        Write(stderr, "tomelens-make: " + source + ": " + error + "\n");
+        return kMakeCannotWrite;
+    }
+    MadeGuide guide;
+    std::vector<SourceError> errors;
+    if (!MakeGuide(text, &guide, &errors)) {
+        std::stable_sort(errors.begin(), errors.end(),
+                         [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
+        for (const SourceError& e : errors)
+            Write(stderr, source + ":" + std::to_string(e.line) + ": " + e.message + "\n");
+        return kMakeSourceErrors;
+    }
+    if (!WriteOutputFile(output, guide.bytes, &error)) {
+        Write(stderr, "tomelens-make: " + output + ": " + error + "\n");
+        return kMakeCannotWrite;
+    }
+    return kMakeOk;
+}
