@@ -77,13 +77,19 @@ bool NextEntryOffset(u32 offset, const EntryHeader& header, u32* next) {
     return true;
 }
 
+// Offsets are widened before adding, so a number that starts near 4 GiB
+// never wraps around to the start of the body.
 u16 BodyU16(BodyView body, u32 at) {
-    return static_cast<u16>(BodyByte(body, at) | (BodyByte(body, at + 1) << 8));
+    const std::uint64_t from = at;
+    return static_cast<u16>(BodyByte(body, from) | (BodyByte(body, from + 1) << 8));
 }
 
 u32 BodyU32(BodyView body, u32 at) {
     if (at < body.size && body.size - at >= 4) return LoadU32(body.data + at);
-    return static_cast<u32>(BodyU16(body, at)) | (static_cast<u32>(BodyU16(body, at + 2)) << 16);
+    const std::uint64_t from = at;
+    u32 value = 0;
+    for (u32 k = 0; k < 4; ++k) value |= static_cast<u32>(BodyByte(body, from + k)) << (8 * k);
+    return value;
 }
 
 u32 SkipBodyString(BodyView body, u32 at) {

@@ -93,7 +93,7 @@ struct BodyView {
     u32 size;
 };
 
-inline u8 BodyByte(BodyView body, u32 at) { return at < body.size ? body.data[at] : 0; }
+inline u8 BodyByte(BodyView body, std::uint64_t at) { return at < body.size ? body.data[at] : 0; }
 u16 BodyU16(BodyView body, u32 at);
 u32 BodyU32(BodyView body, u32 at);
 

@@ -32,7 +32,7 @@ u32 ShownLineLength(const u8 shown[kLineBufferSize]) {
 u32 CopyLine(BodyView body, u32 at, u8 line[kLineBufferSize]) {
     u32 copied = 0;
     while (copied < kLineBufferSize) {
-        u8 b = BodyByte(body, at + copied);
+        u8 b = BodyByte(body, std::uint64_t{at} + copied);
         line[copied++] = b;
         if (b == 0) break;
     }

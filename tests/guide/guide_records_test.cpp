@@ -163,6 +163,10 @@ TEST_F(BodyReading, NumbersPastTheEndReadAsZeroBytes) {
     EXPECT_EQ(BodyU32(body, 5), 0u);
     EXPECT_EQ(BodyU32(body, 0xFFFFFFF0), 0u);
     EXPECT_EQ(BodyByte(body, 0xFFFFFFFF), 0);
+    // Near 4 GiB the following bytes must not wrap around to the body's start.
+    EXPECT_EQ(BodyU16(body, 0xFFFFFFFF), 0);
+    EXPECT_EQ(BodyU32(body, 0xFFFFFFFD), 0u);
+    EXPECT_EQ(BodyU32(body, 0xFFFFFFFF), 0u);
 
     BodyView empty = View({});
     EXPECT_EQ(BodyU32(empty, 0), 0u);
