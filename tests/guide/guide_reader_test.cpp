@@ -46,6 +46,7 @@ Bytes Pattern(std::size_t size) {
 
 }  // namespace
 
+// Every case runs in a process of its own, so this sees the start-up state.
 TEST_F(GuideReader, InitStartsWithNoGuideOpen) {
     EXPECT_FALSE(CurrentGuide.isOpen);
     EXPECT_EQ(CurrentGuide.position, 0u);
