@@ -1,0 +1,70 @@
+// The one code page 437 table: what the tools print and the viewer shows.
+#include "runtime/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp437, ShowsControlBytesAsTheCodePagesGraphics) {
+    struct Case {
+        std::uint8_t byte;
+        char16_t shown;
+    };
+    const Case cases[] = {
+        {0x00, 0x0000}, {0x01, 0x263A}, {0x09, 0x25CB}, {0x0A, 0x25D9}, {0x1A, 0x2192},
+        {0x1F, 0x25BC}, {0x20, 0x0020}, {0x41, 0x0041}, {0x7E, 0x007E}, {0x7F, 0x2302},
+        {0x82, 0x00E9}, {0x9A, 0x00DC}, {0xB3, 0x2502}, {0xC4, 0x2500}, {0xC9, 0x2554},
+        {0xDB, 0x2588}, {0xE1, 0x00DF}, {0xE3, 0x03C0}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.shown) << int(c.byte);
+}
+
+TEST(Cp437, EveryByteComesBackFromItsCharacter) {
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(b))), b);
+}
+
+TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
+    EXPECT_EQ(UnicodeToCp437(U'€'), -1);
+    EXPECT_EQ(UnicodeToCp437(U'\t'), -1);  // byte 9 shows as ○
+    EXPECT_EQ(UnicodeToCp437(0x1F600), -1);
+    EXPECT_EQ(UnicodeToCp437Text(U'\t'), 9);
+    EXPECT_EQ(UnicodeToCp437Text(U'\n'), 10);
+    EXPECT_EQ(UnicodeToCp437Text(U'é'), 0x82);
+}
+
+TEST(Cp437, ConvertsStringsBothWays) {
+    EXPECT_EQ(Cp437ToUtf8("caf\x82 \xC9\xCD\xBB \x01\x7F"), "café ╔═╗ ☺⌂");
+    EXPECT_EQ(Utf8ToCp437("café ╔═╗ ☺⌂"), "caf\x82 \xC9\xCD\xBB \x01\x7F");
+    EXPECT_EQ(Utf8ToCp437("5 €, \xFF!"), "5 ?, ?!");
+}
+
+TEST(Utf8, DecodesValidFormsAndRejectsTheRest) {
+    struct Case {
+        const char* bytes;
+        std::size_t used;
+        char32_t ch;
+    };
+    const Case cases[] = {
+        {"A", 1, U'A'},
+        {"\xC3\xA9", 2, U'é'},
+        {"\xE2\x95\x94", 3, U'╔'},
+        {"\xF0\x9F\x98\x80", 4, 0x1F600},
+        {"\xC0\xAF", 0, 0},          // overlong "/"
+        {"\xE0\x80\xAF", 0, 0},      // overlong
+        {"\xED\xA0\x80", 0, 0},      // surrogate
+        {"\xF4\x90\x80\x80", 0, 0},  // past U+10FFFF
+        {"\xC3", 0, 0},              // cut short
+        {"\x80", 0, 0},              // continuation byte alone
+        {"\xC3\x28", 0, 0},          // bad continuation
+    };
+    for (const Case& c : cases) {
+        char32_t ch = 0;
+        EXPECT_EQ(DecodeUtf8(c.bytes, 0, &ch), c.used) << c.bytes;
+        if (c.used) {
+            EXPECT_EQ(ch, c.ch);
+        }
+    }
+}
+
+}  // namespace
