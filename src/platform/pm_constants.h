@@ -467,7 +467,7 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 // MLM_SEARCH           mp1 MLFSEARCH_*, mp2 MLE_SEARCHDATA*; reply TRUE when found. With
 //                      MLFSEARCH_SELECTMATCH the match is selected with the cursor at its
 //                      end; nothing changes when nothing is found
-// MLM_QUERYFONT        mp2 FATTRS* (usRecordLength set); MLM_SETFONT mp1 FATTRS*
+// MLM_QUERYFONT        mp1 FATTRS* (usRecordLength set), filled; MLM_SETFONT mp1 FATTRS*
 // MLM_SETTEXTCOLOR, MLM_SETBACKCOLOR mp1 CLR_* index; reply the previous index
 // MLM_QUERYTEXTCOLOR, MLM_QUERYBACKCOLOR reply the current index
 // MLM_DISABLEREFRESH, MLM_ENABLEREFRESH no repainting between the two

@@ -149,7 +149,7 @@ struct MENUITEM {
 
 // Search request of MLM_SEARCH.
 struct MLE_SEARCHDATA {
-    USHORT cb;          // size of this record
+    USHORT cb;          // size of this record (not examined)
     PCSZ pchFind;       // text looked for, in code page 437
     PCSZ pchReplace;    // replacement text (not used: the layer does not replace)
     SHORT cchFind;      // length of pchFind, or 0 when it ends with a zero byte

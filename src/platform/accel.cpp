@@ -1,0 +1,151 @@
+// Accelerator tables and the keyboard filter: a key pressed anywhere in a
+// frame is looked up in the frame's table before the focused control sees
+// it; in a dialog the dialog keys (Enter, Esc, Tab, arrows) come first.
+#include <QApplication>
+#include <QKeyEvent>
+#include <map>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+std::map<HACCEL, const AccelTableTemplate*>& Tables() {
+    static std::map<HACCEL, const AccelTableTemplate*> tables;
+    return tables;
+}
+
+bool SameChar(USHORT a, USHORT b) {
+    auto fold = [](USHORT c) -> USHORT {
+        return (c >= 'A' && c <= 'Z') ? static_cast<USHORT>(c - 'A' + 'a') : c;
+    };
+    return fold(a) == fold(b);
+}
+
+bool RowMatches(const ACCEL& row, const PmKey& k) {
+    const bool ctrl = (k.kc & KC_CTRL) != 0, alt = (k.kc & KC_ALT) != 0,
+               shift = (k.kc & KC_SHIFT) != 0;
+    if (((row.fs & AF_CONTROL) != 0) != ctrl) return false;
+    if (((row.fs & AF_ALT) != 0) != alt) return false;
+    if (row.fs & AF_VIRTUALKEY) {
+        if (((row.fs & AF_SHIFT) != 0) != shift) return false;
+        return k.vk != 0 && k.vk == row.key;
+    }
+    if (row.fs & AF_SCANCODE) {
+        if (((row.fs & AF_SHIFT) != 0) != shift) return false;
+        return k.scan != 0 && k.scan == row.key;
+    }
+    if (row.fs & AF_CHAR) return k.ch != 0 && SameChar(k.ch, row.key);
+    return false;
+}
+
+// The row of the frame's table that the key means, or null.
+const ACCEL* FindRow(const Window& frame, const PmKey& k) {
+    const AccelTableTemplate* t = AccelTableOf(frame.accel);
+    if (!t || !t->keys) return nullptr;
+    for (std::size_t i = 0; i < t->count; ++i)
+        if (RowMatches(t->keys[i], k)) return &t->keys[i];
+    return nullptr;
+}
+
+// The frame whose accelerators a key in this widget's window uses.
+Window* FrameFor(QObject* target) {
+    QWidget* widget = qobject_cast<QWidget*>(target);
+    if (!widget) return nullptr;
+    const HWND top = HwndOfWidget(widget->window());
+    Window* w = Find(top);
+    return (w && w->kind == Kind::Frame) ? w : nullptr;
+}
+
+Window* DialogFor(QObject* target) {
+    QWidget* widget = qobject_cast<QWidget*>(target);
+    if (!widget) return nullptr;
+    Window* w = Find(HwndOfWidget(widget->window()));
+    return (w && IsDialog(*w)) ? w : nullptr;
+}
+
+void RunAccelerator(Window& frame, const ACCEL& row) {
+    // A command of a disabled menu item does nothing; a command with no menu item always works.
+    const LONG attr = frame.menu ? MenuItemAttributes(frame.menu, row.cmd) : -1;
+    if (attr >= 0 && (attr & MIA_DISABLED)) return;
+    const HWND target = Find(frame.client) ? frame.client : frame.hwnd;
+    ULONG msg = WM_COMMAND;
+    if (row.fs & AF_SYSCOMMAND) msg = WM_SYSCOMMAND;
+    if (row.fs & AF_HELP) msg = WM_HELP;
+    PostToWindow(target, msg, MPFROM2SHORT(row.cmd, 0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+}
+
+class KeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (Window* frame = FrameFor(target)) {
+            const PmKey k = TranslateKey(key->key(), key->modifiers(), key->text(),
+                                         key->nativeScanCode());
+            const ACCEL* row = FindRow(*frame, k);
+            if (!row) return false;
+            if (type == QEvent::ShortcutOverride) {
+                // Claim the key, so that no Qt shortcut takes it before the key press.
+                event->accept();
+                return true;
+            }
+            RunAccelerator(*frame, *row);
+            return true;
+        }
+        if (Window* dialog = DialogFor(target)) {
+            if (type == QEvent::ShortcutOverride) {
+                if (!IsDialogKey(dialog->hwnd, target, key->key(), key->modifiers())) return false;
+                event->accept();
+                return true;
+            }
+            return HandleDialogKey(dialog->hwnd, target, key->key(), key->modifiers());
+        }
+        return false;
+    }
+};
+
+KeyFilter* g_filter = nullptr;
+
+}  // namespace
+
+const AccelTableTemplate* AccelTableOf(HACCEL haccel) {
+    auto it = Tables().find(haccel);
+    return it == Tables().end() ? nullptr : it->second;
+}
+
+void InstallKeyFilter() {
+    if (g_filter || !QCoreApplication::instance()) return;
+    g_filter = new KeyFilter;
+    QCoreApplication::instance()->installEventFilter(g_filter);
+}
+
+void RemoveKeyFilter() {
+    if (!g_filter) return;
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(g_filter);
+    delete g_filter;
+    g_filter = nullptr;
+}
+
+}  // namespace pmlayer
+
+using namespace pmlayer;
+
+HACCEL WinLoadAccelTable(HAB, HMODULE hmod, ULONG idAccelTable) {
+    const AccelTableTemplate* t = FindAccelTemplate(hmod, idAccelTable);
+    if (!t) return NULLHANDLE;
+    static HACCEL next = 1;
+    const HACCEL h = next++;
+    Tables()[h] = t;
+    return h;
+}
+
+BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
+    Window* w = Find(hwndFrame);
+    if (!w || w->kind != Kind::Frame) return FALSE;
+    if (haccel && !AccelTableOf(haccel)) return FALSE;
+    w->accel = haccel;
+    return TRUE;
+}

@@ -1,0 +1,219 @@
+// The program's coordinates (pixels, origin bottom-left, y upwards) and
+// Qt's (origin top-left, y downwards) meet here; and dialog units.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+QSize DesktopSize() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->size();
+    return QSize(1024, 768);
+}
+
+QRect ChildQtRect(LONG parentHeight, LONG x, LONG y, LONG cx, LONG cy) {
+    return QRect(x, parentHeight - (y + cy), cx, cy);
+}
+
+RECTL ProgramRect(LONG height, const QRect& r) {
+    return RECTL{r.left(), height - (r.top() + r.height()), r.left() + r.width(), height - r.top()};
+}
+
+QRect QtRect(LONG height, const RECTL& r) {
+    return QRect(r.xLeft, height - r.yTop, r.xRight - r.xLeft, r.yTop - r.yBottom);
+}
+
+LONG ParentHeight(const Window& w) {
+    if (const Window* p = Find(w.parent)) return p->cy;
+    return DesktopSize().height();
+}
+
+void PlaceWidget(Window& w) {
+    if (!w.widget || w.managedGeometry) return;
+    const QRect r = ChildQtRect(ParentHeight(w), w.x, w.y, w.cx, w.cy);
+    if (w.widget->isWindow()) {
+        w.widget->resize(r.size());
+        w.widget->move(r.topLeft());
+    } else {
+        w.widget->setGeometry(r);
+    }
+}
+
+void PlaceChildren(Window& w) {
+    for (HWND child : w.children)
+        if (Window* c = Find(child)) PlaceWidget(*c);
+}
+
+namespace {
+
+// A quarter of the dialog font's average character width, an eighth of its height.
+double UnitX() { return QFontMetrics(QApplication::font()).averageCharWidth() / 4.0; }
+double UnitY() { return QFontMetrics(QApplication::font()).height() / 8.0; }
+
+}  // namespace
+
+LONG DialogUnitsToPixelsX(LONG du) { return static_cast<LONG>(std::lround(du * UnitX())); }
+LONG DialogUnitsToPixelsY(LONG du) { return static_cast<LONG>(std::lround(du * UnitY())); }
+
+}  // namespace pmlayer
+
+using namespace pmlayer;
+
+BOOL WinQueryWindowRect(HWND hwnd, RECTL* prcl) {
+    if (!prcl) return FALSE;
+    if (hwnd == HWND_DESKTOP) {
+        const QSize s = DesktopSize();
+        *prcl = RECTL{0, 0, s.width(), s.height()};
+        return TRUE;
+    }
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    *prcl = RECTL{0, 0, w->cx, w->cy};
+    return TRUE;
+}
+
+BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
+    Window* w = Find(hwnd);
+    if (!w || !pswp) return FALSE;
+    *pswp = SWP{};
+    pswp->hwnd = hwnd;
+    pswp->x = w->x;
+    pswp->y = w->y;
+    pswp->cx = w->cx;
+    pswp->cy = w->cy;
+    return TRUE;
+}
+
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                     ULONG fl) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    const LONG oldCx = w->cx, oldCy = w->cy;
+    if (fl & SWP_MOVE) {
+        w->x = x;
+        w->y = y;
+    }
+    if (fl & SWP_SIZE) {
+        w->cx = cx < 0 ? 0 : cx;
+        w->cy = cy < 0 ? 0 : cy;
+    }
+    if ((fl & (SWP_MOVE | SWP_SIZE)) && w->widget) {
+        if (w->managedGeometry) {
+            // The client of a frame follows the frame: size the frame around it.
+            if (Window* frame = Find(w->parent); frame && frame->widget && (fl & SWP_SIZE)) {
+                const QSize extra = frame->widget->size() - w->widget->size();
+                frame->widget->resize(w->cx + extra.width(), w->cy + extra.height());
+            }
+        } else {
+            PlaceWidget(*w);
+        }
+    }
+    if (w->cy != oldCy) PlaceChildren(*w);
+    if ((fl & SWP_ZORDER) && w->widget) {
+        if (hwndInsertBehind == HWND_TOP) w->widget->raise();
+        if (hwndInsertBehind == HWND_BOTTOM) w->widget->lower();
+    }
+    if ((fl & SWP_SHOW)) WinShowWindow(hwnd, TRUE);
+    if ((fl & SWP_HIDE)) WinShowWindow(hwnd, FALSE);
+    if ((fl & SWP_ACTIVATE) && w->widget) {
+        w->widget->window()->raise();
+        w->widget->window()->activateWindow();
+    }
+    w = Find(hwnd);
+    if (w && !w->managedGeometry && (w->cx != oldCx || w->cy != oldCy) &&
+        w->kind != Kind::Frame && w->kind != Kind::Dialog)
+        WinSendMsg(hwnd, WM_SIZE, MPFROM2SHORT(static_cast<USHORT>(oldCx), static_cast<USHORT>(oldCy)),
+                   MPFROM2SHORT(static_cast<USHORT>(w->cx), static_cast<USHORT>(w->cy)));
+    return TRUE;
+}
+
+BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (fShow)
+        w->style |= WS_VISIBLE;
+    else
+        w->style &= ~WS_VISIBLE;
+    if (w->widget) w->widget->setVisible(fShow != FALSE);
+    return TRUE;
+}
+
+BOOL WinIsWindowVisible(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (w->widget) return w->widget->isVisible() ? TRUE : FALSE;
+    return (w->style & WS_VISIBLE) ? TRUE : FALSE;
+}
+
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (fEnable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
+    if (w->widget) w->widget->setEnabled(fEnable != FALSE);
+    WinSendMsg(hwnd, WM_ENABLE, MPFROMSHORT(fEnable ? 1 : 0), 0);
+    return TRUE;
+}
+
+BOOL WinIsWindowEnabled(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (w->widget) return w->widget->isEnabled() ? TRUE : FALSE;
+    return (w->style & WS_DISABLED) ? FALSE : TRUE;
+}
+
+BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    w->updateEnabled = fEnable != FALSE;
+    if (w->widget) {
+        w->widget->setUpdatesEnabled(w->updateEnabled);
+        if (w->updateEnabled) w->widget->update();
+    }
+    return TRUE;
+}
+
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL) {
+    Window* w = Find(hwnd);
+    if (!w || !w->widget) return FALSE;
+    if (prcl)
+        w->widget->update(QtRect(w->cy, *prcl));
+    else
+        w->widget->update();
+    return TRUE;
+}
+
+BOOL WinUpdateWindow(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || !w->widget) return FALSE;
+    w->widget->repaint();
+    return TRUE;
+}
+
+BOOL WinSetFocus(HWND, HWND hwndFocus) {
+    Window* w = Find(hwndFocus);
+    if (!w || !w->widget) return FALSE;
+    QWidget* target = w->widget;
+    if (w->kind == Kind::Frame && Find(w->client)) target = Find(w->client)->widget;
+    if (!target) return FALSE;
+    QWidget* top = target->window();
+    if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+    return TRUE;
+}
+
+HWND WinQueryFocus(HWND) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? HwndOfWidget(focus) : NULLHANDLE;
+}
+
+HWND WinQueryActiveWindow(HWND) {
+    QWidget* active = QApplication::activeWindow();
+    return active ? HwndOfWidget(active) : NULLHANDLE;
+}

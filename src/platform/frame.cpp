@@ -1,0 +1,174 @@
+// The frame window: title bar, action bar (FID_MENU), icon, sizing border,
+// accelerator table and the client window (FID_CLIENT).
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+class FrameWidget : public QMainWindow {
+public:
+    explicit FrameWidget(HWND hwnd) : hwnd_(hwnd) {}
+
+protected:
+    // The title bar's close button asks the client; the program decides.
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        Window* w = Find(hwnd_);
+        if (!w) return;
+        PostToWindow(Find(w->client) ? w->client : hwnd_, WM_CLOSE, 0, 0);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QMainWindow::resizeEvent(event);
+        if (Window* w = Find(hwnd_)) {
+            w->cx = event->size().width();
+            w->cy = event->size().height();
+        }
+    }
+
+private:
+    HWND hwnd_;
+};
+
+Qt::WindowFlags FrameFlags(ULONG fcf) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (fcf & FCF_TITLEBAR) flags |= Qt::WindowTitleHint;
+    if (fcf & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (fcf & FCF_MINBUTTON) flags |= Qt::WindowMinimizeButtonHint;
+    if (fcf & FCF_MAXBUTTON) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// The shell's choice for a new main window: most of the screen, centred.
+QRect ShellPosition() {
+    QRect avail(QPoint(0, 0), DesktopSize());
+    if (QScreen* s = QGuiApplication::primaryScreen()) avail = s->availableGeometry();
+    const int w = std::min(avail.width(), std::max(640, avail.width() * 3 / 4));
+    const int h = std::min(avail.height(), std::max(480, avail.height() * 3 / 4));
+    return QRect(avail.left() + (avail.width() - w) / 2, avail.top() + (avail.height() - h) / 2, w, h);
+}
+
+void Fail(HWND frame) { WinDestroyWindow(frame); }
+
+}  // namespace
+
+HWND FrameOf(HWND hwnd) {
+    for (int depth = 0; depth < 64; ++depth) {
+        Window* w = Find(hwnd);
+        if (!w) return NULLHANDLE;
+        if (w->kind == Kind::Frame) return hwnd;
+        hwnd = w->parent;
+    }
+    return NULLHANDLE;
+}
+
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+        // What reaches the frame from its parts belongs to the client.
+        case WM_COMMAND:
+        case WM_HELP:
+        case WM_CONTROL:
+        case WM_MENUSELECT:
+        case WM_INITMENU:
+        case WM_CLOSE:
+            if (Find(w->client)) return WinSendMsg(w->client, msg, mp1, mp2);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace pmlayer
+
+using namespace pmlayer;
+
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
+                        PCSZ pszClientClass, PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod,
+                        ULONG idResources, HWND* phwndClient) {
+    if (phwndClient) *phwndClient = NULLHANDLE;
+    if (!LayerStarted()) return NULLHANDLE;
+    if (hwndParent != HWND_DESKTOP && !Find(hwndParent)) return NULLHANDLE;
+    const ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
+
+    auto record = std::make_unique<Window>();
+    record->kind = Kind::Frame;
+    record->className = WC_FRAME;
+    record->proc = FrameProc;
+    record->parent = HWND_DESKTOP;
+    record->style = flStyle;
+    record->text = SafeString(pszTitle);
+    record->managedGeometry = true;
+    const HWND frame = AddWindow(std::move(record));
+    if (!frame) return NULLHANDLE;
+    Window* w = Find(frame);
+    auto* widget = new FrameWidget(frame);
+    widget->setWindowFlags(FrameFlags(fcf));
+    widget->setWindowTitle(ToQString(w->text));
+    AttachWidget(*w, widget);
+
+    if (fcf & FCF_MENU) {
+        if (!WinLoadMenu(frame, hmod, idResources)) return Fail(frame), NULLHANDLE;
+    }
+    if (fcf & FCF_ACCELTABLE) {
+        const HACCEL accel = WinLoadAccelTable(1, hmod, idResources);
+        if (!accel) return Fail(frame), NULLHANDLE;
+        w = Find(frame);
+        w->accel = accel;
+    }
+    if (fcf & FCF_ICON) {
+        const IconTemplate* icon = FindIconTemplate(hmod, idResources);
+        if (!icon) return Fail(frame), NULLHANDLE;
+        widget->setWindowIcon(QIcon(IconPixmap(*icon)));
+    }
+
+    QRect geometry = (fcf & FCF_SHELLPOSITION) ? ShellPosition() : QRect(0, 0, 1, 1);
+    widget->setGeometry(geometry);
+    w = Find(frame);
+    w->cx = geometry.width();
+    w->cy = geometry.height();
+    w->x = geometry.left();
+    w->y = DesktopSize().height() - geometry.bottom() - 1;
+    if (!(fcf & FCF_SIZEBORDER)) widget->setFixedSize(geometry.size());
+
+    if (pszClientClass && *pszClientClass) {
+        int barHeight = 0;
+        if (QMenuBar* bar = widget->menuBar(); bar && (fcf & FCF_MENU)) barHeight = bar->sizeHint().height();
+        // The client is created at its final size, so WM_CREATE sees it.
+        const HWND client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle, 0, 0,
+                                            geometry.width(), std::max(0, geometry.height() - barHeight),
+                                            frame, HWND_TOP, FID_CLIENT, nullptr, nullptr);
+        w = Find(frame);
+        if (!w) return NULLHANDLE;
+        if (!client) return Fail(frame), NULLHANDLE;
+        w->client = client;
+        Window* c = Find(client);
+        c->managedGeometry = true;
+        if (c->widget) widget->setCentralWidget(c->widget);
+        if (phwndClient) *phwndClient = client;
+    }
+    w = Find(frame);
+    if (!w) return NULLHANDLE;
+    if (flStyle & WS_VISIBLE) widget->show();
+    // The shell has sized the frame: the client hears of its size.
+    if (Window* c = Find(w->client)) {
+        const QSize actual = c->widget && c->widget->isVisible() ? c->widget->size() : QSize(c->cx, c->cy);
+        const LONG oldCy = c->cy;
+        c->cx = actual.width();
+        c->cy = actual.height();
+        if (oldCy != c->cy) PlaceChildren(*c);
+        WinSendMsg(c->hwnd, WM_SIZE, MPFROM2SHORT(0, 0),
+                   MPFROM2SHORT(static_cast<USHORT>(c->cx), static_cast<USHORT>(c->cy)));
+    }
+    return frame;
+}

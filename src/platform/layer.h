@@ -1,0 +1,182 @@
+#pragma once
+// Inside the layer: the window records, the handle table and the helpers the
+// control files share. Includes Qt; nothing outside src/platform/ and the
+// layer's own tests includes it.
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pm.h"
+
+class QPainter;
+
+namespace pmlayer {
+
+enum class Kind { Plain, Frame, Dialog, Menu, Button, Static, EntryField, ListBox, Mle };
+
+// A control's own state; the text hooks let WinSetWindowText and
+// WinQueryWindowText reach the Qt widget.
+struct ControlState {
+    virtual ~ControlState() = default;
+    virtual void SetText(HWND hwnd, std::string_view text);
+    virtual std::string Text(HWND hwnd) const;
+};
+
+// A fill drawn through WinGetPS outside painting, shown at the next repaint.
+struct PendingFill {
+    RECTL rect;
+    LONG color;
+};
+
+struct Window {
+    HWND hwnd = NULLHANDLE;
+    Kind kind = Kind::Plain;
+    std::string className;
+    PFNWP proc = nullptr;       // the window (or dialog) procedure
+    ULONG classStyle = 0;       // CS_* of its class
+    HWND parent = NULLHANDLE;
+    HWND owner = NULLHANDLE;
+    USHORT id = 0;
+    ULONG style = 0;
+    LONG x = 0, y = 0, cx = 0, cy = 0;  // in the parent's coordinates, y upwards
+    std::string text;                    // window text, code page 437
+    std::vector<BYTE> words;             // the class's window words
+    QPointer<QWidget> widget;            // what shows it
+    std::vector<HWND> children;          // creation order
+    std::unique_ptr<ControlState> state; // the control's own record
+    bool managedGeometry = false;        // size follows Qt's layout (a frame's client)
+    bool updateEnabled = true;           // WinEnableWindowUpdate
+    std::vector<PendingFill> pendingFills;
+    QPainter* painter = nullptr;         // set while the window is being painted
+    // Frames and dialogs.
+    HWND client = NULLHANDLE;
+    HWND menu = NULLHANDLE;
+    HACCEL accel = NULLHANDLE;
+    // Dialogs.
+    bool dismissed = false;
+    ULONG result = 0;
+    HWND focusOnShow = NULLHANDLE;  // the control to focus once the dialog shows
+};
+
+// ---- Handle table (window.cpp) ----------------------------------------------
+Window* Find(HWND hwnd);
+HWND AddWindow(std::unique_ptr<Window> w);
+void RemoveWindow(HWND hwnd);
+// The window a widget (or one of its ancestors) shows.
+HWND HwndOfWidget(const QObject* object);
+void AttachWidget(Window& w, QWidget* widget);
+std::vector<HWND> AllWindows();
+bool LayerStarted();
+
+// ---- Geometry (coords.cpp) ----------------------------------------------------
+// Qt rectangle of a child in its parent, from the child's program coordinates.
+QRect ChildQtRect(LONG parentHeight, LONG x, LONG y, LONG cx, LONG cy);
+// Program rectangle (y upwards) of a Qt rectangle in a window of that height.
+RECTL ProgramRect(LONG height, const QRect& r);
+QRect QtRect(LONG height, const RECTL& r);
+// Puts the window's widget where its record says.
+void PlaceWidget(Window& w);
+// Repositions the children after the window's height changed.
+void PlaceChildren(Window& w);
+// The height of the window's parent (the desktop for top-level windows).
+LONG ParentHeight(const Window& w);
+// Dialog units to pixels, from the dialog font.
+LONG DialogUnitsToPixelsX(LONG du);
+LONG DialogUnitsToPixelsY(LONG du);
+QSize DesktopSize();
+
+// ---- Text (qtext.cpp) --------------------------------------------------------------
+QString ToQString(std::string_view cp437);
+std::string FromQString(const QString& s);
+QString CStringToQString(PCSZ text);
+// "~" marks the mnemonic letter; Qt wants "&" (and "&&" for a plain "&").
+QString MnemonicText(std::string_view cp437);
+std::string SafeString(PCSZ text);
+// Copies text into a buffer of cchMax bytes: at most cchMax - 1 bytes and a zero byte.
+LONG CopyOut(std::string_view text, LONG cchMax, char* buffer);
+
+// ---- Colours (paint.cpp) ----------------------------------------------------------
+QColor ColorFromIndex(LONG index);
+bool IsColorIndex(LONG index);
+void FlushPendingFills(Window& w, QPainter& painter);
+// Runs the erase and paint messages of a program window inside Qt's paintEvent.
+void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area);
+
+// ---- Messages (queue.cpp) -----------------------------------------------------------
+void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Runs Qt's event loop until a message is queued or done() turns true.
+template <typename F>
+void WaitUntil(F done);
+bool QueueEmpty();
+void WaitForEvents();
+void WakeLoop();
+ULONG MillisecondsSinceStart();
+
+template <typename F>
+void WaitUntil(F done) {
+    while (QueueEmpty() && !done()) WaitForEvents();
+}
+
+// ---- Controls -----------------------------------------------------------------------
+// Each built-in class makes its state and widget in its Create function and
+// answers messages in its procedure.
+void CreateMle(Window& w, QWidget* parent);
+MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void CreateListBox(Window& w, QWidget* parent);
+MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void CreateButton(Window& w, QWidget* parent);
+MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool IsPushButton(HWND hwnd);
+bool IsDefaultPushButton(HWND hwnd);
+// What a click does, for Enter in a dialog: nothing while the button is disabled.
+void PressButton(HWND hwnd);
+void CreateEntryField(Window& w, QWidget* parent);
+MRESULT EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void CreateStatic(Window& w, QWidget* parent);
+MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+void CreatePlain(Window& w, QWidget* parent);
+
+// Menus (menu.cpp).
+HWND CreateMenuWindow(HWND owner, bool actionBar);
+HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar);
+MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// The menu item with that id in the menu or its submenus: its attributes, or -1.
+LONG MenuItemAttributes(HWND menu, USHORT id);
+QWidget* MenuWidget(HWND menu);
+
+// Frames (frame.cpp).
+MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+HWND FrameOf(HWND hwnd);
+
+// Dialogs (dialog.cpp).
+bool IsDialog(const Window& w);
+bool HandleDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods);
+bool IsDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods);
+
+// Keyboard (keys.cpp, accel.cpp).
+struct PmKey {
+    USHORT vk = 0;     // VK_* or 0
+    USHORT ch = 0;     // the character in code page 437, or 0
+    BYTE scan = 0;     // PC keyboard scan code, or 0
+    USHORT kc = 0;     // KC_SHIFT, KC_CTRL, KC_ALT
+};
+PmKey TranslateKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text,
+                   quint32 nativeScanCode);
+// Resources (resources.cpp).
+const MenuTemplate* FindMenuTemplate(HMODULE hmod, ULONG id);
+const AccelTableTemplate* FindAccelTemplate(HMODULE hmod, ULONG id);
+const DlgTemplate* FindDlgTemplate(HMODULE hmod, ULONG id);
+const IconTemplate* FindIconTemplate(HMODULE hmod, ULONG id);
+QPixmap IconPixmap(const IconTemplate& icon);
+// Accelerator tables (accel.cpp).
+const AccelTableTemplate* AccelTableOf(HACCEL haccel);
+void InstallKeyFilter();
+void RemoveKeyFilter();
+
+}  // namespace pmlayer

@@ -1,0 +1,248 @@
+// The list box (WC_LISTBOX) over QListWidget: one selection at a time, each
+// item a text and a 32-bit handle of the program's. The owner hears
+// LN_SELECT when an item gets selected and LN_ENTER on a double click or Enter.
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+struct ListItem {
+    std::string text;  // code page 437
+    ULONG handle = 0;
+};
+
+struct ListBoxState : ControlState {
+    std::vector<ListItem> items;  // the same order as the widget's rows
+};
+
+void Notify(HWND hwnd, USHORT code) {
+    Window* w = Find(hwnd);
+    if (!w) return;
+    WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(hwnd));
+}
+
+class ListWidget : public QListWidget {
+public:
+    ListWidget(HWND hwnd, QWidget* parent) : QListWidget(parent), hwnd_(hwnd) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+            Notify(hwnd_, LN_ENTER);
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+            e->modifiers() == Qt::KeypadModifier) {
+            Notify(hwnd_, LN_ENTER);
+            return;
+        }
+        QListWidget::keyPressEvent(e);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+ListWidget* WidgetOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? static_cast<ListWidget*>(w->widget.data()) : nullptr;
+}
+
+ListBoxState* StateOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return (w && w->kind == Kind::ListBox) ? static_cast<ListBoxState*>(w->state.get()) : nullptr;
+}
+
+// Sorting ignores the case of the letters A to Z; other bytes sort by value.
+int Compare(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto fold = [](char c) {
+            auto u = static_cast<unsigned char>(c);
+            return (u >= 'a' && u <= 'z') ? u - 'a' + 'A' : u;
+        };
+        const int d = static_cast<int>(fold(a[i])) - static_cast<int>(fold(b[i]));
+        if (d) return d;
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+bool ValidIndex(const ListBoxState& s, LONG index) {
+    return index >= 0 && static_cast<std::size_t>(index) < s.items.size();
+}
+
+MRESULT Insert(HWND hwnd, ListWidget& l, ListBoxState& s, SHORT where, PCSZ text) {
+    ListItem item;
+    item.text = SafeString(text);
+    std::size_t pos = s.items.size();
+    if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
+        // After the items that sort equal, so equal texts keep their order of insertion.
+        const bool ascending = where == LIT_SORTASCENDING;
+        auto it = std::upper_bound(s.items.begin(), s.items.end(), item.text,
+                                   [ascending](const std::string& t, const ListItem& i) {
+                                       const int c = Compare(t, i.text);
+                                       return ascending ? c < 0 : c > 0;
+                                   });
+        pos = static_cast<std::size_t>(it - s.items.begin());
+    } else if (where >= 0 && static_cast<std::size_t>(where) < s.items.size()) {
+        pos = static_cast<std::size_t>(where);
+    } else if (where != LIT_END && where < 0) {
+        return MRFROMLONG(LIT_ERROR);
+    }
+    {
+        const QSignalBlocker block(l.selectionModel());
+        l.insertItem(static_cast<int>(pos), ToQString(item.text));
+    }
+    s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
+    (void)hwnd;
+    return MRFROMLONG(static_cast<LONG>(pos));
+}
+
+void SetTextOf(ListWidget& l, int row, const std::string& text) {
+    if (QListWidgetItem* it = l.item(row)) it->setText(ToQString(text));
+}
+
+}  // namespace
+
+void CreateListBox(Window& w, QWidget* parent) {
+    const HWND hwnd = w.hwnd;
+    auto* l = new ListWidget(hwnd, parent);
+    l->setSelectionMode((w.style & LS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
+                                                   : QAbstractItemView::SingleSelection);
+    l->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    l->setHorizontalScrollBarPolicy((w.style & LS_HORZSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    l->setUniformItemSizes(true);
+    l->setFocusPolicy((w.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    // What the user selects is reported to the owner; what the program selects
+    // is reported by LM_SELECTITEM itself.
+    QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, l,
+                     [hwnd](const QItemSelection& selected, const QItemSelection&) {
+                         if (!selected.isEmpty()) Notify(hwnd, LN_SELECT);
+                     });
+    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd](QListWidgetItem*) { Notify(hwnd, LN_ENTER); });
+    AttachWidget(w, l);
+    w.state = std::make_unique<ListBoxState>();
+}
+
+MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    ListWidget* l = WidgetOf(hwnd);
+    ListBoxState* s = StateOf(hwnd);
+    if (!l || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    const LONG index = static_cast<SHORT>(SHORT1FROMMP(mp1));
+    switch (msg) {
+        case LM_INSERTITEM:
+            return Insert(hwnd, *l, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+        case LM_QUERYITEMCOUNT:
+            return MRFROMLONG(static_cast<LONG>(s->items.size()));
+        case LM_DELETEITEM: {
+            if (!ValidIndex(*s, index)) return MRFROMLONG(static_cast<LONG>(s->items.size()));
+            {
+                const QSignalBlocker block(l->selectionModel());
+                delete l->takeItem(index);
+            }
+            s->items.erase(s->items.begin() + index);
+            return MRFROMLONG(static_cast<LONG>(s->items.size()));
+        }
+        case LM_DELETEALL: {
+            const QSignalBlocker block(l->selectionModel());
+            l->clear();
+            s->items.clear();
+            return TRUE;
+        }
+        case LM_SETITEMHANDLE:
+            if (!ValidIndex(*s, index)) return FALSE;
+            s->items[static_cast<std::size_t>(index)].handle = ULONGFROMMP(mp2);
+            return TRUE;
+        case LM_QUERYITEMHANDLE:
+            return ValidIndex(*s, index) ? MRFROMULONG(s->items[static_cast<std::size_t>(index)].handle) : 0;
+        case LM_SETITEMTEXT:
+            if (!ValidIndex(*s, index)) return FALSE;
+            s->items[static_cast<std::size_t>(index)].text = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            SetTextOf(*l, index, s->items[static_cast<std::size_t>(index)].text);
+            return TRUE;
+        case LM_QUERYITEMTEXTLENGTH:
+            if (!ValidIndex(*s, index)) return MRFROMLONG(LIT_ERROR);
+            return MRFROMLONG(static_cast<LONG>(s->items[static_cast<std::size_t>(index)].text.size()));
+        case LM_QUERYITEMTEXT: {
+            char* out = static_cast<char*>(PVOIDFROMMP(mp2));
+            const LONG size = SHORT2FROMMP(mp1);
+            if (!ValidIndex(*s, index)) return MRFROMLONG(CopyOut({}, size, out));
+            return MRFROMLONG(CopyOut(s->items[static_cast<std::size_t>(index)].text, size, out));
+        }
+        case LM_SELECTITEM: {
+            const bool select = mp2 != 0;
+            if (index == LIT_NONE) {
+                const QSignalBlocker block(l->selectionModel());
+                l->clearSelection();
+                return TRUE;
+            }
+            if (!ValidIndex(*s, index)) return FALSE;
+            {
+                const QSignalBlocker block(l->selectionModel());
+                if (select) {
+                    if (!(Find(hwnd)->style & LS_MULTIPLESEL)) l->clearSelection();
+                    l->setCurrentRow(index, QItemSelectionModel::Select);
+                    l->scrollToItem(l->item(index));
+                } else {
+                    l->item(index)->setSelected(false);
+                }
+            }
+            if (select) Notify(hwnd, LN_SELECT);
+            return TRUE;
+        }
+        case LM_QUERYSELECTION: {
+            const auto rows = l->selectionModel()->selectedRows();
+            LONG best = LIT_NONE;
+            for (const auto& r : rows)
+                if (r.row() > (index == LIT_FIRST ? -1 : index) && (best == LIT_NONE || r.row() < best)) best = r.row();
+            return MRFROMLONG(best);
+        }
+        case LM_QUERYTOPINDEX:
+            if (s->items.empty()) return MRFROMLONG(LIT_NONE);
+            return MRFROMLONG(std::clamp<LONG>(l->verticalScrollBar()->value(), 0,
+                                               static_cast<LONG>(s->items.size()) - 1));
+        case LM_SETTOPINDEX:
+            if (!ValidIndex(*s, index)) return FALSE;
+            l->verticalScrollBar()->setValue(index);
+            return TRUE;
+        case LM_SEARCHSTRING: {
+            const PCSZ text = static_cast<PCSZ>(PVOIDFROMMP(mp2));
+            if (!text) return MRFROMLONG(LIT_ERROR);
+            const USHORT flags = SHORT1FROMMP(mp1);
+            const LONG after = static_cast<SHORT>(SHORT2FROMMP(mp1));
+            const std::string needle = text;
+            const std::size_t n = s->items.size();
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = (static_cast<std::size_t>(after == LIT_FIRST ? -1 : after) + 1 + k) % n;
+                const std::string& t = s->items[i].text;
+                bool hit;
+                auto eq = [flags](std::string_view a, std::string_view b) {
+                    return (flags & LSS_CASESENSITIVE) ? a == b : Compare(a, b) == 0;
+                };
+                if (flags & LSS_SUBSTRING) {
+                    hit = false;
+                    for (std::size_t p = 0; !hit && p + needle.size() <= t.size(); ++p)
+                        hit = eq(std::string_view(t).substr(p, needle.size()), needle);
+                } else if (flags & LSS_PREFIX) {
+                    hit = t.size() >= needle.size() && eq(std::string_view(t).substr(0, needle.size()), needle);
+                } else {
+                    hit = eq(t, needle);
+                }
+                if (hit) return MRFROMLONG(static_cast<LONG>(i));
+            }
+            return MRFROMLONG(LIT_NONE);
+        }
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace pmlayer

@@ -1,0 +1,358 @@
+// Menus: the action bar of a frame (a QMenuBar) and its submenus (QMenus),
+// each a window with its items. A submenu taken off a menu with
+// MM_REMOVEITEM stays alive and can be inserted again with its saved MENUITEM.
+#include <QAction>
+#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+struct MenuItemRec {
+    MENUITEM item{};
+    std::string text;
+    QPointer<QAction> action;  // the submenu's own action for a submenu item
+};
+
+struct MenuState : ControlState {
+    bool actionBar = false;
+    std::vector<MenuItemRec> items;
+    HWND holder = NULLHANDLE;      // the menu whose item this submenu is (or was)
+    std::vector<HWND> submenus;    // on the action bar: every submenu built under it
+};
+
+MenuState* StateOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || w->kind != Kind::Menu) return nullptr;
+    return static_cast<MenuState*>(w->state.get());
+}
+
+HWND ActionBarOf(HWND menu) {
+    for (int depth = 0; depth < 64 && menu; ++depth) {
+        MenuState* s = StateOf(menu);
+        if (!s) return NULLHANDLE;
+        if (s->actionBar) return menu;
+        menu = s->holder;
+    }
+    return NULLHANDLE;
+}
+
+// Where the menu's messages go: the client of the frame that owns the action bar.
+HWND CommandTarget(HWND menu) {
+    Window* bar = Find(ActionBarOf(menu));
+    if (!bar) return NULLHANDLE;
+    Window* frame = Find(bar->owner);
+    if (!frame) return NULLHANDLE;
+    return Find(frame->client) ? frame->client : frame->hwnd;
+}
+
+bool FindItem(HWND menu, USHORT id, bool deep, HWND* foundMenu, std::size_t* index, int depth = 0) {
+    MenuState* s = StateOf(menu);
+    if (!s || depth > 64) return false;
+    for (std::size_t i = 0; i < s->items.size(); ++i) {
+        if (s->items[i].item.id == id) {
+            *foundMenu = menu;
+            *index = i;
+            return true;
+        }
+    }
+    if (!deep) return false;
+    for (const MenuItemRec& r : s->items)
+        if (r.item.hwndSubMenu && FindItem(r.item.hwndSubMenu, id, true, foundMenu, index, depth + 1))
+            return true;
+    return false;
+}
+
+void ApplyAttributes(MenuItemRec& r) {
+    if (!r.action) return;
+    r.action->setEnabled(!(r.item.afAttribute & MIA_DISABLED));
+    if (r.item.afAttribute & MIA_CHECKED) {
+        r.action->setCheckable(true);
+        r.action->setChecked(true);
+    } else if (r.action->isCheckable()) {
+        r.action->setChecked(false);
+    }
+}
+
+QMenu* PopupOf(HWND menu) {
+    Window* w = Find(menu);
+    return w ? qobject_cast<QMenu*>(w->widget.data()) : nullptr;
+}
+
+void SendMenuSelect(HWND menu, USHORT id, bool chosen) {
+    if (HWND target = CommandTarget(menu))
+        WinSendMsg(target, WM_MENUSELECT, MPFROM2SHORT(id, chosen ? 1 : 0), MPFROMHWND(menu));
+}
+
+// The item of the holding menu whose submenu this is.
+bool HolderItem(HWND submenu, HWND* holder, USHORT* id) {
+    MenuState* s = StateOf(submenu);
+    if (!s) return false;
+    MenuState* h = StateOf(s->holder);
+    if (!h) return false;
+    for (const MenuItemRec& r : h->items) {
+        if (r.item.hwndSubMenu == submenu) {
+            *holder = s->holder;
+            *id = r.item.id;
+            return true;
+        }
+    }
+    return false;
+}
+
+QAction* ActionAt(MenuState& s, std::size_t index) {
+    return index < s.items.size() ? s.items[index].action.data() : nullptr;
+}
+
+MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
+    Window* w = Find(hwnd);
+    if (!mi || !w || !w->widget) return MRFROMLONG(MIT_ERROR);
+    MenuItemRec r;
+    r.item = *mi;
+    r.text = SafeString(text);
+    std::size_t pos = s.items.size();
+    if (mi->iPosition >= 0 && static_cast<std::size_t>(mi->iPosition) < s.items.size())
+        pos = static_cast<std::size_t>(mi->iPosition);
+    r.item.iPosition = static_cast<SHORT>(pos);
+
+    QMenu* sub = (mi->afStyle & MIS_SUBMENU) ? PopupOf(mi->hwndSubMenu) : nullptr;
+    if (!sub) r.item.hwndSubMenu = (mi->afStyle & MIS_SUBMENU) ? NULLHANDLE : mi->hwndSubMenu;
+    QAction* action = nullptr;
+    if (sub) {
+        // A submenu can hang on one menu only: take it off where it was.
+        MenuState* subState = StateOf(mi->hwndSubMenu);
+        if (HWND oldHolder; subState && Find(subState->holder)) {
+            USHORT oldId = 0;
+            if (HolderItem(mi->hwndSubMenu, &oldHolder, &oldId) && oldHolder != hwnd)
+                WinSendMsg(oldHolder, MM_REMOVEITEM, MPFROM2SHORT(oldId, FALSE), 0);
+        }
+        if (subState) subState->holder = hwnd;
+        action = sub->menuAction();
+    } else {
+        action = new QAction(w->widget);
+        if (mi->afStyle & MIS_SEPARATOR) action->setSeparator(true);
+        const USHORT id = mi->id;
+        QObject::connect(action, &QAction::triggered, action, [hwnd, id]() {
+            HWND target = CommandTarget(hwnd);
+            if (!target) return;
+            SendMenuSelect(hwnd, id, true);
+            PostToWindow(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        });
+    }
+    action->setText(MnemonicText(r.text));
+    action->setData(QVariant::fromValue<uint>(mi->id));
+    r.action = action;
+    w->widget->insertAction(ActionAt(s, pos), action);
+    ApplyAttributes(r);
+    s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+    for (std::size_t i = 0; i < s.items.size(); ++i) s.items[i].item.iPosition = static_cast<SHORT>(i);
+    return MRFROMSHORT(static_cast<USHORT>(pos));
+}
+
+MRESULT TakeItem(HWND hwnd, USHORT id, bool deep, bool destroySubmenu) {
+    HWND menu = NULLHANDLE;
+    std::size_t index = 0;
+    if (!FindItem(hwnd, id, deep, &menu, &index)) return MRFROMSHORT(0);
+    MenuState* s = StateOf(menu);
+    Window* w = Find(menu);
+    MenuItemRec r = s->items[index];
+    s->items.erase(s->items.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = 0; i < s->items.size(); ++i) s->items[i].item.iPosition = static_cast<SHORT>(i);
+    if (r.action && w && w->widget) w->widget->removeAction(r.action);
+    if (r.item.hwndSubMenu && Find(r.item.hwndSubMenu)) {
+        if (destroySubmenu) WinDestroyWindow(r.item.hwndSubMenu);
+    } else if (r.action) {
+        delete r.action.data();
+    }
+    return MRFROMSHORT(static_cast<USHORT>(s->items.size()));
+}
+
+void FillItem(const MenuItemRec& r, MENUITEM* out) {
+    if (out) *out = r.item;
+}
+
+}  // namespace
+
+QWidget* MenuWidget(HWND menu) {
+    Window* w = Find(menu);
+    return w ? w->widget.data() : nullptr;
+}
+
+HWND CreateMenuWindow(HWND owner, bool actionBar) {
+    auto record = std::make_unique<Window>();
+    record->kind = Kind::Menu;
+    record->className = WC_MENU;
+    record->proc = MenuProc;
+    record->parent = HWND_OBJECT;
+    record->owner = owner;
+    record->id = actionBar ? FID_MENU : 0;
+    const HWND hwnd = AddWindow(std::move(record));
+    if (!hwnd) return NULLHANDLE;
+    Window* w = Find(hwnd);
+    auto state = std::make_unique<MenuState>();
+    state->actionBar = actionBar;
+    if (actionBar) {
+        auto* bar = new QMenuBar;
+        bar->setNativeMenuBar(false);
+        QObject::connect(bar, &QMenuBar::hovered, bar, [hwnd](QAction* a) {
+            if (a) SendMenuSelect(hwnd, static_cast<USHORT>(a->data().toUInt()), false);
+        });
+        AttachWidget(*w, bar);
+    } else {
+        auto* popup = new QMenu;
+        QObject::connect(popup, &QMenu::aboutToShow, popup, [hwnd]() {
+            HWND holder = NULLHANDLE;
+            USHORT id = 0;
+            if (!HolderItem(hwnd, &holder, &id)) return;
+            if (HWND target = CommandTarget(hwnd))
+                WinSendMsg(target, WM_INITMENU, MPFROMSHORT(id), MPFROMHWND(hwnd));
+            SendMenuSelect(holder, id, false);
+        });
+        QObject::connect(popup, &QMenu::hovered, popup, [hwnd](QAction* a) {
+            if (a && !a->isSeparator()) SendMenuSelect(hwnd, static_cast<USHORT>(a->data().toUInt()), false);
+        });
+        AttachWidget(*w, popup);
+    }
+    w->state = std::move(state);
+    return hwnd;
+}
+
+HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar) {
+    const HWND menu = CreateMenuWindow(owner, actionBar);
+    if (!menu) return NULLHANDLE;
+    MenuState* top = StateOf(menu);
+    if (!tmpl || !tmpl->items) return menu;
+    for (std::size_t i = 0; i < tmpl->count; ++i) {
+        const MenuItemTemplate& t = tmpl->items[i];
+        MENUITEM mi{};
+        mi.iPosition = MIT_END;
+        mi.afStyle = t.afStyle;
+        mi.afAttribute = t.afAttribute;
+        mi.id = t.id;
+        if (t.afStyle & MIS_SUBMENU) {
+            mi.hwndSubMenu = BuildMenu(menu, t.submenu, false);
+            MenuState* sub = StateOf(mi.hwndSubMenu);
+            if (sub) sub->holder = menu;
+            // Each menu keeps every submenu built below it, so that they all
+            // end with the action bar, on it or taken off it.
+            top->submenus.push_back(mi.hwndSubMenu);
+            if (sub) {
+                top->submenus.insert(top->submenus.end(), sub->submenus.begin(), sub->submenus.end());
+                sub->submenus.clear();
+            }
+        }
+        InsertItem(menu, *StateOf(menu), &mi, t.text);
+    }
+    return menu;
+}
+
+LONG MenuItemAttributes(HWND menu, USHORT id) {
+    HWND found = NULLHANDLE;
+    std::size_t index = 0;
+    if (!FindItem(menu, id, true, &found, &index)) return -1;
+    return StateOf(found)->items[index].item.afAttribute;
+}
+
+MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    MenuState* s = StateOf(hwnd);
+    if (!s) return 0;
+    const USHORT id = SHORT1FROMMP(mp1);
+    const bool deep = SHORT2FROMMP(mp1) != 0;
+    switch (msg) {
+        case MM_INSERTITEM:
+            return InsertItem(hwnd, *s, static_cast<const MENUITEM*>(PVOIDFROMMP(mp1)),
+                              static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+        case MM_REMOVEITEM:
+            return TakeItem(hwnd, id, deep, false);
+        case MM_DELETEITEM:
+            return TakeItem(hwnd, id, deep, true);
+        case MM_QUERYITEMCOUNT:
+            return MRFROMSHORT(static_cast<USHORT>(s->items.size()));
+        case MM_QUERYITEM:
+        case MM_SETITEMATTR:
+        case MM_QUERYITEMATTR:
+        case MM_ISITEMVALID:
+        case MM_ITEMPOSITIONFROMID:
+        case MM_SETITEMTEXT:
+        case MM_QUERYITEMTEXT:
+        case MM_QUERYITEMTEXTLENGTH:
+        case MM_SETITEMHANDLE: {
+            // MM_SETITEMTEXT, MM_QUERYITEMTEXTLENGTH and MM_SETITEMHANDLE search submenus too.
+            const bool anyDepth = deep || msg == MM_SETITEMTEXT || msg == MM_QUERYITEMTEXTLENGTH ||
+                                  msg == MM_SETITEMHANDLE;
+            HWND found = NULLHANDLE;
+            std::size_t index = 0;
+            if (msg == MM_QUERYITEMTEXT) {
+                if (!FindItem(hwnd, id, true, &found, &index)) {
+                    CopyOut({}, SHORT2FROMMP(mp1), static_cast<char*>(PVOIDFROMMP(mp2)));
+                    return 0;
+                }
+            } else if (!FindItem(hwnd, id, anyDepth, &found, &index)) {
+                return msg == MM_ITEMPOSITIONFROMID ? MRFROMLONG(MIT_NONE) : 0;
+            }
+            MenuItemRec& r = StateOf(found)->items[index];
+            switch (msg) {
+                case MM_QUERYITEM:
+                    FillItem(r, static_cast<MENUITEM*>(PVOIDFROMMP(mp2)));
+                    return TRUE;
+                case MM_SETITEMATTR: {
+                    const USHORT mask = SHORT1FROMMP(mp2), value = SHORT2FROMMP(mp2);
+                    r.item.afAttribute = static_cast<USHORT>((r.item.afAttribute & ~mask) | (value & mask));
+                    ApplyAttributes(r);
+                    return TRUE;
+                }
+                case MM_QUERYITEMATTR:
+                    return MRFROMSHORT(static_cast<USHORT>(r.item.afAttribute & SHORT1FROMMP(mp2)));
+                case MM_ISITEMVALID:
+                    return (r.item.afAttribute & MIA_DISABLED) ? FALSE : TRUE;
+                case MM_ITEMPOSITIONFROMID:
+                    return MRFROMSHORT(static_cast<USHORT>(index));
+                case MM_SETITEMTEXT:
+                    r.text = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+                    if (r.action) r.action->setText(MnemonicText(r.text));
+                    return TRUE;
+                case MM_QUERYITEMTEXT:
+                    return MRFROMLONG(CopyOut(r.text, SHORT2FROMMP(mp1), static_cast<char*>(PVOIDFROMMP(mp2))));
+                case MM_QUERYITEMTEXTLENGTH:
+                    return MRFROMLONG(static_cast<LONG>(r.text.size()));
+                case MM_SETITEMHANDLE:
+                    r.item.hItem = ULONGFROMMP(mp2);
+                    return TRUE;
+            }
+            return 0;
+        }
+        case MM_ITEMIDFROMPOSITION: {
+            const LONG pos = LONGFROMMP(mp1);
+            if (pos < 0 || static_cast<std::size_t>(pos) >= s->items.size()) return MRFROMLONG(MIT_ERROR);
+            return MRFROMSHORT(s->items[static_cast<std::size_t>(pos)].item.id);
+        }
+        case WM_DESTROY: {
+            const std::vector<HWND> subs = s->submenus;
+            for (HWND sub : subs) WinDestroyWindow(sub);
+            return 0;
+        }
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace pmlayer
+
+using namespace pmlayer;
+
+HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
+    Window* frame = Find(hwndFrame);
+    const MenuTemplate* tmpl = FindMenuTemplate(hmod, idMenu);
+    if (!frame || frame->kind != Kind::Frame || !tmpl) return NULLHANDLE;
+    const HWND bar = BuildMenu(hwndFrame, tmpl, true);
+    if (!bar) return NULLHANDLE;
+    if (Find(frame->menu)) WinDestroyWindow(frame->menu);
+    frame->menu = bar;
+    if (auto* main = qobject_cast<QMainWindow*>(frame->widget.data()))
+        main->setMenuBar(static_cast<QMenuBar*>(Find(bar)->widget.data()));
+    return bar;
+}

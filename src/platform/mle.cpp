@@ -1,0 +1,449 @@
+// The multi-line entry control (WC_MLE), the text pane, over QPlainTextEdit.
+//
+// Insertion points are positions in the Qt document: every character counts
+// one, and so does a line end (a block separator), exactly as the program
+// counts them. Imports and exports convert between the program's bytes
+// (code page 437, lines ending in LF or in CR LF by the form) and Unicode.
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+constexpr QChar kParagraph(0x2029);
+
+struct MleState : ControlState {
+    ULONG format = MLFIE_CFTEXT;          // form of imports and exports
+    char* buffer = nullptr;               // the import and export buffer
+    ULONG bufferSize = 0;                 // its size in bytes
+    LONG textColor = CLR_NEUTRAL;         // colour indices of the whole pane
+    LONG backColor = CLR_BACKGROUND;
+    bool refresh = true;                  // MLM_DISABLEREFRESH turns it off
+    LONG textLimit = -1;                  // kept for MLM_QUERYTEXTLIMIT
+
+    void SetText(HWND hwnd, std::string_view text) override;
+    std::string Text(HWND hwnd) const override;
+};
+
+class MleWidget : public QPlainTextEdit {
+public:
+    explicit MleWidget(QWidget* parent) : QPlainTextEdit(parent) {}
+};
+
+MleWidget* WidgetOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? static_cast<MleWidget*>(w->widget.data()) : nullptr;
+}
+
+MleState* StateOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return (w && w->kind == Kind::Mle) ? static_cast<MleState*>(w->state.get()) : nullptr;
+}
+
+LONG Length(const QPlainTextEdit& e) { return static_cast<LONG>(e.document()->characterCount() - 1); }
+
+LONG Clamp(const QPlainTextEdit& e, LONG ipt) { return std::clamp<LONG>(ipt, 0, Length(e)); }
+
+// Bytes to text with '\n' line ends; a zero byte ends the text.
+QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
+    QString out;
+    out.reserve(static_cast<qsizetype>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        if (b == 0) break;
+        if (b == 0x0A) {
+            out += QLatin1Char('\n');
+        } else if (b == 0x0D && format == MLFIE_CFTEXT && i + 1 < count && bytes[i + 1] == 0x0A) {
+            out += QLatin1Char('\n');
+            ++i;
+        } else {
+            out += QChar(Cp437ToUnicode(b));
+        }
+    }
+    return out;
+}
+
+void AppendLineEnd(std::string& out, ULONG format) {
+    if (format == MLFIE_CFTEXT) out.push_back('\r');
+    out.push_back('\n');
+}
+
+// Text from the document (paragraph separators or '\n' as line ends) to bytes.
+std::string TextToBytes(const QString& text, ULONG format) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (QChar c : text) {
+        if (c == kParagraph || c == QLatin1Char('\n')) {
+            AppendLineEnd(out, format);
+        } else {
+            const int b = UnicodeToCp437(c.unicode());
+            out.push_back(b < 0 ? '?' : static_cast<char>(b));
+        }
+    }
+    return out;
+}
+
+QString RangeText(QPlainTextEdit& e, LONG start, LONG end) {
+    QTextCursor c(e.document());
+    c.setPosition(Clamp(e, start));
+    c.setPosition(Clamp(e, end), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+// Line ends among the characters [start, end).
+LONG LineEndsIn(QPlainTextEdit& e, LONG start, LONG end) {
+    QTextDocument* d = e.document();
+    return d->findBlock(Clamp(e, end)).blockNumber() - d->findBlock(Clamp(e, start)).blockNumber();
+}
+
+LONG FormatLength(QPlainTextEdit& e, ULONG format, LONG start, LONG count) {
+    const LONG s = Clamp(e, start);
+    const LONG end = count < 0 ? Length(e) : Clamp(e, s + std::min<LONG>(count, Length(e)));
+    if (end <= s) return 0;
+    return (end - s) + (format == MLFIE_CFTEXT ? LineEndsIn(e, s, end) : 0);
+}
+
+void ApplyColors(MleWidget& e, const MleState& s) {
+    QPalette p = e.palette();
+    p.setColor(QPalette::Text, ColorFromIndex(s.textColor));
+    p.setColor(QPalette::Base, ColorFromIndex(s.backColor));
+    e.setPalette(p);
+    e.viewport()->update();
+}
+
+void ApplyRefresh(HWND hwnd) {
+    Window* w = Find(hwnd);
+    MleState* s = StateOf(hwnd);
+    if (!w || !s || !w->widget) return;
+    const bool on = s->refresh && w->updateEnabled;
+    w->widget->setUpdatesEnabled(on);
+    if (on) static_cast<MleWidget*>(w->widget.data())->viewport()->update();
+}
+
+void Select(QPlainTextEdit& e, LONG anchor, LONG cursor) {
+    QTextCursor c(e.document());
+    c.setPosition(Clamp(e, anchor));
+    c.setPosition(Clamp(e, cursor), QTextCursor::KeepAnchor);
+    e.setTextCursor(c);
+    e.ensureCursorVisible();
+}
+
+LONG RemoveRange(QPlainTextEdit& e, LONG start, LONG end) {
+    const LONG s = Clamp(e, std::min(start, end)), t = Clamp(e, std::max(start, end));
+    if (t <= s) return 0;
+    QTextCursor c(e.document());
+    c.setPosition(s);
+    c.setPosition(t, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    return t - s;
+}
+
+MRESULT Import(MleWidget& e, MleState& s, IPT* ipt, ULONG count) {
+    if (!s.buffer || s.bufferSize == 0) return 0;
+    const std::size_t n = std::min<std::size_t>(count, s.bufferSize);
+    const QString text = BytesToText(s.buffer, n, s.format);
+    const LONG at = Clamp(e, ipt ? *ipt : 0);
+    QTextCursor c(e.document());
+    c.setPosition(at);
+    c.insertText(text);
+    const LONG inserted = static_cast<LONG>(text.size());
+    if (ipt) *ipt = at + inserted;
+    return MRFROMLONG(inserted);
+}
+
+MRESULT Export(MleWidget& e, MleState& s, IPT* ipt, ULONG* count) {
+    if (!ipt || !count || !s.buffer || s.bufferSize == 0) return 0;
+    const LONG start = Clamp(e, *ipt);
+    const LONG end = Clamp(e, start + static_cast<LONG>(std::min<ULONG>(*count, 0x7FFFFFFF)));
+    const QString text = RangeText(e, start, end);
+    std::size_t written = 0;
+    LONG chars = 0;
+    for (QChar c : text) {
+        std::string piece;
+        if (c == kParagraph) {
+            AppendLineEnd(piece, s.format);
+        } else {
+            const int b = UnicodeToCp437(c.unicode());
+            piece.push_back(b < 0 ? '?' : static_cast<char>(b));
+        }
+        if (written + piece.size() > s.bufferSize) break;  // a CR LF is never split
+        std::memcpy(s.buffer + written, piece.data(), piece.size());
+        written += piece.size();
+        ++chars;
+    }
+    *ipt = start + chars;
+    *count -= static_cast<ULONG>(chars);
+    return MRFROMLONG(static_cast<LONG>(written));
+}
+
+MRESULT Search(MleWidget& e, ULONG flags, MLE_SEARCHDATA* sd) {
+    if (!sd || !sd->pchFind) return FALSE;
+    const std::size_t findLen =
+        sd->cchFind > 0 ? static_cast<std::size_t>(sd->cchFind) : std::strlen(sd->pchFind);
+    const QString needle = BytesToText(sd->pchFind, findLen, MLFIE_CFTEXT);
+    if (needle.isEmpty()) return FALSE;
+    const LONG length = Length(e);
+    const LONG start = sd->iptStart < 0 ? e.textCursor().position() : std::min(sd->iptStart, length);
+    const LONG stop = sd->iptStop < 0 ? length : std::min(sd->iptStop, length);
+    if (start >= stop) return FALSE;
+    QString hay = e.document()->toRawText().left(length);
+    hay.replace(kParagraph, QLatin1Char('\n'));
+    const Qt::CaseSensitivity cs =
+        (flags & MLFSEARCH_CASESENSITIVE) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const qsizetype at = hay.indexOf(needle, start, cs);
+    if (at < 0 || at + needle.size() > stop) return FALSE;
+    sd->cchFound = static_cast<USHORT>(std::min<qsizetype>(needle.size(), 0xFFFF));
+    if (flags & MLFSEARCH_SELECTMATCH)
+        Select(e, static_cast<LONG>(at), static_cast<LONG>(at + needle.size()));
+    return TRUE;
+}
+
+MRESULT QueryFont(MleWidget& e, FATTRS* out) {
+    if (!out) return FALSE;
+    const std::size_t room = std::min<std::size_t>(out->usRecordLength, sizeof(FATTRS));
+    if (room < sizeof(USHORT)) return FALSE;
+    const QFont f = e.font();
+    const QFontMetrics fm(f);
+    FATTRS fa{};
+    fa.usRecordLength = out->usRecordLength;
+    if (f.italic()) fa.fsSelection |= FATTR_SEL_ITALIC;
+    if (f.bold()) fa.fsSelection |= FATTR_SEL_BOLD;
+    if (f.underline()) fa.fsSelection |= FATTR_SEL_UNDERSCORE;
+    if (f.strikeOut()) fa.fsSelection |= FATTR_SEL_STRIKEOUT;
+    const std::string face = FromQString(f.family());
+    std::memcpy(fa.szFacename, face.data(), std::min(face.size(), sizeof fa.szFacename - 1));
+    fa.usCodePage = 437;
+    fa.lMaxBaselineExt = fm.height();
+    fa.lAveCharWidth = fm.averageCharWidth();
+    std::memcpy(out, &fa, room);
+    return TRUE;
+}
+
+MRESULT SetFont(MleWidget& e, const FATTRS* in) {
+    if (!in) return FALSE;
+    FATTRS fa{};
+    std::memcpy(&fa, in, std::min<std::size_t>(std::max<std::size_t>(in->usRecordLength, sizeof(USHORT)),
+                                               sizeof(FATTRS)));
+    QFont f = e.font();
+    const std::size_t faceLen = strnlen(fa.szFacename, sizeof fa.szFacename);
+    if (faceLen) f.setFamily(ToQString(std::string_view(fa.szFacename, faceLen)));
+    if (fa.lMaxBaselineExt > 0) {
+        // Choose the pixel size whose line height comes closest to the one asked for.
+        int px = std::max<LONG>(1, fa.lMaxBaselineExt);
+        f.setPixelSize(px);
+        const int h = QFontMetrics(f).height();
+        if (h > 0 && h != fa.lMaxBaselineExt)
+            f.setPixelSize(std::max(1, static_cast<int>(px * static_cast<long>(fa.lMaxBaselineExt) / h)));
+    }
+    f.setItalic(fa.fsSelection & FATTR_SEL_ITALIC);
+    f.setBold(fa.fsSelection & FATTR_SEL_BOLD);
+    f.setUnderline(fa.fsSelection & FATTR_SEL_UNDERSCORE);
+    f.setStrikeOut(fa.fsSelection & FATTR_SEL_STRIKEOUT);
+    e.setFont(f);
+    return TRUE;
+}
+
+void MleState::SetText(HWND hwnd, std::string_view text) {
+    if (MleWidget* e = WidgetOf(hwnd)) e->setPlainText(BytesToText(text.data(), text.size(), MLFIE_CFTEXT));
+}
+
+std::string MleState::Text(HWND hwnd) const {
+    MleWidget* e = WidgetOf(hwnd);
+    return e ? TextToBytes(RangeText(*e, 0, Length(*e)), format) : std::string();
+}
+
+}  // namespace
+
+void CreateMle(Window& w, QWidget* parent) {
+    auto* e = new MleWidget(parent);
+    auto state = std::make_unique<MleState>();
+    e->document()->setUndoRedoEnabled(false);
+    e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    e->setLineWrapMode((w.style & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    e->setVerticalScrollBarPolicy((w.style & MLS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    e->setHorizontalScrollBarPolicy((w.style & MLS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    e->setFrameShape((w.style & MLS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+    e->setTabChangesFocus((w.style & MLS_IGNORETAB) != 0);
+    e->setContextMenuPolicy(Qt::NoContextMenu);
+    if (w.style & MLS_READONLY) {
+        // Read-only, yet the user moves the cursor and marks text as in any text view.
+        e->setReadOnly(true);
+        e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+    e->setFocusPolicy(Qt::StrongFocus);
+    if (!w.text.empty()) e->setPlainText(BytesToText(w.text.data(), w.text.size(), MLFIE_CFTEXT));
+    ApplyColors(*e, *state);
+    AttachWidget(w, e);
+    w.state = std::move(state);
+}
+
+MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    MleWidget* e = WidgetOf(hwnd);
+    MleState* s = StateOf(hwnd);
+    if (!e || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+        case MLM_FORMAT:
+            s->format = ULONGFROMMP(mp1) == MLFIE_NOTRANS ? MLFIE_NOTRANS : MLFIE_CFTEXT;
+            return TRUE;
+        case MLM_QUERYTEXTLENGTH:
+            return MRFROMLONG(Length(*e));
+        case MLM_QUERYFORMATTEXTLENGTH:
+            return MRFROMLONG(FormatLength(*e, s->format, LONGFROMMP(mp1), LONGFROMMP(mp2)));
+        case MLM_QUERYLINECOUNT:
+            return MRFROMLONG(e->document()->blockCount());
+        case MLM_LINEFROMCHAR: {
+            const LONG ipt = LONGFROMMP(mp1) < 0 ? e->textCursor().position() : Clamp(*e, LONGFROMMP(mp1));
+            return MRFROMLONG(e->document()->findBlock(ipt).blockNumber());
+        }
+        case MLM_CHARFROMLINE: {
+            LONG line = LONGFROMMP(mp1);
+            if (line < 0) line = e->textCursor().blockNumber();
+            // A line past the last starts at the end of the text.
+            if (line >= e->document()->blockCount()) return MRFROMLONG(Length(*e));
+            return MRFROMLONG(e->document()->findBlockByNumber(line).position());
+        }
+        case MLM_QUERYLINELENGTH: {
+            const LONG ipt = LONGFROMMP(mp1) < 0 ? e->textCursor().position() : Clamp(*e, LONGFROMMP(mp1));
+            return MRFROMLONG(e->document()->findBlock(ipt).length() - 1);
+        }
+        case MLM_SETIMPORTEXPORT:
+            s->buffer = static_cast<char*>(PVOIDFROMMP(mp1));
+            s->bufferSize = s->buffer ? ULONGFROMMP(mp2) : 0;
+            return TRUE;
+        case MLM_IMPORT:
+            return Import(*e, *s, static_cast<IPT*>(PVOIDFROMMP(mp1)), ULONGFROMMP(mp2));
+        case MLM_EXPORT:
+            return Export(*e, *s, static_cast<IPT*>(PVOIDFROMMP(mp1)), static_cast<ULONG*>(PVOIDFROMMP(mp2)));
+        case MLM_DELETE: {
+            const LONG start = Clamp(*e, LONGFROMMP(mp1));
+            const LONG count = std::max<LONG>(0, LONGFROMMP(mp2));
+            return MRFROMLONG(RemoveRange(*e, start, start + std::min(count, Length(*e))));
+        }
+        case MLM_INSERT: {
+            const PCSZ text = static_cast<PCSZ>(PVOIDFROMMP(mp1));
+            if (!text) return 0;
+            QTextCursor c = e->textCursor();
+            const QString t = BytesToText(text, std::strlen(text), s->format);
+            c.insertText(t);
+            e->setTextCursor(c);
+            return MRFROMLONG(static_cast<LONG>(t.size()));
+        }
+        case MLM_SETSEL:
+            Select(*e, LONGFROMMP(mp1) < 0 ? Length(*e) : LONGFROMMP(mp1),
+                   LONGFROMMP(mp2) < 0 ? Length(*e) : LONGFROMMP(mp2));
+            return TRUE;
+        case MLM_QUERYSEL: {
+            const QTextCursor c = e->textCursor();
+            switch (ULONGFROMMP(mp1)) {
+                case MLFQS_MINSEL: return MRFROMLONG(c.selectionStart());
+                case MLFQS_MAXSEL: return MRFROMLONG(c.selectionEnd());
+                case MLFQS_ANCHORSEL: return MRFROMLONG(c.anchor());
+                default: return MRFROMLONG(c.position());
+            }
+        }
+        case MLM_QUERYSELTEXT: {
+            char* out = static_cast<char*>(PVOIDFROMMP(mp1));
+            const ULONG size = ULONGFROMMP(mp2);
+            if (!out || size == 0) return 0;
+            const std::string bytes = TextToBytes(e->textCursor().selectedText(), s->format);
+            const std::size_t n = std::min<std::size_t>(bytes.size(), size);
+            std::memcpy(out, bytes.data(), n);
+            return MRFROMLONG(static_cast<LONG>(n));
+        }
+        case MLM_CLEAR: {
+            const QTextCursor c = e->textCursor();
+            return MRFROMLONG(RemoveRange(*e, c.selectionStart(), c.selectionEnd()));
+        }
+        case MLM_COPY:
+        case MLM_CUT: {
+            const QTextCursor c = e->textCursor();
+            if (!c.hasSelection()) return 0;
+            QString text = c.selectedText();
+            text.replace(kParagraph, QLatin1Char('\n'));
+            QApplication::clipboard()->setText(text);
+            if (msg == MLM_CUT && !e->isReadOnly()) RemoveRange(*e, c.selectionStart(), c.selectionEnd());
+            return TRUE;
+        }
+        case MLM_PASTE: {
+            if (e->isReadOnly()) return 0;
+            QTextCursor c = e->textCursor();
+            c.insertText(QApplication::clipboard()->text());
+            e->setTextCursor(c);
+            return TRUE;
+        }
+        case MLM_SEARCH:
+            return Search(*e, ULONGFROMMP(mp1), static_cast<MLE_SEARCHDATA*>(PVOIDFROMMP(mp2)));
+        case MLM_QUERYFONT:
+            return QueryFont(*e, static_cast<FATTRS*>(PVOIDFROMMP(mp1)));
+        case MLM_SETFONT:
+            return SetFont(*e, static_cast<const FATTRS*>(PVOIDFROMMP(mp1)));
+        case MLM_SETTEXTCOLOR:
+        case MLM_SETBACKCOLOR: {
+            const LONG index = LONGFROMMP(mp1);
+            LONG& slot = msg == MLM_SETTEXTCOLOR ? s->textColor : s->backColor;
+            const LONG previous = slot;
+            if (IsColorIndex(index)) {
+                slot = index;
+                ApplyColors(*e, *s);
+            }
+            return MRFROMLONG(previous);
+        }
+        case MLM_QUERYTEXTCOLOR:
+            return MRFROMLONG(s->textColor);
+        case MLM_QUERYBACKCOLOR:
+            return MRFROMLONG(s->backColor);
+        case MLM_DISABLEREFRESH:
+            s->refresh = false;
+            ApplyRefresh(hwnd);
+            return TRUE;
+        case MLM_ENABLEREFRESH:
+            s->refresh = true;
+            ApplyRefresh(hwnd);
+            return TRUE;
+        case MLM_SETREADONLY: {
+            const bool was = e->isReadOnly();
+            e->setReadOnly(mp1 != 0);
+            e->setTextInteractionFlags(mp1 ? (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
+                                           : Qt::TextEditorInteraction);
+            return was ? TRUE : FALSE;
+        }
+        case MLM_QUERYREADONLY:
+            return e->isReadOnly() ? TRUE : FALSE;
+        case MLM_SETWRAP:
+            e->setLineWrapMode(mp1 ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+            return TRUE;
+        case MLM_QUERYWRAP:
+            return e->lineWrapMode() == QPlainTextEdit::NoWrap ? FALSE : TRUE;
+        case MLM_QUERYCHANGED:
+            return e->document()->isModified() ? TRUE : FALSE;
+        case MLM_SETCHANGED: {
+            const bool was = e->document()->isModified();
+            e->document()->setModified(mp1 != 0);
+            return was ? TRUE : FALSE;
+        }
+        case MLM_SETTEXTLIMIT:
+            s->textLimit = LONGFROMMP(mp1);
+            return TRUE;
+        case MLM_QUERYTEXTLIMIT:
+            return MRFROMLONG(s->textLimit);
+        case WM_ENABLE:
+            return 0;
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace pmlayer

@@ -1,0 +1,108 @@
+// The one message queue: WinPostMsg appends, WinGetMsg takes off and waits
+// in Qt's event loop while the queue is empty; WinSendMsg calls the window
+// procedure directly.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QCursor>
+#include <deque>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+std::deque<QMSG>& Queue() {
+    static std::deque<QMSG> queue;
+    return queue;
+}
+
+bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
+    if (filter && m.hwnd != filter) return false;
+    if (first == 0 && last == 0) return true;
+    if (m.msg == WM_QUIT) return true;  // the end of the loop is never filtered out
+    return m.msg >= first && m.msg <= last;
+}
+
+bool Take(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
+    auto& q = Queue();
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!Matches(*it, filter, first, last)) continue;
+        if (out) *out = *it;
+        if (remove) q.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    QMSG m{};
+    m.hwnd = hwnd;
+    m.msg = msg;
+    m.mp1 = mp1;
+    m.mp2 = mp2;
+    m.time = MillisecondsSinceStart();
+    const QPoint p = QCursor::pos();
+    m.ptl = POINTL{p.x(), DesktopSize().height() - 1 - p.y()};
+    Queue().push_back(m);
+    WakeLoop();
+}
+
+}  // namespace
+
+bool QueueEmpty() { return Queue().empty(); }
+
+void WaitForEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void WakeLoop() {
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
+
+void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (Find(hwnd)) Append(hwnd, msg, mp1, mp2);
+}
+
+}  // namespace pmlayer
+
+using namespace pmlayer;
+
+MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    Window* w = Find(hwnd);
+    if (!w || !w->proc) return 0;
+    return w->proc(hwnd, msg, mp1, mp2);
+}
+
+BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (!LayerStarted() || !Find(hwnd)) return FALSE;
+    Append(hwnd, msg, mp1, mp2);
+    return TRUE;
+}
+
+BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (!LayerStarted() || hmq != 1) return FALSE;
+    Append(NULLHANDLE, msg, mp1, mp2);
+    return TRUE;
+}
+
+BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast) {
+    if (!pqmsg || !LayerStarted()) return FALSE;
+    for (;;) {
+        if (Take(pqmsg, hwndFilter, msgFirst, msgLast, true)) return pqmsg->msg != WM_QUIT;
+        WaitForEvents();
+    }
+}
+
+BOOL WinPeekMsg(HAB, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast, ULONG fl) {
+    if (!LayerStarted()) return FALSE;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return Take(pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+MRESULT WinDispatchMsg(HAB, const QMSG* pqmsg) {
+    if (!pqmsg) return 0;
+    return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}

@@ -1,0 +1,113 @@
+// Static controls (WC_STATIC): texts, group boxes and icons. They take no
+// focus and no mouse input: a click on one belongs to the window under it.
+#include <QGroupBox>
+#include <QLabel>
+
+#include "platform/layer.h"
+
+namespace pmlayer {
+
+namespace {
+
+struct StaticState : ControlState {
+    ULONG kind = SS_TEXT;
+
+    void SetText(HWND hwnd, std::string_view text) override;
+};
+
+// "#n" names icon n.
+ULONG IconId(std::string_view text) {
+    if (text.size() < 2 || text[0] != '#') return 0;
+    ULONG id = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9' || id > 0xFFFF) return 0;
+        id = id * 10 + static_cast<ULONG>(text[i] - '0');
+    }
+    return id;
+}
+
+QString LabelText(ULONG style, std::string_view text) {
+    if (!(style & DT_MNEMONIC)) return ToQString(text);
+    std::string plain;
+    for (char c : text)
+        if (c != '~') plain.push_back(c);
+    return ToQString(plain);
+}
+
+Qt::Alignment Alignment(ULONG style) {
+    Qt::Alignment a = Qt::AlignLeft;
+    if (style & DT_CENTER) a = Qt::AlignHCenter;
+    if (style & DT_RIGHT) a = Qt::AlignRight;
+    if (style & DT_VCENTER)
+        a |= Qt::AlignVCenter;
+    else if (style & DT_BOTTOM)
+        a |= Qt::AlignBottom;
+    else
+        a |= Qt::AlignTop;
+    return a;
+}
+
+void ShowIcon(QLabel& label, std::string_view text) {
+    const IconTemplate* icon = FindIconTemplate(NULLHANDLE, IconId(text));
+    if (icon)
+        label.setPixmap(IconPixmap(*icon));
+    else
+        label.clear();
+}
+
+void StaticState::SetText(HWND hwnd, std::string_view text) {
+    Window* w = Find(hwnd);
+    if (!w || !w->widget) return;
+    if (auto* box = qobject_cast<QGroupBox*>(w->widget.data())) {
+        box->setTitle(LabelText(w->style | DT_MNEMONIC, text));
+    } else if (auto* label = qobject_cast<QLabel*>(w->widget.data())) {
+        if (kind == SS_ICON)
+            ShowIcon(*label, text);
+        else if (kind == SS_TEXT)
+            label->setText(LabelText(w->style, text));
+    }
+}
+
+}  // namespace
+
+void CreateStatic(Window& w, QWidget* parent) {
+    auto state = std::make_unique<StaticState>();
+    state->kind = w.style & SS_PRIMARYSTYLES;
+    QWidget* widget = nullptr;
+    if (state->kind == SS_GROUPBOX) {
+        auto* box = new QGroupBox(LabelText(w.style | DT_MNEMONIC, w.text), parent);
+        widget = box;
+    } else {
+        auto* label = new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        switch (state->kind) {
+            case SS_ICON:
+                label->setAlignment(Qt::AlignCenter);
+                ShowIcon(*label, w.text);
+                break;
+            case SS_FGNDRECT:
+            case SS_HALFTONERECT:
+            case SS_BKGNDRECT:
+                label->setAutoFillBackground(true);
+                label->setBackgroundRole(state->kind == SS_FGNDRECT ? QPalette::WindowText : QPalette::Mid);
+                break;
+            default:
+                state->kind = SS_TEXT;
+                label->setText(LabelText(w.style, w.text));
+                label->setAlignment(Alignment(w.style));
+                label->setWordWrap((w.style & DT_WORDBREAK) != 0);
+                break;
+        }
+        widget = label;
+    }
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    AttachWidget(w, widget);
+    w.state = std::move(state);
+    // A group box frames the controls in it: it lies under them.
+    if (w.state && static_cast<StaticState*>(w.state.get())->kind == SS_GROUPBOX) widget->lower();
+}
+
+MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+
+}  // namespace pmlayer
