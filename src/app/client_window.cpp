@@ -1,0 +1,152 @@
+#include "app/client_window.h"
+
+#include <algorithm>
+
+#include "app/commands.h"
+#include "guide/guide_reader.h"
+#include "resources/resource_ids.h"
+#include "view/guide_menu_table.h"
+#include "view/guide_menus.h"
+#include "view/history.h"
+#include "view/navigation.h"
+#include "view/open_guide.h"
+#include "view/viewer_handles.h"
+
+const StripButton StripButtons[kStripButtonCount] = {
+    {kCmdExpand, "Expand"}, {kCmdBack, "Back"},       {kCmdPreviousEntry, "<"}, {kCmdNextEntry, ">"},
+    {kCmdSearch, "Search"}, {kCmdSearchNext, "Next"}, {kCmdFonts, "Fonts"},     {kCmdColors, "Colors"},
+};
+
+namespace {
+
+// The pane reaches from the top of the strip to the top of the window; a
+// window lower than the strip leaves it no height at all.
+LONG TextPaneHeight(LONG clientHeight) { return std::max<LONG>(0, clientHeight - kStripHeight); }
+
+HWND CreateChild(HWND client, PCSZ windowClass, PCSZ text, ULONG style, LONG x, LONG y, LONG cx,
+                 LONG cy, USHORT id) {
+    return WinCreateWindow(client, windowClass, text, style, x, y, cx, cy, client, HWND_TOP, id,
+                           nullptr, nullptr);
+}
+
+void PaintStrip(HWND client, LONG width) {
+    HPS hps = WinGetPS(client);
+    RECTL strip{0, 0, width, kStripHeight};
+    WinFillRect(hps, &strip, kStripColor);
+    WinReleasePS(hps);
+}
+
+MRESULT Create(HWND client) {
+    RECTL rect{};
+    WinQueryWindowRect(client, &rect);
+    const LONG width = rect.xRight - rect.xLeft;
+    const LONG height = rect.yTop - rect.yBottom;
+
+    // No word wrap: long lines scroll sideways.
+    TextPaneWindow = CreateChild(client, WC_MLE, nullptr,
+                                 WS_VISIBLE | MLS_READONLY | MLS_HSCROLL | MLS_VSCROLL | MLS_BORDER,
+                                 0, kStripHeight, width, TextPaneHeight(height), kTextPaneId);
+    PaintStrip(client, width);
+    // A click on a button leaves the keyboard focus in the text pane.
+    for (int i = 0; i < kStripButtonCount; ++i) {
+        CreateChild(client, WC_BUTTON, StripButtons[i].label,
+                    WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, (i % 4) * kButtonPitchX,
+                    (i / 4) * kButtonPitchY, kButtonWidth, kButtonHeight, StripButtons[i].id);
+    }
+    LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
+                                 kLinkListWidth, kLinkListHeight, kLinkListId);
+    // Tying help to the window comes with online help.
+
+    // The empty guide-menu placeholders leave the action bar until a guide
+    // brings its menus.
+    DetachGuideMenus(client);
+    ReadGuideMenus(0);
+    InsertGuideMenus(client);
+    HistoryClear();
+    // Reading the saved options and collecting the display's fonts come
+    // with the options and the font dialog.
+
+    // Posts command 223, handled once the message loop runs.
+    OpenCommandLineGuide(client);
+    return 0;
+}
+
+MRESULT Size(HWND client, MPARAM mp2) {
+    const LONG width = SHORT1FROMMP(mp2);
+    const LONG height = SHORT2FROMMP(mp2);
+    WinSetWindowPos(WinWindowFromID(client, kTextPaneId), HWND_TOP, 0, kStripHeight, width,
+                    TextPaneHeight(height), SWP_SIZE);
+    return 0;
+}
+
+MRESULT EraseBackground(MPARAM mp1, MPARAM mp2) {
+    RECTL rect = *static_cast<const RECTL*>(PVOIDFROMMP(mp2));
+    WinFillRect(static_cast<HPS>(mp1), &rect, kStripColor);
+    return FALSE;  // erased here: nothing more to do
+}
+
+// Selects the text pane's cursor line with its line end, the cursor at the
+// line's start. On the last line the selection runs to the end of the text.
+void SelectCursorLine() {
+    const HWND pane = TextPaneWindow;
+    const LONG line = SHORT1FROMMR(WinSendMsg(pane, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
+    const LONG lines = LONGFROMMR(WinSendMsg(pane, MLM_QUERYLINECOUNT, 0, 0));
+    const MRESULT start = WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(line), 0);
+    const MRESULT next = line + 1 < lines
+                             ? WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(line + 1), 0)
+                             : WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0);
+    WinSendMsg(pane, MLM_SETSEL, next, start);
+}
+
+MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    SelectCursorLine();
+    // A double click: the Enter key is the frame's Expand accelerator.
+    if (SHORT2FROMMP(mp1) != LN_ENTER) return WinDefWindowProc(client, msg, mp1, mp2);
+    const LONG chosen = static_cast<SHORT>(
+        SHORT1FROMMR(WinSendMsg(LinkListWindow, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), 0)));
+    if (chosen != LIT_NONE) {
+        // The item handle is the offset of the referenced entry.
+        ShowEntry(ULONGFROMMR(WinSendMsg(LinkListWindow, LM_QUERYITEMHANDLE, MPFROMLONG(chosen), 0)));
+    }
+    return 0;
+}
+
+MRESULT KeysHelpPanel(MPARAM mp1) {
+    const USHORT id = SHORT1FROMMP(mp1);
+    return id >= kGuideMenuKeysPanel && id <= 1999 ? kGuideMenuKeysPanel : kKeysHelpPanel;
+}
+
+}  // namespace
+
+MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_CREATE:
+            return Create(hwnd);
+        case WM_SIZE:
+            return Size(hwnd, mp2);
+        case WM_CLOSE:
+            CloseGuide(CurrentGuide);
+            WinPostMsg(hwnd, WM_QUIT, 0, 0);
+            return 0;
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == kLinkListId) return LinkListNotification(hwnd, msg, mp1, mp2);
+            break;
+        case WM_MENUSELECT:
+            // The Help items follow the help instance once online help comes.
+            if (SHORT1FROMMP(mp1) == kHelpMenu) return 0;
+            break;
+        case WM_ERASEBACKGROUND:
+            return EraseBackground(mp1, mp2);
+        case WM_BUTTON2UP:
+            GoBack();
+            return 0;
+        case HM_QUERY_KEYS_HELP:
+            return KeysHelpPanel(mp1);
+        case WM_COMMAND:
+            if (DispatchCommand(hwnd, SHORT1FROMMP(mp1), mp1)) return 0;
+            break;
+        default:
+            break;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}

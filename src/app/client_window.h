@@ -1,0 +1,34 @@
+#pragma once
+// The main window: class "Tomelens", whose client holds the text pane above
+// a pale gray strip of 66 pixels with eight buttons and the link list.
+#include "platform/pm.h"
+
+inline constexpr PCSZ kClientClass = "Tomelens";
+
+// Layout of the bottom strip, in pixels from the client's bottom-left corner.
+inline constexpr LONG kStripHeight = 66;
+inline constexpr LONG kButtonWidth = 60;
+inline constexpr LONG kButtonHeight = 31;
+inline constexpr LONG kButtonPitchX = 61;
+inline constexpr LONG kButtonPitchY = 33;
+inline constexpr LONG kLinkListX = 244;
+inline constexpr LONG kLinkListY = 0;
+inline constexpr LONG kLinkListWidth = 242;
+inline constexpr LONG kLinkListHeight = 65;
+inline constexpr LONG kStripColor = CLR_PALEGRAY;
+
+// One button of the strip: the command it sends and its label.
+struct StripButton {
+    USHORT id;
+    PCSZ label;
+};
+// Lower row left to right, then the upper row. The first six need an open guide.
+inline constexpr int kStripButtonCount = 8;
+inline constexpr int kGuideButtonCount = 6;
+extern const StripButton StripButtons[kStripButtonCount];
+
+// Help-manager panels answered to HM_QUERY_KEYS_HELP.
+inline constexpr USHORT kGuideMenuKeysPanel = 1300;
+inline constexpr USHORT kKeysHelpPanel = 30003;
+
+MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

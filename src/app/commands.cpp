@@ -1,0 +1,104 @@
+#include "app/commands.h"
+
+#include "app/client_window.h"
+#include "dialogs/file_open_dialog.h"
+#include "guide/guide_reader.h"
+#include "resources/resource_ids.h"
+#include "view/guide_menu_table.h"
+#include "view/navigation.h"
+#include "view/open_guide.h"
+#include "view/viewer_handles.h"
+
+namespace {
+
+constexpr ULONG kDialogConfirmed = 1;
+
+using CommandHandler = void (*)(HWND client, MPARAM mp1);
+
+struct CommandRow {
+    USHORT id;
+    CommandHandler run;
+};
+
+// The second half of the start-up hand-over: the guide named on the command
+// line, or the open-guide dialog. The high word of the first parameter says
+// whether the command line's guide is open; only its low byte counts.
+void StartupGuide(HWND client, MPARAM mp1) {
+    const bool opened = CHAR3FROMMP(mp1) != 0;
+    if (opened || RunOpenGuideDialog(client) == kDialogConfirmed) LoadGuide(client);
+    EnableGuideButtons(client);
+    WinSetFocus(HWND_DESKTOP, TextPaneWindow);
+}
+
+// File > Open. Anything but a confirmed dialog leaves the guide on show, its
+// text, menus and history as they were. The focus is not moved.
+void OpenGuide(HWND client, MPARAM) {
+    WinEnableWindowUpdate(TextPaneWindow, FALSE);
+    const ULONG result = RunOpenGuideDialog(client);
+    if (result == kDialogConfirmed) WinSendMsg(LinkListWindow, LM_DELETEALL, 0, 0);
+    WinEnableWindowUpdate(TextPaneWindow, TRUE);
+    if (result == kDialogConfirmed) LoadGuide(client);
+    EnableGuideButtons(client);
+}
+
+void Expand(HWND, MPARAM) { ExpandLine(); }
+void Back(HWND, MPARAM) { GoBack(); }
+void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
+void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
+
+// Commands whose actions come with their own code (search, output, fonts,
+// colours, options, help); until then they are known and do nothing.
+void NotYetAvailable(HWND, MPARAM) {}
+
+constexpr CommandRow kCommands[] = {
+    {kCmdStartupGuide, StartupGuide},
+    {kCmdOpen, OpenGuide},
+    {kCmdSearch, NotYetAvailable},        // search dialog, then the search
+    {kCmdSearchKey, NotYetAvailable},     // the same as kCmdSearch
+    {kCmdSearchNext, NotYetAvailable},    // search again
+    {kCmdCopy, NotYetAvailable},          // marked text to the clipboard
+    {kCmdPrint, NotYetAvailable},         // marked text to the printer
+    {kCmdCopyToFile, NotYetAvailable},    // marked text to the output file
+    {kCmdAppendToFile, NotYetAvailable},  // marked text added to the output file
+    {kCmdFonts, NotYetAvailable},         // font dialog
+    {kCmdColors, NotYetAvailable},        // colour dialog
+    {kCmdSaveOptions, NotYetAvailable},   // options to the profile
+    {kCmdExpand, Expand},
+    {kCmdExpandKey, Expand},
+    {kCmdBack, Back},
+    {kCmdBackKey, Back},
+    {kCmdNextEntry, NextEntry},
+    {kCmdPreviousEntry, PreviousEntry},
+    {kCmdHelpForHelp, NotYetAvailable},   // help requests
+    {kCmdExtendedHelp, NotYetAvailable},
+    {kCmdKeysHelp, NotYetAvailable},
+    {kCmdHelpIndex, NotYetAvailable},
+    {kCmdProductInfo, NotYetAvailable},   // product information
+};
+
+// The buttons that need an open guide, in the order they are set.
+constexpr USHORT kGuideButtons[] = {kCmdExpand, kCmdBack, kCmdPreviousEntry,
+                                    kCmdNextEntry, kCmdSearch, kCmdSearchNext};
+
+}  // namespace
+
+bool DispatchCommand(HWND client, USHORT id, MPARAM mp1) {
+    for (const CommandRow& row : kCommands) {
+        if (row.id == id) {
+            row.run(client, mp1);
+            return true;
+        }
+    }
+    // Every item of the guide menus, the menu titles' ids included: the menu
+    // table tells which entry it leads to.
+    if (id >= kCmdFirstGuideChoice && id <= kCmdLastGuideChoice) {
+        ShowEntry(MenuChoiceTarget(id));
+        return true;
+    }
+    return false;
+}
+
+void EnableGuideButtons(HWND client) {
+    const BOOL enable = CurrentGuide.isOpen ? TRUE : FALSE;
+    for (USHORT id : kGuideButtons) WinEnableWindow(WinWindowFromID(client, id), enable);
+}

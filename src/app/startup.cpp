@@ -1,0 +1,75 @@
+#include "app/startup.h"
+
+#include "app/client_window.h"
+#include "dialogs/guide_name_table.h"
+#include "guide/guide_reader.h"
+#include "resources/resources.h"
+#include "runtime/command_line.h"
+#include "runtime/heap.h"
+#include "view/entry_render.h"
+#include "view/guide_menu_table.h"
+#include "view/history.h"
+
+HAB AnchorBlock = NULLHANDLE;
+HWND MainFrame = NULLHANDLE;
+
+namespace {
+
+// Title bar, system menu, action bar, sizing border, minimise and maximise
+// buttons, position by the shell, task list, icon and accelerator table.
+constexpr ULONG kMainFrameFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER |
+                                  FCF_MINBUTTON | FCF_MAXBUTTON | FCF_SHELLPOSITION |
+                                  FCF_TASKLIST | FCF_ICON | FCF_ACCELTABLE;
+static_assert(kMainFrameFlags == 0xCC3F);
+
+constexpr PCSZ kProgramTitle = "Tomelens";
+
+}  // namespace
+
+void InitProgramModules(int argc, const char* const* argv) {
+    InitHeap();
+    InitGuideReader();
+    // The paths of the profile and the help library, the search text and
+    // its options, and the chosen font are set up here once they exist.
+    InitHistory();
+    InitEntryRender();
+    InitGuideMenus();
+    InitGuideNameTable();
+    InitCommandLine(argc, argv);
+}
+
+HWND CreateMainWindow(HAB hab, HWND* client) {
+    RegisterResources();
+    // Not examined: without the class the frame cannot be made either.
+    WinRegisterClass(hab, kClientClass, CLIENTWNDPROC, CS_SIZEREDRAW, 0);
+    ULONG flags = kMainFrameFlags;
+    return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, kClientClass, kProgramTitle,
+                              WS_VISIBLE, NULLHANDLE, kMainResources, client);
+}
+
+int RunTomelens(int argc, const char* const* argv) {
+    InitProgramModules(argc, argv);
+    AnchorBlock = WinInitialize(0);
+    const HAB hab = AnchorBlock;
+    if (hab == NULLHANDLE) return 0;
+    const HMQ hmq = WinCreateMsgQueue(hab, 0);
+    if (hmq == NULLHANDLE) {
+        WinTerminate(hab);
+        return 0;
+    }
+    // The help instance is created here once online help exists.
+    HWND client = NULLHANDLE;
+    MainFrame = CreateMainWindow(hab, &client);
+    const HWND frame = MainFrame;
+    if (frame == NULLHANDLE) {
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+        return 0;
+    }
+    QMSG qmsg{};
+    while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
+    WinDestroyWindow(frame);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}

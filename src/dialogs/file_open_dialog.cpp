@@ -1,0 +1,130 @@
+#include "dialogs/file_open_dialog.h"
+
+#include "dialogs/guide_name_table.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+constexpr ULONG kResultOpened = 1;
+constexpr ULONG kResultNothing = 0;
+
+MRESULT SendToList(HWND dialog, ULONG msg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
+    return WinSendDlgItemMsg(dialog, kOpenGuideList, msg, mp1, mp2);
+}
+
+void PostCommand(HWND dialog, USHORT command) {
+    WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(command), 0);
+}
+
+// The list shows the titles in ascending order; each entry's item handle is
+// the slot of GuideNameTable that names its file.
+void FillGuideList(HWND dialog) {
+    SendToList(dialog, LM_DELETEALL);
+    FillGuideNameTable();
+    for (u32 slot : GuideNameTable.listOrder) {
+        MRESULT at = SendToList(dialog, LM_INSERTITEM, MPFROMLONG(LIT_END),
+                                MPFROMP(GuideNameTable.slots[slot].title.c_str()));
+        SendToList(dialog, LM_SETITEMHANDLE, at, MPFROMULONG(slot));
+    }
+    LONG top = static_cast<SHORT>(SHORT1FROMMR(SendToList(dialog, LM_QUERYTOPINDEX)));
+    if (top == LIT_NONE) return;
+    // Shows the credits of the first guide in title order as soon as the
+    // dialog is up.
+    SendToList(dialog, LM_SELECTITEM, MPFROMLONG(top), TRUE);
+    PostCommand(dialog, kOpenGuideShowCredits);
+}
+
+// Opens the file of the highlighted entry into `working`. False (nothing
+// open) when nothing is selected or the file is no longer a guide.
+bool OpenSelectedGuide(HWND dialog, GuideFile* working) {
+    working->isOpen = false;
+    working->file = kNoFile;
+    LONG selected =
+        static_cast<SHORT>(SHORT1FROMMR(SendToList(dialog, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST))));
+    if (selected == LIT_NONE) return false;
+    // The whole handle: the table has no limit of slots.
+    u32 slot = ULONGFROMMR(SendToList(dialog, LM_QUERYITEMHANDLE, MPFROMLONG(selected)));
+    return OpenGuideNameSlot(slot, working);
+}
+
+// The header as stored, straight from the file: the guide reader's buffer
+// belongs to the CurrentGuide, which stays open while the dialog runs.
+GuideHeader ReadStoredHeader(RtFile file) {
+    u8 bytes[kGuideHeaderSize] = {};
+    std::size_t got = RtSeek(file, 0) ? RtRead(file, bytes, kGuideHeaderSize) : 0;
+    return ParseGuideHeader(bytes, got);
+}
+
+MRESULT ShowCredits(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    GuideFile working{false, kNoFile, {}, 0};
+    // A guide that went away since the list was filled ends the dialog with
+    // 2001 through the default processing of the command.
+    if (!OpenSelectedGuide(dialog, &working)) return WinDefDlgProc(dialog, msg, mp1, mp2);
+    working.header = ReadStoredHeader(working.file);
+    for (u32 i = 0; i < kCreditCount; ++i) {
+        std::string line = TrimmedCredit(working.header, static_cast<int>(i));
+        WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, line.c_str());
+    }
+    CloseGuide(working);
+    return 0;
+}
+
+void OpenGuide(HWND dialog) {
+    GuideFile working{false, kNoFile, {}, 0};
+    if (!OpenSelectedGuide(dialog, &working)) {
+        WinDismissDlg(dialog, kResultNothing);
+        return;
+    }
+    CloseGuide(CurrentGuide);
+    CurrentGuide = working;
+    WinDismissDlg(dialog, kResultOpened);
+}
+
+MRESULT ListNotification(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (SHORT2FROMMP(mp1)) {
+        case LN_ENTER:  // a double click, or Enter in the list
+            PostCommand(dialog, kOpenGuideOpen);
+            return 0;
+        case LN_SELECT:
+            PostCommand(dialog, kOpenGuideShowCredits);
+            return 0;
+        default:
+            return WinDefDlgProc(dialog, msg, mp1, mp2);
+    }
+}
+
+}  // namespace
+
+MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_INITDLG:
+            FillGuideList(dialog);
+            // Tying the dialog to the help instance comes with online help.
+            return FALSE;  // the first tab stop gets the focus
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == kOpenGuideList) return ListNotification(dialog, msg, mp1, mp2);
+            break;
+        case WM_COMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case kOpenGuideOpen:
+                    OpenGuide(dialog);
+                    return 0;
+                case kOpenGuideShowCredits:
+                    return ShowCredits(dialog, msg, mp1, mp2);
+                case kOpenGuideCancel:
+                case DID_CANCEL:
+                    WinDismissDlg(dialog, kResultNothing);
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+    return WinDefDlgProc(dialog, msg, mp1, mp2);
+}
+
+ULONG RunOpenGuideDialog(HWND owner) {
+    return WinDlgBox(HWND_DESKTOP, owner, FILEOPENDLGPROC, NULLHANDLE, kOpenGuideDialogId, nullptr);
+}

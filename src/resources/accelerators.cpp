@@ -1,0 +1,38 @@
+#include "resources/resources.h"
+
+namespace {
+
+// Scan codes of the standard PC keyboard.
+constexpr USHORT kScanEnter = 0x1C;
+constexpr USHORT kScanA = 0x1E;
+constexpr USHORT kScanC = 0x2E;
+constexpr USHORT kScanP = 0x19;
+constexpr USHORT kScanS = 0x1F;
+constexpr USHORT kScanPadPlus = 0x4E;
+constexpr USHORT kScanPadMinus = 0x4A;
+
+constexpr ACCEL kMainKeys[] = {
+    {AF_VIRTUALKEY, VK_F2, kCmdOpen},
+    {AF_VIRTUALKEY, VK_F3, kCmdSearch},
+    {AF_VIRTUALKEY, VK_F4, kCmdSearchNext},
+    {AF_VIRTUALKEY, VK_F5, kCmdFonts},
+    {AF_VIRTUALKEY, VK_F6, kCmdColors},
+    {AF_VIRTUALKEY, VK_F11, kCmdHelpIndex},
+    {AF_VIRTUALKEY, VK_F12, kCmdProductInfo},
+    {AF_VIRTUALKEY, VK_ESC, kCmdBackKey},
+    {AF_VIRTUALKEY, VK_ENTER, kCmdExpandKey},  // Enter on the numeric keypad
+    {AF_SCANCODE, kScanEnter, kCmdExpandKey},  // Enter on the main keyboard
+    {AF_VIRTUALKEY | AF_CONTROL, VK_INSERT, kCmdCopy},
+    {AF_SCANCODE | AF_ALT, kScanA, kCmdAppendToFile},
+    {AF_SCANCODE | AF_ALT, kScanC, kCmdCopyToFile},
+    {AF_SCANCODE | AF_ALT, kScanP, kCmdPrint},
+    {AF_SCANCODE | AF_ALT, kScanS, kCmdSearchKey},
+    {AF_CHAR | AF_CONTROL, 'f', kCmdFonts},
+    {AF_CHAR | AF_CONTROL, 'v', kCmdSaveOptions},
+    {AF_SCANCODE, kScanPadPlus, kCmdNextEntry},
+    {AF_SCANCODE, kScanPadMinus, kCmdPreviousEntry},
+};
+
+}  // namespace
+
+const AccelTableTemplate MainAccelTable = MakeAccelTable(kMainKeys, 437);

@@ -1,0 +1,99 @@
+#include "resources/resources.h"
+
+// Positions and sizes are dialog units from the bottom-left corner. Every
+// control is visible; template order is the order of the Tab key. The
+// templates name no control to get the focus first.
+
+namespace {
+
+constexpr ULONG kVisible = WS_VISIBLE;
+constexpr ULONG kDialogFrame = WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER;
+constexpr PCSZ kIcon1 = "#1";
+
+// Dialog 3, product information.
+constexpr DlgItemTemplate kAboutItems[] = {
+    {kAboutOk, WC_BUTTON, "OK", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP, 53, 4, 53, 16},
+    {kAboutNotice, WC_STATIC, "Tomelens, a viewer for guide files",
+     kVisible | SS_TEXT | DT_CENTER | DT_WORDBREAK, 6, 42, 145, 17},
+    {kAboutGroup, WC_STATIC, nullptr, kVisible | SS_GROUPBOX | DT_MNEMONIC | WS_GROUP, 2, 36, 154, 35},
+};
+
+// Dialog 4, open a guide. The five statics show "Text" until the dialog
+// puts the credit lines of the highlighted guide into them.
+constexpr DlgItemTemplate kOpenGuideItems[] = {
+    {kOpenGuideList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP | WS_GROUP, 2, 46, 266, 73},
+    {kOpenGuideOpen, WC_BUTTON, "Open",
+     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 274, 96, 40, 20},
+    {kOpenGuideCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 274, 72, 40, 20},
+    {kOpenGuideHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
+     274, 48, 40, 20},
+    {kOpenGuideFirstCredit + 4, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER | WS_GROUP, 0, 2, 278, 8},
+    {kOpenGuideFirstCredit + 0, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 34, 278, 8},
+    {kOpenGuideFirstCredit + 1, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 26, 278, 8},
+    {kOpenGuideFirstCredit + 2, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 18, 278, 8},
+    {kOpenGuideFirstCredit + 3, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 10, 278, 8},
+    {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 284, 14, 21, 16},
+};
+
+// Dialog 5, search. The group box 5008 keeps its caption "Text".
+constexpr DlgItemTemplate kSearchItems[] = {
+    {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 162, 6, 22, 16},
+    {kSearchText, WC_ENTRYFIELD, "", kVisible | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, 18, 64, 114, 8},
+    {kSearchOptionsGroup, WC_STATIC, "Options", kVisible | SS_GROUPBOX | WS_GROUP, 10, 4, 132, 46},
+    {kSearchFromTop, WC_BUTTON, "Search from top", kVisible | BS_AUTOCHECKBOX | WS_TABSTOP, 20, 28, 110, 10},
+    {kSearchMarkedBlock, WC_BUTTON, "Search marked block", kVisible | BS_AUTOCHECKBOX, 20, 18, 110, 10},
+    {kSearchCaseSensitive, WC_BUTTON, "Case sensitive", kVisible | BS_AUTOCHECKBOX, 20, 8, 110, 10},
+    {kSearchStart, WC_BUTTON, "Search",
+     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 152, 68, 41, 13},
+    {kSearchCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 152, 48, 41, 13},
+    {kSearchHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
+     152, 30, 41, 13},
+    {kSearchTextGroup, WC_STATIC, "Text", kVisible | SS_GROUPBOX | WS_GROUP, 10, 56, 132, 28},
+};
+
+// Dialog 6, fonts. The group box 6002 keeps its caption "Text".
+constexpr DlgItemTemplate kFontItems[] = {
+    {kFontList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP, 8, 26, 148, 61},
+    {kFontItalic, WC_BUTTON, "Italic", kVisible | BS_CHECKBOX | WS_TABSTOP, 21, 5, 60, 12},
+    {kFontBold, WC_BUTTON, "Bold", kVisible | BS_CHECKBOX, 89, 5, 60, 12},
+    {kFontSelect, WC_BUTTON, "Select",
+     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 168, 68, 40, 16},
+    {kFontCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 168, 46, 40, 16},
+    {kFontHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
+     168, 24, 40, 16},
+    {kFontGroup, WC_STATIC, "Text", kVisible | SS_GROUPBOX | WS_GROUP, 7, 4, 151, 18},
+    {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 178, 2, 21, 16},
+};
+
+// Dialog 7, colours.
+constexpr DlgItemTemplate kColorItems[] = {
+    {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 206, 4, 21, 16},
+    {kColorForegroundList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP | WS_GROUP, 14, 30, 96, 60},
+    {kColorBackgroundList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP, 140, 30, 96, 60},
+    {kColorSet, WC_BUTTON, "Set", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP, 10, 4, 40, 14},
+    {kColorCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 56, 4, 40, 14},
+    {kColorHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
+     102, 4, 40, 14},
+    {kColorForegroundGroup, WC_STATIC, "Foreground", kVisible | SS_GROUPBOX | WS_GROUP, 6, 24, 114, 74},
+    {kColorBackgroundGroup, WC_STATIC, "Background", kVisible | SS_GROUPBOX | WS_GROUP, 132, 24, 114, 74},
+};
+
+}  // namespace
+
+const DlgTemplate ProductInfoDialog = MakeDlgTemplate(
+    "About Tomelens V2.4", FCF_TITLEBAR | FCF_NOBYTEALIGN, kDialogFrame | WS_VISIBLE, 17, 13, 158, 74,
+    kAboutItems);
+
+const DlgTemplate OpenGuideDialog = MakeDlgTemplate(
+    "Open a guide", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 319, 123,
+    kOpenGuideItems);
+
+const DlgTemplate SearchDialog = MakeDlgTemplate(
+    "Search", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 200, 86, kSearchItems);
+
+// Not visible in the template: WinDlgBox shows it when the dialog runs.
+const DlgTemplate FontDialog = MakeDlgTemplate(
+    "Fonts available", FCF_TITLEBAR, kDialogFrame, 2, 2, 215, 88, kFontItems);
+
+const DlgTemplate ColorDialog = MakeDlgTemplate(
+    "Colors available", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE, 14, -6, 248, 102, kColorItems);

@@ -1,0 +1,73 @@
+#include "resources/resources.h"
+
+// Help table 1 for the help manager. Every window but the product
+// information dialog has a row; each row names the extended-help panel
+// 30002, and every item of a subtable maps to the panel of its own number.
+
+namespace {
+
+constexpr USHORT kExtendedHelpPanel = kCmdExtendedHelp;
+
+constexpr USHORT kTableWords[] = {
+    kMainResources, 1, kHelpSubtableByResource, kExtendedHelpPanel,
+    kFontDialogId, 6, kHelpSubtableByResource, kExtendedHelpPanel,
+    kColorDialogId, 7, kHelpSubtableByResource, kExtendedHelpPanel,
+    kOpenGuideDialogId, 4, kHelpSubtableByResource, kExtendedHelpPanel,
+    kSearchDialogId, 5, kHelpSubtableByResource, kExtendedHelpPanel,
+    0,
+};
+
+#define SAME_PANEL(id) id, id
+
+constexpr USHORT kMainWindowWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kFileMenu), SAME_PANEL(kCmdOpen), SAME_PANEL(kCmdSearch),
+    SAME_PANEL(kCmdSearchNext), SAME_PANEL(kCmdCopy), SAME_PANEL(kCmdPrint),
+    SAME_PANEL(kCmdCopyToFile), SAME_PANEL(kCmdAppendToFile), SAME_PANEL(kCmdFonts),
+    SAME_PANEL(kCmdColors), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
+    SAME_PANEL(kCmdHelpForHelp), SAME_PANEL(kCmdExtendedHelp), SAME_PANEL(kCmdKeysHelp),
+    SAME_PANEL(kCmdHelpIndex), SAME_PANEL(kHelpPanelUsingHelp), SAME_PANEL(kCmdProductInfo),
+    0,
+};
+
+constexpr USHORT kOpenGuideWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kOpenGuideList), SAME_PANEL(kOpenGuideOpen), SAME_PANEL(kOpenGuideCancel),
+    0,
+};
+
+constexpr USHORT kSearchWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kSearchText), SAME_PANEL(kSearchFromTop), SAME_PANEL(kSearchMarkedBlock),
+    SAME_PANEL(kSearchCaseSensitive), SAME_PANEL(kSearchCancel), SAME_PANEL(kSearchStart),
+    0,
+};
+
+constexpr USHORT kFontWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kFontList), SAME_PANEL(kFontItalic), SAME_PANEL(kFontBold),
+    SAME_PANEL(kFontSelect), SAME_PANEL(kFontCancel),
+    0,
+};
+
+constexpr USHORT kColorWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kColorForegroundList), SAME_PANEL(kColorBackgroundList), SAME_PANEL(kColorSet),
+    SAME_PANEL(kColorCancel),
+    0,
+};
+
+#undef SAME_PANEL
+
+constexpr HelpSubtable kSubtables[] = {
+    {1, kMainWindowWords},
+    {4, kOpenGuideWords},
+    {5, kSearchWords},
+    {6, kFontWords},
+    {7, kColorWords},
+};
+
+}  // namespace
+
+const std::span<const USHORT> HelpTable{kTableWords};
+const std::span<const HelpSubtable> HelpSubtables{kSubtables};

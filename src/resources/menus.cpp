@@ -1,0 +1,57 @@
+#include "resources/resources.h"
+
+namespace {
+
+constexpr MenuItemTemplate kSeparator{kMenuSeparator, nullptr, MIS_SEPARATOR, MIA_DISABLED, nullptr};
+
+// Items without style bits are text items too; they start disabled until a
+// guide is loaded (or a search has been made, for "Search next").
+constexpr MenuItemTemplate kFileItems[] = {
+    {kCmdOpen, "~Open...\tF2", MIS_TEXT, 0, nullptr},
+    kSeparator,
+    {kCmdSearch, "~Search...\tF3", 0, MIA_DISABLED, nullptr},
+    {kCmdSearchNext, "Search next\tF4", 0, MIA_DISABLED, nullptr},
+    kSeparator,
+    {kCmdCopy, "C~opy\tCtrl+Ins", 0, MIA_DISABLED, nullptr},
+    {kCmdPrint, "~Print\tAlt+P", 0, MIA_DISABLED, nullptr},
+    kSeparator,
+    {kCmdCopyToFile, "~Copy to file\tAlt+C", 0, MIA_DISABLED, nullptr},
+    {kCmdAppendToFile, "~Append to file\tAlt+A", 0, MIA_DISABLED, nullptr},
+    kSeparator,
+    {kCmdFonts, "~Fonts...\tF5", MIS_TEXT, 0, nullptr},
+    {kCmdColors, "Co~lors...\tF6", MIS_TEXT, 0, nullptr},
+    kSeparator,
+    // The text shows Alt+V, but the key is Ctrl+V (accelerator table 1).
+    {kCmdSaveOptions, "Sa~ve Options\tAlt+V", MIS_TEXT, 0, nullptr},
+};
+
+constexpr MenuItemTemplate kHelpItems[] = {
+    {kCmdHelpForHelp, "~Help for Help...", MIS_TEXT, 0, nullptr},
+    {kCmdExtendedHelp, "~Extended Help...", MIS_TEXT, 0, nullptr},
+    {kCmdKeysHelp, "~Keys Help...", MIS_TEXT, 0, nullptr},
+    {kCmdHelpIndex, "Help ~Index...\tF11", MIS_TEXT, 0, nullptr},
+    kSeparator,
+    {kCmdProductInfo, "~Product information\tF12", MIS_TEXT, 0, nullptr},
+};
+
+}  // namespace
+
+const MenuTemplate FileMenu = MakeMenuTemplate(kFileItems);
+const MenuTemplate HelpMenu = MakeMenuTemplate(kHelpItems);
+
+namespace {
+
+// The four placeholders hold no text and no items; the guide menus code
+// takes them off the action bar at start-up and puts a guide's menus there.
+const MenuItemTemplate kActionBarItems[] = {
+    {kFileMenu, "~File", MIS_TEXT | MIS_SUBMENU, 0, &FileMenu},
+    {kGuideMenu1, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
+    {kGuideMenu2, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
+    {kGuideMenu3, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
+    {kGuideMenu4, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
+    {kHelpMenu, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &HelpMenu},
+};
+
+}  // namespace
+
+const MenuTemplate MainMenu = MakeMenuTemplate(kActionBarItems);

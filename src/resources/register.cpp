@@ -1,0 +1,13 @@
+#include "resources/resources.h"
+
+void RegisterResources() {
+    WinRegisterMenuTemplate(NULLHANDLE, kMainResources, &MainMenu);
+    WinRegisterAccelTemplate(NULLHANDLE, kMainResources, &MainAccelTable);
+    WinRegisterIconTemplate(NULLHANDLE, kProgramIcon, &ProgramIcon);
+    WinRegisterDlgTemplate(NULLHANDLE, kProductInfoDialogId, &ProductInfoDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kOpenGuideDialogId, &OpenGuideDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kSearchDialogId, &SearchDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kFontDialogId, &FontDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
+    WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Ids of the program's resources, menu items, commands and dialog controls.
+// The ids of menu items and buttons are also the command ids they send.
+#include "platform/pm_types.h"
+
+// Resource id of the main window: its menu, accelerator table and icon.
+inline constexpr USHORT kMainResources = 1;
+inline constexpr USHORT kProgramIcon = 1;
+inline constexpr USHORT kHelpTableId = 1;
+
+// Dialog templates.
+inline constexpr USHORT kProductInfoDialogId = 3;
+inline constexpr USHORT kOpenGuideDialogId = 4;
+inline constexpr USHORT kSearchDialogId = 5;
+inline constexpr USHORT kFontDialogId = 6;
+inline constexpr USHORT kColorDialogId = 7;
+
+// Action-bar items that open submenus.
+inline constexpr USHORT kFileMenu = 1100;
+inline constexpr USHORT kHelpMenu = 1000;
+inline constexpr USHORT kGuideMenu1 = 1200;  // the four guide-menu placeholders
+inline constexpr USHORT kGuideMenu2 = 1300;
+inline constexpr USHORT kGuideMenu3 = 1400;
+inline constexpr USHORT kGuideMenu4 = 1500;
+inline constexpr USHORT kMenuSeparator = 65535;
+
+// Commands.
+inline constexpr USHORT kCmdOpen = 1101;
+inline constexpr USHORT kCmdSearch = 100;
+inline constexpr USHORT kCmdSearchKey = 1106;  // Alt+S, search without a menu item
+inline constexpr USHORT kCmdSearchNext = 101;
+inline constexpr USHORT kCmdCopy = 1102;
+inline constexpr USHORT kCmdPrint = 1103;
+inline constexpr USHORT kCmdCopyToFile = 1104;
+inline constexpr USHORT kCmdAppendToFile = 1105;
+inline constexpr USHORT kCmdFonts = 6000;
+inline constexpr USHORT kCmdColors = 7000;
+inline constexpr USHORT kCmdSaveOptions = 1107;
+inline constexpr USHORT kCmdExpand = 8001;
+inline constexpr USHORT kCmdExpandKey = 102;  // both Enter keys
+inline constexpr USHORT kCmdBack = 8002;
+inline constexpr USHORT kCmdBackKey = 3001;   // Esc
+inline constexpr USHORT kCmdNextEntry = 8003;
+inline constexpr USHORT kCmdPreviousEntry = 8004;
+inline constexpr USHORT kCmdFirstGuideChoice = 1200;
+inline constexpr USHORT kCmdLastGuideChoice = 1509;
+inline constexpr USHORT kCmdHelpForHelp = 30001;
+inline constexpr USHORT kCmdExtendedHelp = 30002;
+inline constexpr USHORT kCmdKeysHelp = 30003;
+inline constexpr USHORT kCmdHelpIndex = 30004;
+inline constexpr USHORT kCmdProductInfo = 30010;
+inline constexpr USHORT kHelpPanelUsingHelp = 30005;  // a help panel with no command
+
+// Dialog 3, product information.
+inline constexpr USHORT kAboutOk = 3011;
+inline constexpr USHORT kAboutNotice = 3013;
+inline constexpr USHORT kAboutGroup = 3010;
+
+// Dialog 4, open a guide.
+inline constexpr USHORT kOpenGuideList = 2004;
+inline constexpr USHORT kOpenGuideOpen = 2000;
+inline constexpr USHORT kOpenGuideShowCredits = 2001;  // posted by the dialog to itself
+inline constexpr USHORT kOpenGuideCancel = 2002;
+inline constexpr USHORT kOpenGuideHelp = 2003;
+inline constexpr USHORT kOpenGuideFirstCredit = 256;  // 256..260, top to bottom
+inline constexpr USHORT kDialogIcon = 1;               // the icon in dialogs 4..7
+
+// Dialog 5, search.
+inline constexpr USHORT kSearchText = 5001;
+inline constexpr USHORT kSearchFromTop = 5002;
+inline constexpr USHORT kSearchCaseSensitive = 5003;
+inline constexpr USHORT kSearchStart = 5004;
+inline constexpr USHORT kSearchCancel = 5005;
+inline constexpr USHORT kSearchHelp = 5006;
+inline constexpr USHORT kSearchMarkedBlock = 5007;
+inline constexpr USHORT kSearchTextGroup = 5008;
+inline constexpr USHORT kSearchOptionsGroup = 5009;
+
+// Dialog 6, fonts.
+inline constexpr USHORT kFontList = 6001;
+inline constexpr USHORT kFontGroup = 6002;
+inline constexpr USHORT kFontItalic = 6003;
+inline constexpr USHORT kFontBold = 6004;
+inline constexpr USHORT kFontSelect = 6005;
+inline constexpr USHORT kFontCancel = 6006;
+inline constexpr USHORT kFontHelp = 6007;
+
+// Dialog 7, colours.
+inline constexpr USHORT kColorForegroundList = 7001;
+inline constexpr USHORT kColorBackgroundList = 7002;
+inline constexpr USHORT kColorForegroundGroup = 7003;
+inline constexpr USHORT kColorBackgroundGroup = 7004;
+inline constexpr USHORT kColorSet = 7005;
+inline constexpr USHORT kColorCancel = 7006;
+inline constexpr USHORT kColorHelp = 7007;
+
+// String table: the colour names, then empty strings up to id 31.
+inline constexpr USHORT kColorNameCount = 18;
+inline constexpr USHORT kStringCount = 32;

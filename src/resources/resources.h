@@ -1,0 +1,47 @@
+#pragma once
+// The program's resources as constant tables: menu 1, accelerator table 1,
+// dialog templates 3 to 7, the string table, help table 1 with its
+// subtables, and icon 1. RegisterResources hands them to the window system
+// as the program's own (module NULLHANDLE).
+#include <cstddef>
+#include <span>
+
+#include "platform/pm.h"
+#include "resources/resource_ids.h"
+
+// Menu 1: the action bar with "~File", the four empty guide-menu
+// placeholders and "~Help".
+extern const MenuTemplate MainMenu;
+extern const MenuTemplate FileMenu;
+extern const MenuTemplate HelpMenu;
+
+// Accelerator table 1: 19 keys of the main window.
+extern const AccelTableTemplate MainAccelTable;
+
+extern const DlgTemplate ProductInfoDialog;  // 3
+extern const DlgTemplate OpenGuideDialog;    // 4
+extern const DlgTemplate SearchDialog;       // 5
+extern const DlgTemplate FontDialog;         // 6
+extern const DlgTemplate ColorDialog;        // 7
+
+// Ids 0..17 the colour names, 18..31 empty.
+extern const StringTemplate ColorNameStrings[kStringCount];
+
+// Icon 1, 32 x 32 in 16 colours, hot spot in the middle.
+extern const IconTemplate ProgramIcon;
+
+// Help table 1 and its subtables in their stored form of 16-bit words.
+// A table row: window id, subtable id, 65535 (the subtable is named by
+// resource id), extended-help panel id; a 0 word ends the table. A subtable:
+// the entry size 2, then pairs (item id, help panel id), then a 0 word.
+inline constexpr USHORT kHelpSubtableByResource = 65535;
+inline constexpr USHORT kHelpSubtableEntrySize = 2;
+extern const std::span<const USHORT> HelpTable;
+struct HelpSubtable {
+    USHORT id;
+    std::span<const USHORT> words;
+};
+extern const std::span<const HelpSubtable> HelpSubtables;
+
+// Registers menu 1, accelerator table 1, the dialogs, the strings and icon 1.
+void RegisterResources();
