@@ -8,6 +8,9 @@
 // held only while an entry is being shown.
 extern Entry CurrentEntry;
 
+// One-time set-up (the guide reader and the History first): no entry on show.
+void InitEntryRender();
+
 // Each shows the first entry of its kind found from CurrentGuide.position on
 // and records it in the History. When the walk reaches the end of the file
 // without finding one, nothing changes (text pane, History, LineLinkTable,

@@ -1,0 +1,109 @@
+#include "view/entry_render.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/heap.h"
+#include "view/entry_text.h"
+#include "view/history.h"
+#include "view/see_also.h"
+#include "view/viewer_handles.h"
+
+Entry CurrentEntry{};
+
+namespace {
+
+bool initialised = false;
+
+// Finds the first entry of `type` from the CurrentGuide's position on and
+// reads it whole into the CurrentEntry. The walk ends at the end of the
+// file; then the position goes back to where it was and nothing else has
+// changed (the headers met on the way were read into a scratch header).
+bool ReadEntryToShow(u16 type) {
+    const u32 start = CurrentGuide.position;
+    EntryHeader scratch;
+    u32 found = 0;
+    if (!FindEntryOfType(start, type, &scratch, &found)) {
+        CurrentGuide.position = start;
+        return false;
+    }
+    ReadEntry(found, CurrentEntry);
+    HistoryPush(found);
+    return true;
+}
+
+// Replaces the text pane's whole text with one import of the entry's lines,
+// the first at body offset `firstLine`. A short entry's old text goes by
+// MLM_DELETE, a long entry's by selecting it all and MLM_CLEAR.
+void ImportEntryText(u32 firstLine, bool clearBySelection) {
+    u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
+    const u16 length = ConvertEntryText(CurrentEntry.header.itemCount, text,
+                                        EntryBody(CurrentEntry), firstLine);
+
+    WinSendMsg(TextPaneWindow, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
+    const LONG shown = LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYTEXTLENGTH, 0, 0));
+    if (shown > 0) {
+        if (clearBySelection) {
+            WinSendMsg(TextPaneWindow, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(shown));
+            WinSendMsg(TextPaneWindow, MLM_CLEAR, 0, 0);
+        } else {
+            WinSendMsg(TextPaneWindow, MLM_DELETE, MPFROMLONG(0), MPFROMLONG(shown));
+        }
+    }
+    WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, MPFROMP(text), MPFROMULONG(kTextBufferSize));
+    IPT insertAt = 0;
+    WinSendMsg(TextPaneWindow, MLM_IMPORT, MPFROMP(&insertAt), MPFROMULONG(length));
+
+    HeapFree(text, kTextBufferSize);
+}
+
+}  // namespace
+
+void InitEntryRender() {
+    if (initialised) return;
+    initialised = true;
+    InitGuideReader();
+    InitHistory();
+    CurrentEntry = Entry{};
+}
+
+bool ShowShortEntry() {
+    if (!ReadEntryToShow(kShortEntry)) return false;
+    const EntryHeader& header = CurrentEntry.header;
+    const BodyView body = EntryBody(CurrentEntry);
+    // Targets that a damaged body does not hold read as 0: those lines lead nowhere.
+    const u32 links = std::min<u32>(header.itemCount, kLineLinkSlots);
+    for (u32 i = 0; i < links; ++i) LineLinkTable[i] = ShortEntryItemAt(body, i).target;
+    ImportEntryText(kShortEntryItemSize * header.itemCount, false);
+    ReleaseEntryBody(CurrentEntry);
+    return true;
+}
+
+bool ShowLongEntry() {
+    if (!ReadEntryToShow(kLongEntry)) return false;
+    FillSeeAlsoList(CurrentEntry);
+    ImportEntryText(0, true);
+    ReleaseEntryBody(CurrentEntry);
+    return true;
+}
+
+void FillSeeAlsoList(const Entry& entry) {
+    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, EntryBody(entry));
+    SeeAlsoReference reference;
+    bool first = true;
+    while (NextSeeAlso(cursor, &reference)) {
+        // The list takes zero-terminated texts; the title in the body may lack its zero.
+        const std::string title(reference.title);
+        if (first) WinSetWindowText(LinkListWindow, title.c_str());
+        first = false;
+        const SHORT index = static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(LinkListWindow, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                       MPFROMP(title.c_str()))));
+        if (index < 0) continue;  // LIT_ERROR or LIT_MEMERROR: the list took no item
+        WinSendMsg(LinkListWindow, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(index)),
+                   MPFROMULONG(reference.offset));
+    }
+    if (entry.header.seeAlsoFlag == 0) return;
+    WinSendMsg(LinkListWindow, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)),
+               MPFROMLONG(FALSE));
+}
