@@ -15,7 +15,7 @@ void SetSlotText(MenuSlot& slot, BodyView body, u32 at) {
     std::string_view text = BodyString(body, at);
     std::size_t length = std::min<std::size_t>(text.size(), kMenuTextSize - 1);
     std::memset(slot.text, 0, kMenuTextSize);
-    std::memcpy(slot.text, text.data(), length);
+    if (length > 0) std::memcpy(slot.text, text.data(), length);
 }
 
 // Fills menu 12 + k from a menu entry's body: n strings (the title, then the

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/heap.h"
 #include "view/entry_text.h"
 
 namespace {
@@ -29,9 +30,12 @@ u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
 }
 
 std::vector<std::string> ConvertLines(BodyView body, u32 first, u16 lineCount) {
-    std::vector<u8> buffer(kTextBufferSize);
-    u16 length = ConvertEntryText(lineCount, buffer.data(), body, first);
-    return SplitImportText(buffer.data(), length);
+    // The text buffer is allocated for one rendering, as the viewer does.
+    u8* buffer = static_cast<u8*>(HeapAlloc(kTextBufferSize));
+    u16 length = ConvertEntryText(lineCount, buffer, body, first);
+    std::vector<std::string> lines = SplitImportText(buffer, length);
+    HeapFree(buffer, kTextBufferSize);
+    return lines;
 }
 
 void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
