@@ -14,6 +14,8 @@ namespace {
 
 using G = GuideBuilder;
 
+constexpr u32 kHeaderTrap = 100;
+
 // A guide to walk through: a short entry of five choices, long pages with
 // see-also references, and entries that are no pages.
 class Navigation : public ViewerFixture {
@@ -32,6 +34,10 @@ protected:
         four_ = g_.AddLong({"This is page four."}, {{"List", G::Ref(1)}});
         odd_ = g_.AddRaw(5, Bytes(4, 'q'));
         g_.Next(one_, G::Ref(two_)).Previous(two_, G::Ref(one_));
+        // Credit bytes that decode as the header of an empty long entry: a
+        // link into the guide header must show nothing all the same.
+        for (u32 at = kHeaderTrap; at < kHeaderTrap + kEntryHeaderSize; ++at) g_.HeaderByte(at, 0x1A);
+        g_.HeaderByte(kHeaderTrap, 0x1B);
         Load(g_);
         ASSERT_EQ(PaneText(), "Page one\nPage two\nPage three\nPage four\nBack to the list\n");
     }
@@ -163,7 +169,7 @@ TEST_F(Navigation, ALinkToNoShortOrLongEntryShowsNothing) {
     };
     const Case cases[] = {
         {"offset 0", 0},
-        {"inside the guide header", 100},
+        {"inside the guide header", kHeaderTrap},
         {"a menu entry", At(menu_)},
         {"an entry of type 5", At(odd_)},
         {"the end of the file", static_cast<u32>(bytes.size())},
