@@ -47,6 +47,34 @@ constexpr std::array<std::pair<char16_t, std::uint8_t>, 256> kBytes = [] {
     return r;
 }();
 
+// The UTF-8 form of every byte's character, for converting whole strings.
+struct Utf8Form {
+    std::uint8_t length;
+    char bytes[3];
+};
+
+constexpr std::array<Utf8Form, 256> kUtf8 = [] {
+    std::array<Utf8Form, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        const char16_t c = kUnicode[b];
+        Utf8Form& f = t[b];
+        if (c < 0x80) {
+            f.length = 1;
+            f.bytes[0] = static_cast<char>(c);
+        } else if (c < 0x800) {
+            f.length = 2;
+            f.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+            f.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            f.length = 3;
+            f.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+            f.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            f.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return t;
+}();
+
 }  // namespace
 
 char16_t Cp437ToUnicode(std::uint8_t b) { return kUnicode[b]; }
@@ -86,9 +114,20 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 std::string Cp437ToUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (char c : bytes) AppendUtf8(out, kUnicode[static_cast<std::uint8_t>(c)]);
+    AppendCp437AsUtf8(out, bytes);
     return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
+    std::size_t length = 0;
+    for (char c : bytes) length += kUtf8[static_cast<std::uint8_t>(c)].length;
+    std::size_t at = out.size();
+    out.resize(at + length);
+    char* p = out.data() + at;
+    for (char c : bytes) {
+        const Utf8Form& form = kUtf8[static_cast<std::uint8_t>(c)];
+        for (std::uint8_t k = 0; k < form.length; ++k) *p++ = form.bytes[k];
+    }
 }
 
 std::string Utf8ToCp437(std::string_view utf8) {

@@ -25,6 +25,8 @@ int UnicodeToCp437Text(char32_t c);
 // bytes that are not valid UTF-8, become "?").
 std::string Cp437ToUtf8(std::string_view bytes);
 std::string Utf8ToCp437(std::string_view utf8);
+// Appends the UTF-8 form of code page 437 bytes to `out`.
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes);
 
 // Appends the UTF-8 form of `ch` (which must be a Unicode scalar value).
 void AppendUtf8(std::string& out, char32_t ch);

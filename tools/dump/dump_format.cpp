@@ -12,6 +12,11 @@ std::string Form(std::string_view bytes, TextForm form) {
     return form == TextForm::Raw ? std::string(bytes) : Cp437ToUtf8(bytes);
 }
 
+void AppendForm(std::string& out, std::string_view bytes, TextForm form) {
+    if (form == TextForm::Raw) out.append(bytes);
+    else AppendCp437AsUtf8(out, bytes);
+}
+
 void AppendTarget(std::string& out, u32 offset) {
     out += "\t-> ";
     out += std::to_string(offset);
@@ -23,14 +28,14 @@ void AppendEntryText(std::string& out, const ShownEntry& e, TextForm form) {
     out += std::to_string(e.offset) + ", previous " + std::to_string(e.previous) + ", next " +
            std::to_string(e.next) + "]\n";
     for (std::size_t i = 0; i < e.lines.size(); ++i) {
-        out += Form(e.lines[i], form);
+        AppendForm(out, e.lines[i], form);
         if (isShort && i < e.links.size()) AppendTarget(out, e.links[i]);
         out += '\n';
     }
     if (!e.seeAlso.empty()) {
         out += "[see also]\n";
         for (const SeeAlsoReference& r : e.seeAlso) {
-            out += Form(r.title, form);
+            AppendForm(out, r.title, form);
             AppendTarget(out, r.offset);
             out += '\n';
         }
