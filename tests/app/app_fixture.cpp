@@ -1,0 +1,309 @@
+#include "app/app_fixture.h"
+
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+#include <climits>
+#include <cstdlib>
+#include <ostream>
+
+#include "app/startup.h"
+#include "guide/guide_reader.h"
+#include "resources/resource_ids.h"
+#include "view/viewer_handles.h"
+
+namespace {
+
+constexpr int kTickMilliseconds = 20;
+// A test that waits longer than this for the program to go idle has hung.
+constexpr int kMaxIdleRounds = 20000;
+
+std::string QueryMenuText(HWND menu, USHORT id) {
+    char text[256] = {};
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
+    return text;
+}
+
+std::vector<MenuEntry> MenuItems(HWND menu) {
+    std::vector<MenuEntry> items;
+    const LONG count = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0));
+    for (LONG i = 0; i < count; ++i) {
+        const USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMLONG(i), 0));
+        items.push_back({id, QueryMenuText(menu, id)});
+    }
+    return items;
+}
+
+std::vector<LinkItem> ListItems(HWND list) {
+    std::vector<LinkItem> items;
+    const LONG count = SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0));
+    for (LONG i = 0; i < count; ++i) {
+        char text[256] = {};
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
+                   MPFROMP(text));
+        items.push_back({text, ULONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(i), 0))});
+    }
+    return items;
+}
+
+std::string WindowText(HWND hwnd) {
+    char text[512] = {};
+    WinQueryWindowText(hwnd, sizeof text, text);
+    return text;
+}
+
+}  // namespace
+
+void PrintTo(const LinkItem& item, std::ostream* os) {
+    *os << "{\"" << item.text << "\", " << item.handle << "}";
+}
+
+void PrintTo(const MenuEntry& entry, std::ostream* os) {
+    *os << "{" << entry.id << ", \"" << entry.text << "\"}";
+}
+
+void AppFixture::SetUp() {
+    // Real windows that never need a screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    char cwd[PATH_MAX] = {};
+    if (getcwd(cwd, sizeof cwd)) savedDirectory_ = cwd;
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+}
+
+void AppFixture::TearDown() {
+    delete timer_;
+    timer_ = nullptr;
+    if (frame_) WinDestroyWindow(frame_);
+    CloseGuide(CurrentGuide);
+    if (hmq_) WinDestroyMsgQueue(hmq_);
+    if (hab_) WinTerminate(hab_);
+    if (!savedDirectory_.empty()) {
+        EXPECT_EQ(chdir(savedDirectory_.c_str()), 0);
+    }
+}
+
+void AppFixture::Start(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"tomelens"};
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    InitProgramModules(static_cast<int>(args.size() + 1), argv.data());
+    hab_ = WinInitialize(0);
+    ASSERT_NE(hab_, NULLHANDLE);
+    hmq_ = WinCreateMsgQueue(hab_, 0);
+    ASSERT_NE(hmq_, NULLHANDLE);
+
+    timer_ = new QTimer;
+    QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_->start(kTickMilliseconds);
+
+    frame_ = CreateMainWindow(hab_, &client_);
+    ASSERT_NE(frame_, NULLHANDLE);
+    ASSERT_NE(client_, NULLHANDLE);
+    RunUntilIdle();
+}
+
+void AppFixture::RunUntilIdle() {
+    QMSG msg{};
+    // A few empty rounds in a row: Qt may still turn pending events into messages.
+    int quiet = 0;
+    for (int round = 0; round < kMaxIdleRounds && quiet < 3; ++round) {
+        if (!WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+            ++quiet;
+            continue;
+        }
+        quiet = 0;
+        if (msg.msg == WM_QUIT) {
+            quit_ = true;
+            continue;
+        }
+        WinDispatchMsg(hab_, &msg);
+    }
+    ASSERT_EQ(quiet, 3) << "the program never went idle";
+}
+
+void AppFixture::WhenDialogShows(DialogAction action) { actions_.push_back(std::move(action)); }
+
+HWND AppFixture::FindDialog() const {
+    // The dialog is the active window; failing that, the window of the focus.
+    for (HWND candidate : {WinQueryActiveWindow(HWND_DESKTOP), WinQueryFocus(HWND_DESKTOP)}) {
+        for (int depth = 0; candidate && depth < 8; ++depth) {
+            if (WinQueryWindow(candidate, QW_PARENT) == HWND_DESKTOP &&
+                WinQueryWindow(candidate, QW_OWNER) == client_)
+                return candidate;
+            candidate = WinQueryWindow(candidate, QW_PARENT);
+        }
+    }
+    return NULLHANDLE;
+}
+
+void AppFixture::Tick() {
+    const HWND dialog = FindDialog();
+    if (!dialog || !WinIsWindowVisible(dialog)) return;
+    bool seen = false;
+    for (HWND h : dialogHandles_) seen = seen || h == dialog;
+    if (!seen) {
+        dialogHandles_.push_back(dialog);
+        dialogsShown_.push_back(WindowText(dialog));
+    }
+    if (actions_.empty()) {
+        unexpectedDialogs_.push_back(WindowText(dialog));
+        WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+        return;
+    }
+    DialogAction action = std::move(actions_.front());
+    actions_.pop_front();
+    action(dialog);
+}
+
+std::string AppFixture::WriteGuide(const std::string& name, const GuideBuilder& guide) const {
+    return dir_.Write(name, guide.Build());
+}
+
+void AppFixture::PressKey(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = ClientWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+    RunUntilIdle();
+}
+
+QWidget* AppFixture::ClientWidget() const {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(top)) return main->centralWidget();
+    return nullptr;
+}
+
+void AppFixture::ClickClient(Qt::MouseButton button, LONG x, LONG y) {
+    QWidget* client = ClientWidget();
+    ASSERT_NE(client, nullptr);
+    const QPoint at(x, client->height() - 1 - y);
+    QTest::mouseClick(client, button, Qt::NoModifier, at);
+    RunUntilIdle();
+}
+
+void AppFixture::DoubleClickLink(int index) {
+    QWidget* client = ClientWidget();
+    ASSERT_NE(client, nullptr);
+    QListWidget* list = nullptr;
+    for (QListWidget* l : client->findChildren<QListWidget*>()) list = l;
+    ASSERT_NE(list, nullptr);
+    QListWidgetItem* item = list->item(index);
+    ASSERT_NE(item, nullptr);
+    const QPoint at = list->visualItemRect(item).center();
+    // A real double click: press, release, then the second press as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    RunUntilIdle();
+}
+
+std::string AppFixture::FrameTitle() const { return WindowText(frame_); }
+
+std::string AppFixture::PaneText() const {
+    const HWND pane = WinWindowFromID(client_, kTextPaneId);
+    WinSendMsg(pane, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
+    const LONG bytes =
+        LONGFROMMR(WinSendMsg(pane, MLM_QUERYFORMATTEXTLENGTH, MPFROMLONG(0), MPFROMLONG(-1)));
+    std::vector<char> buffer(static_cast<std::size_t>(bytes > 0 ? bytes : 0) + 1, 0);
+    WinSendMsg(pane, MLM_SETIMPORTEXPORT, MPFROMP(buffer.data()),
+               MPFROMULONG(static_cast<ULONG>(buffer.size())));
+    IPT start = 0;
+    ULONG count = static_cast<ULONG>(LONGFROMMR(WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0)));
+    const LONG written = LONGFROMMR(WinSendMsg(pane, MLM_EXPORT, MPFROMP(&start), MPFROMP(&count)));
+    return std::string(buffer.data(), static_cast<std::size_t>(written > 0 ? written : 0));
+}
+
+std::vector<std::string> AppFixture::PaneLines() const {
+    std::vector<std::string> lines;
+    const std::string text = PaneText();
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\n') continue;
+        lines.push_back(text.substr(begin, i - begin));
+        begin = i + 1;
+    }
+    if (begin < text.size()) lines.push_back(text.substr(begin));
+    return lines;
+}
+
+void AppFixture::PutCursorOnLine(LONG line) const {
+    const HWND pane = WinWindowFromID(client_, kTextPaneId);
+    const MRESULT at = WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(line), 0);
+    WinSendMsg(pane, MLM_SETSEL, at, at);
+}
+
+LONG AppFixture::CursorLine() const {
+    return LONGFROMMR(
+        WinSendMsg(WinWindowFromID(client_, kTextPaneId), MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
+}
+
+std::vector<LinkItem> AppFixture::LinkItems() const {
+    return ListItems(WinWindowFromID(client_, kLinkListId));
+}
+
+std::vector<MenuEntry> AppFixture::ActionBar() const {
+    return MenuItems(WinWindowFromID(frame_, FID_MENU));
+}
+
+std::vector<MenuEntry> AppFixture::Submenu(USHORT id) const {
+    MENUITEM item{};
+    if (!WinSendMsg(WinWindowFromID(frame_, FID_MENU), MM_QUERYITEM, MPFROM2SHORT(id, FALSE),
+                    MPFROMP(&item)))
+        return {};
+    return MenuItems(item.hwndSubMenu);
+}
+
+bool AppFixture::MenuItemDisabled(USHORT id) const {
+    return SHORT1FROMMR(WinSendMsg(WinWindowFromID(frame_, FID_MENU), MM_QUERYITEMATTR,
+                                   MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED))) != 0;
+}
+
+bool AppFixture::ButtonEnabled(USHORT id) const {
+    return WinIsWindowEnabled(WinWindowFromID(client_, id)) != FALSE;
+}
+
+bool AppFixture::PaneHasFocus() const {
+    QMSG msg;
+    WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_NOREMOVE);
+    return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(client_, kTextPaneId);
+}
+
+SWP AppFixture::PositionOf(HWND window) const {
+    SWP swp{};
+    WinQueryWindowPos(window, &swp);
+    return swp;
+}
+
+RECTL AppFixture::ClientRect() const {
+    RECTL rect{};
+    WinQueryWindowRect(client_, &rect);
+    return rect;
+}
+
+void AppFixture::ResizeFrame(int width, int height) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(top)) top->resize(width, height);
+    RunUntilIdle();
+}
+
+std::string AppFixture::DialogItemText(HWND dialog, USHORT id) {
+    char text[256] = {};
+    WinQueryDlgItemText(dialog, id, sizeof text, text);
+    return text;
+}
+
+std::vector<LinkItem> AppFixture::DialogListItems(HWND dialog, USHORT id) {
+    return ListItems(WinWindowFromID(dialog, id));
+}
+
+void AppFixture::ClickDialogButton(HWND dialog, USHORT id) {
+    WinSendDlgItemMsg(dialog, id, BM_CLICK, MPFROMSHORT(TRUE), 0);
+}

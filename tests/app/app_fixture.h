@@ -1,0 +1,112 @@
+#pragma once
+// The viewer program on the real window-system layer, offscreen: started as
+// main() starts it (every module's set-up, the window system, resources, the
+// class "Tomelens" and the main frame), then driven by its message loop, by
+// real key and mouse events, and inside its modal dialogs by a short timer.
+//
+// Dialogs never hang a test: the timer runs the actions queued with
+// WhenDialogShows, one per tick, on whatever dialog is up; a dialog that
+// comes with no action queued is recorded and cancelled.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <Qt>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pm.h"
+#include "support/guide_builder.h"
+#include "support/temp_file.h"
+
+class QWidget;
+class QTimer;
+
+struct LinkItem {
+    std::string text;
+    u32 handle;
+    bool operator==(const LinkItem&) const = default;
+};
+
+struct MenuEntry {
+    USHORT id;
+    std::string text;
+    bool operator==(const MenuEntry&) const = default;
+};
+
+void PrintTo(const LinkItem& item, std::ostream* os);
+void PrintTo(const MenuEntry& entry, std::ostream* os);
+
+class AppFixture : public ::testing::Test {
+protected:
+    using DialogAction = std::function<void(HWND dialog)>;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program in the fixture's directory (its current directory)
+    // with these words after the program's name, and runs its loop until it
+    // is idle.
+    void Start(const std::vector<std::string>& args = {});
+    // Dispatches queued messages until none is left (a dialog that starts
+    // runs its own loop meanwhile).
+    void RunUntilIdle();
+
+    // Queues `action` to run on the next dialog tick that finds a dialog up.
+    void WhenDialogShows(DialogAction action);
+    // The titles of the dialogs that came up, in order, each once.
+    std::vector<std::string> dialogsShown_;
+    // Titles of dialogs that came up with no action queued (and were cancelled).
+    std::vector<std::string> unexpectedDialogs_;
+
+    // Writes a guide into the fixture's directory.
+    std::string WriteGuide(const std::string& name, const GuideBuilder& guide) const;
+
+    // Real input, through Qt: a key to the widget with the focus, mouse clicks
+    // at a point of the client window (program coordinates, y upwards).
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                  const QString& text = QString());
+    void ClickClient(Qt::MouseButton button, LONG x, LONG y);
+    void DoubleClickLink(int index);
+
+    // What a user sees.
+    std::string FrameTitle() const;
+    std::string PaneText() const;
+    std::vector<std::string> PaneLines() const;
+    void PutCursorOnLine(LONG line) const;
+    LONG CursorLine() const;
+    std::vector<LinkItem> LinkItems() const;
+    std::vector<MenuEntry> ActionBar() const;
+    std::vector<MenuEntry> Submenu(USHORT id) const;
+    bool MenuItemDisabled(USHORT id) const;
+    bool ButtonEnabled(USHORT id) const;
+    bool PaneHasFocus() const;
+    SWP PositionOf(HWND window) const;
+    RECTL ClientRect() const;
+
+    // Changes the frame's size (through Qt, as a user's drag would).
+    void ResizeFrame(int width, int height);
+
+    // For use inside a dialog action.
+    static std::string DialogItemText(HWND dialog, USHORT id);
+    static std::vector<LinkItem> DialogListItems(HWND dialog, USHORT id);
+    static void ClickDialogButton(HWND dialog, USHORT id);
+
+    TempDir dir_;
+    HAB hab_ = NULLHANDLE;
+    HMQ hmq_ = NULLHANDLE;
+    HWND frame_ = NULLHANDLE;
+    HWND client_ = NULLHANDLE;
+    bool quit_ = false;
+
+private:
+    void Tick();
+    HWND FindDialog() const;
+    QWidget* ClientWidget() const;
+
+    std::deque<DialogAction> actions_;
+    std::vector<HWND> dialogHandles_;
+    QTimer* timer_ = nullptr;
+    std::string savedDirectory_;
+};
