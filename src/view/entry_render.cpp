@@ -53,6 +53,8 @@ void ImportEntryText(u32 firstLine, bool clearBySelection) {
     WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, MPFROMP(text), MPFROMULONG(kTextBufferSize));
     IPT insertAt = 0;
     WinSendMsg(TextPaneWindow, MLM_IMPORT, MPFROMP(&insertAt), MPFROMULONG(length));
+    // The pane must not keep a pointer to the block given back below.
+    WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, 0, 0);
 
     HeapFree(text, kTextBufferSize);
 }

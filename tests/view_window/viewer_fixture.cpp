@@ -142,6 +142,7 @@ std::string ViewerFixture::PaneText() const {
         LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYTEXTLENGTH, 0, 0)));
     const LONG written =
         LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_EXPORT, MPFROMP(&start), MPFROMP(&count)));
+    WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, 0, 0);
     return std::string(buffer.data(), static_cast<std::size_t>(written > 0 ? written : 0));
 }
 
