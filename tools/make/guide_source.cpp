@@ -256,7 +256,8 @@ private:
         if (block_ == Block::Menu) {
             SourceMenu& menu = source_.menus.back();
             if (menu.choices.size() == kMaxChoices) {
-                Error("a menu shows at most " + std::to_string(kMaxChoices) + " choices");
+                if (!overLimit_) Error("a menu shows at most " + std::to_string(kMaxChoices) + " choices");
+                overLimit_ = true;
                 return;
             }
             if (!ToCp437(text, &choice.text)) return;
@@ -267,7 +268,10 @@ private:
         }
         SourceEntry& entry = source_.entries.back();
         if (entry.choices.size() == kMaxLinkedLines) {
-            Error("the viewer links at most " + std::to_string(kMaxLinkedLines) + " choices of a short entry");
+            if (!overLimit_)
+                Error("the viewer links at most " + std::to_string(kMaxLinkedLines) +
+                      " choices of a short entry");
+            overLimit_ = true;
             return;
         }
         u32 shown = 0;
@@ -313,12 +317,14 @@ private:
                                       std::to_string(kTextBufferSize));
         }
         block_ = Block::None;
+        overLimit_ = false;
     }
 
     std::vector<SourceError>* errors_;
     GuideSource source_;
     Block block_ = Block::None;
     bool hasTitle_ = false;
+    bool overLimit_ = false;  // the block's limit of choices was reported once
     int line_ = 0;
 };
 

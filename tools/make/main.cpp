@@ -80,8 +80,12 @@ int main(int argc, char** argv) {
     if (!MakeGuide(text, &guide, &errors)) {
         std::stable_sort(errors.begin(), errors.end(),
                          [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
-        for (const SourceError& e : errors)
-            Write(stderr, source + ":" + std::to_string(e.line) + ": " + e.message + "\n");
+        // Past a screenful the rest are mostly echoes of the first ones.
+        constexpr std::size_t kShownErrors = 50;
+        for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i)
+            Write(stderr, source + ":" + std::to_string(errors[i].line) + ": " + errors[i].message + "\n");
+        if (errors.size() > kShownErrors)
+            Write(stderr, source + ": " + std::to_string(errors.size() - kShownErrors) + " more errors\n");
         return kMakeSourceErrors;
     }
     if (!WriteOutputFile(output, guide.bytes, &error)) {
