@@ -2,6 +2,7 @@
 // item a text and a 32-bit handle of the program's. The owner hears
 // LN_SELECT when an item gets selected and LN_ENTER on a double click or Enter.
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -45,6 +46,16 @@ protected:
             return;
         }
         QListWidget::keyPressEvent(e);
+    }
+
+    // A double click on an item selects it and enters it.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QListWidget::mouseDoubleClickEvent(e);
+        if (e->button() != Qt::LeftButton) return;
+        const QModelIndex index = indexAt(e->position().toPoint());
+        if (!index.isValid() || !Find(hwnd_)) return;
+        if (!selectionModel()->isSelected(index)) setCurrentIndex(index);
+        Notify(hwnd_, LN_ENTER);
     }
 
 private:
@@ -127,7 +138,6 @@ void CreateListBox(Window& w, QWidget* parent) {
                      [hwnd](const QItemSelection& selected, const QItemSelection&) {
                          if (!selected.isEmpty()) Notify(hwnd, LN_SELECT);
                      });
-    QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd](QListWidgetItem*) { Notify(hwnd, LN_ENTER); });
     AttachWidget(w, l);
     w.state = std::make_unique<ListBoxState>();
 }

@@ -22,7 +22,9 @@ USHORT KcFlags(Qt::KeyboardModifiers mods) {
 class ProgramWidget : public QWidget {
 public:
     ProgramWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
-        setFocusPolicy(Qt::StrongFocus);
+        // The program gives its windows the focus; a click on one does not, so
+        // that a click beside the controls leaves the focus where it was.
+        setFocusPolicy(Qt::TabFocus);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 

@@ -33,6 +33,8 @@ QString MnemonicText(std::string_view cp437) {
     for (QChar c : s) {
         if (c == QLatin1Char('~'))
             out += QLatin1Char('&');
+        else if (c == QChar(0x25CB))  // the byte 0x09: the tab before the key text
+            out += QLatin1Char('\t');
         else if (c == QLatin1Char('&'))
             out += QStringLiteral("&&");
         else

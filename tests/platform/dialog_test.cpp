@@ -1,1 +1,182 @@
-#include "layer_fixture.h"
+// Dialogs from templates: controls in dialog units, the first tab stop
+// focused, Enter, Esc and Tab, the nested loop and its result.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+
+#include "frame_fixture.h"
+
+namespace {
+
+struct DialogRun {
+    HWND dlg = NULLHANDLE;
+    std::vector<ULONG> messages;
+    BOOL initReply = FALSE;
+    std::function<void(HWND)> onInit;
+};
+
+DialogRun* g_run = nullptr;
+
+MRESULT TestDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (g_run) {
+        g_run->messages.push_back(msg);
+        if (msg == WM_INITDLG) {
+            g_run->dlg = hwnd;
+            if (g_run->onInit) g_run->onInit(hwnd);
+            return g_run->initReply;
+        }
+        if (msg == WM_COMMAND) RecordedMessages().push_back(Recorded{hwnd, msg, mp1, mp2});
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+class DialogTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        g_run = &run_;
+    }
+    void TearDown() override {
+        g_run = nullptr;
+        FrameTest::TearDown();
+    }
+
+    // Runs the search dialog; `act` runs inside its nested loop.
+    ULONG Run(std::function<void(HWND)> act) {
+        QTimer::singleShot(0, [this, act]() {
+            if (!run_.dlg) return;
+            // As a user would: act once the dialog is on the screen and active.
+            EXPECT_TRUE(QTest::qWaitForWindowActive(WidgetOf(run_.dlg)));
+            act(run_.dlg);
+        });
+        return WinDlgBox(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, kSearchDialog, nullptr);
+    }
+
+    static QWidget* Item(HWND dlg, USHORT id) { return WidgetOf(WinWindowFromID(dlg, id)); }
+    static QWidget* Focus() { return QApplication::focusWidget(); }
+
+    DialogRun run_;
+};
+
+TEST_F(DialogTest, ControlsArePlacedInDialogUnitsFromTheBottomLeft) {
+    const HWND dlg = WinLoadDlg(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, kSearchDialog, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+    const QFontMetrics fm(QApplication::font());
+    const double ux = fm.averageCharWidth() / 4.0, uy = fm.height() / 8.0;
+    QWidget* d = WidgetOf(dlg);
+    EXPECT_NEAR(d->width(), 200 * ux, 1);
+    EXPECT_NEAR(d->height(), 86 * uy, 1);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Search"));
+    QWidget* search = Item(dlg, 5004);  // at (152, 68), 41 x 13
+    ASSERT_NE(search, nullptr);
+    EXPECT_NEAR(search->x(), 152 * ux, 1);
+    EXPECT_NEAR(search->width(), 41 * ux, 1);
+    EXPECT_NEAR(search->height(), 13 * uy, 1);
+    EXPECT_NEAR(d->height() - (search->y() + search->height()), 68 * uy, 1) << "y counts from the bottom";
+    EXPECT_NE(std::find(run_.messages.begin(), run_.messages.end(), WM_INITDLG), run_.messages.end());
+    EXPECT_EQ(WinSendDlgItemMsg(dlg, 5002, BM_QUERYCHECK, 0, 0), 0u);
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTheLoopReturnsItsResult) {
+    run_.onInit = [](HWND dlg) { WinSetDlgItemText(dlg, 5001, "alpha"); };
+    const ULONG result = Run([](HWND dlg) {
+        QTest::keyClick(Item(dlg, 5001), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 5004u) << "WinDefDlgProc dismisses with the command value";
+    EXPECT_FALSE(WinIsWindow(hab_, run_.dlg)) << "WinDlgBox destroys the dialog";
+}
+
+TEST_F(DialogTest, EscSendsCancel) {
+    const ULONG result = Run([](HWND dlg) { QTest::keyClick(Item(dlg, 5001), Qt::Key_Escape); });
+    EXPECT_EQ(result, DID_CANCEL);
+}
+
+TEST_F(DialogTest, TheFirstTabStopHasTheFocusAndTabFollowsTheTemplate) {
+    std::vector<USHORT> visited;
+    ULONG result = Run([&visited](HWND dlg) {
+        for (int i = 0; i < 4; ++i) {
+            visited.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+            QTest::keyClick(Focus(), Qt::Key_Tab);
+        }
+        visited.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+        QTest::keyClick(Focus(), Qt::Key_Backtab);
+        visited.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+        // Down moves within the group of check boxes.
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QTest::keyClick(Focus(), Qt::Key_Down);
+        visited.push_back(WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID));
+        WinDismissDlg(dlg, 42);
+    });
+    EXPECT_EQ(result, 42u);
+    // Entry field, "Search from top", "Search" and round again; the boxes without
+    // WS_TABSTOP and the buttons after "Search" are not tab stops.
+    EXPECT_EQ(visited, (std::vector<USHORT>{5001, 5002, 5004, 5001, 5002, 5001, 5007}));
+}
+
+TEST_F(DialogTest, EnterOnAFocusedPushButtonPressesThatButton) {
+    const ULONG result = Run([](HWND dlg) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 5005));
+        QTest::keyClick(Item(dlg, 5005), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 5005u);
+}
+
+TEST_F(DialogTest, ClicksOnButtonsAndCheckBoxesInsideTheLoop) {
+    bool fromTop = false;
+    const ULONG result = Run([&fromTop](HWND dlg) {
+        QWidget* box = Item(dlg, 5002);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        fromTop = WinSendDlgItemMsg(dlg, 5002, BM_QUERYCHECK, 0, 0) == 1;
+        QWidget* cancel = Item(dlg, 5005);
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    });
+    EXPECT_TRUE(fromTop);
+    EXPECT_EQ(result, 5005u);
+}
+
+TEST_F(DialogTest, InitDlgReplyingTrueKeepsItsOwnFocus) {
+    run_.initReply = TRUE;
+    run_.onInit = [](HWND dlg) { WinSetFocus(HWND_DESKTOP, WinWindowFromID(dlg, 5004)); };
+    USHORT focused = 0;
+    Run([&focused](HWND dlg) {
+        focused = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
+        WinDismissDlg(dlg, 1);
+    });
+    EXPECT_EQ(focused, 5004);
+}
+
+TEST_F(DialogTest, EntryFieldTextReadBackIsCutToTheBuffer) {
+    std::string got;
+    Run([&got](HWND dlg) {
+        QTest::keyClicks(Item(dlg, 5001), "  a search text  ");
+        char buffer[8];
+        WinQueryDlgItemText(dlg, 5001, sizeof buffer, buffer);
+        got = buffer;
+        char none[4] = "xyz";
+        EXPECT_EQ(WinQueryDlgItemText(dlg, 9999, sizeof none, none), 0u);
+        EXPECT_STREQ(none, "");
+        WinDismissDlg(dlg, 0);
+    });
+    EXPECT_EQ(got, "  a sea");
+}
+
+TEST_F(DialogTest, AMissingTemplateFails) {
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, 77, nullptr), DID_ERROR);
+}
+
+TEST_F(DialogTest, MessagesForTheMainWindowAreDispatchedInsideTheLoop) {
+    const ULONG result = Run([this](HWND dlg) {
+        WinPostMsg(client_, WM_USER + 5, 0, 0);
+        WinPostMsg(dlg, WM_COMMAND, MPFROM2SHORT(DID_CANCEL, 0), 0);
+    });
+    EXPECT_EQ(result, DID_CANCEL);
+    EXPECT_EQ(RecordedOf(WM_USER + 5).size(), 1u);
+}
+
+}  // namespace

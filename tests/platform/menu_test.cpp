@@ -1,1 +1,139 @@
-#include "layer_fixture.h"
+// Menus of the action bar: items queried, taken off, put back, deleted,
+// disabled; choosing one posts its command.
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <cstring>
+
+#include "frame_fixture.h"
+
+namespace {
+
+class MenuTest : public FrameTest {
+protected:
+    QMenuBar* Bar() { return qobject_cast<QMainWindow*>(WidgetOf(frame_))->menuBar(); }
+    QStringList BarTexts() {
+        QStringList out;
+        for (QAction* a : Bar()->actions()) out << a->text();
+        return out;
+    }
+    QAction* ActionOf(HWND menu, int index) { return WidgetOf(menu)->actions().value(index); }
+    MENUITEM Query(USHORT id, bool deep = true) {
+        MENUITEM mi{};
+        EXPECT_TRUE(WinSendMsg(menu_, MM_QUERYITEM, MPFROM2SHORT(id, deep), MPFROMP(&mi))) << id;
+        return mi;
+    }
+};
+
+TEST_F(MenuTest, TheActionBarShowsTheTemplateWithMnemonicsAndKeyTexts) {
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QString(), QString(), QStringLiteral("&Help")}));
+    const MENUITEM file = Query(1100, false);
+    EXPECT_EQ(file.iPosition, 0);
+    EXPECT_EQ(file.afStyle, MIS_TEXT | MIS_SUBMENU);
+    ASSERT_NE(file.hwndSubMenu, NULLHANDLE);
+    QAction* open = ActionOf(file.hwndSubMenu, 0);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("&Open...\tF2"));
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_TRUE(ActionOf(file.hwndSubMenu, 1)->isSeparator());
+    EXPECT_FALSE(ActionOf(file.hwndSubMenu, 2)->isEnabled()) << "Search starts disabled";
+
+    const MENUITEM search = Query(100);
+    EXPECT_EQ(search.iPosition, 2);
+    EXPECT_EQ(search.afAttribute, MIA_DISABLED);
+    MENUITEM none{};
+    EXPECT_FALSE(WinSendMsg(menu_, MM_QUERYITEM, MPFROM2SHORT(100, FALSE), MPFROMP(&none)))
+        << "without the flag submenus are not searched";
+    char text[8];
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(menu_, MM_QUERYITEMTEXT, MPFROM2SHORT(100, sizeof text), MPFROMP(text))), 7);
+    EXPECT_STREQ(text, "~Search");
+}
+
+TEST_F(MenuTest, PlaceholdersComeOffAndGoBackWithTheirSavedItems) {
+    MENUITEM saved[2];
+    const USHORT ids[2] = {1300, 1200};
+    for (int i = 0; i < 2; ++i) {
+        saved[i] = Query(ids[i]);
+        WinSendMsg(menu_, MM_REMOVEITEM, MPFROM2SHORT(ids[i], TRUE), 0);
+    }
+    EXPECT_EQ(saved[0].iPosition, 2);
+    EXPECT_EQ(saved[1].iPosition, 1);
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+    EXPECT_TRUE(WinIsWindow(hab_, saved[0].hwndSubMenu)) << "a removed item keeps its submenu";
+
+    // A guide's menu: its title on the bar, its choices in the kept submenu.
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_INSERTITEM, MPFROMP(&saved[1]), MPFROMP("Functions"))), 1);
+    MENUITEM choice{};
+    choice.iPosition = MIT_END;
+    choice.afStyle = MIS_TEXT;
+    choice.id = 1201;
+    WinSendMsg(saved[1].hwndSubMenu, MM_INSERTITEM, MPFROMP(&choice), MPFROMP("abs()"));
+    choice.id = 1202;
+    WinSendMsg(saved[1].hwndSubMenu, MM_INSERTITEM, MPFROMP(&choice), MPFROMP("acos()"));
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QStringLiteral("Functions"), QStringLiteral("&Help")}));
+    EXPECT_EQ(WidgetOf(saved[1].hwndSubMenu)->actions().size(), 2);
+    EXPECT_EQ(Query(1202).iPosition, 1);
+
+    // Taking the guide's menu away again: choices deleted, title removed.
+    WinSendMsg(menu_, MM_DELETEITEM, MPFROM2SHORT(1202, TRUE), 0);
+    WinSendMsg(menu_, MM_DELETEITEM, MPFROM2SHORT(1201, TRUE), 0);
+    WinSendMsg(menu_, MM_REMOVEITEM, MPFROM2SHORT(1200, TRUE), 0);
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help")}));
+    EXPECT_TRUE(WidgetOf(saved[1].hwndSubMenu)->actions().isEmpty());
+    // An item that is not there: nothing happens.
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_REMOVEITEM, MPFROM2SHORT(1509, TRUE), 0)), 0);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_DELETEITEM, MPFROM2SHORT(1509, TRUE), 0)), 0);
+
+    // Inserted at a saved position past the end: appended behind "~Help".
+    saved[0].iPosition = 2;
+    WinSendMsg(menu_, MM_INSERTITEM, MPFROMP(&saved[0]), MPFROMP("Second"));
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help"), QStringLiteral("Second")}));
+}
+
+TEST_F(MenuTest, SetItemAttrDisablesAndEnablesInsideSubmenus) {
+    QAction* search = ActionOf(Query(1100).hwndSubMenu, 2);
+    WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(100, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(100, TRUE), MPFROMSHORT(MIA_DISABLED))), 0);
+    WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(100, TRUE), MPFROM2SHORT(MIA_DISABLED, MIA_DISABLED));
+    EXPECT_FALSE(search->isEnabled());
+    EXPECT_EQ(Query(100).afAttribute, MIA_DISABLED);
+}
+
+TEST_F(MenuTest, ChoosingAnItemPostsItsCommandAndOpeningAMenuSelectsItsTitle) {
+    const HWND help = Query(1000).hwndSubMenu;
+    auto* popup = qobject_cast<QMenu*>(WidgetOf(help));
+    ASSERT_NE(popup, nullptr);
+    RecordedMessages().clear();
+    emit popup->aboutToShow();
+    const auto selects = RecordedOf(WM_MENUSELECT);
+    ASSERT_FALSE(selects.empty());
+    EXPECT_EQ(selects.back().hwnd, client_);
+    EXPECT_EQ(SHORT1FROMMP(selects.back().mp1), 1000);
+
+    ActionOf(help, 1)->trigger();
+    EXPECT_EQ(Commands(), std::vector<USHORT>{30010});
+    EXPECT_EQ(SHORT1FROMMP(RecordedOf(WM_COMMAND).back().mp2), CMDSRC_MENU);
+
+    RecordedMessages().clear();
+    QAction* search = ActionOf(Query(1100).hwndSubMenu, 2);
+    search->trigger();
+    EXPECT_TRUE(Commands().empty()) << "a disabled item sends nothing";
+}
+
+TEST_F(MenuTest, AMenuOfAnyLength) {
+    const HWND sub = Query(1300).hwndSubMenu;
+    MENUITEM mi{};
+    mi.iPosition = MIT_END;
+    mi.afStyle = MIS_TEXT;
+    for (USHORT i = 0; i < 2000; ++i) {
+        mi.id = static_cast<USHORT>(20000 + i);
+        WinSendMsg(sub, MM_INSERTITEM, MPFROMP(&mi), MPFROMP("item"));
+    }
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(sub, MM_QUERYITEMCOUNT, 0, 0)), 2000);
+    EXPECT_EQ(Query(21999).iPosition, 1999);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(sub, MM_ITEMIDFROMPOSITION, MPFROMSHORT(5), 0)), 20005);
+}
+
+}  // namespace
