@@ -34,7 +34,7 @@ void AppendEntryText(std::string& out, const ShownEntry& e, TextForm form) {
     }
     if (!e.seeAlso.empty()) {
         out += "[see also]\n";
-        for (const SeeAlsoReference& r : e.seeAlso) {
+        for (const ShownReference& r : e.seeAlso) {
             AppendForm(out, r.title, form);
             AppendTarget(out, r.offset);
             out += '\n';
@@ -55,7 +55,7 @@ Json EntryObject(const ShownEntry& e) {
         j["links"] = e.links;
     } else {
         Json refs = Json::array();
-        for (const SeeAlsoReference& r : e.seeAlso)
+        for (const ShownReference& r : e.seeAlso)
             refs.push_back(Json{{"title", Cp437ToUtf8(r.title)}, {"offset", r.offset}});
         j["seeAlso"] = std::move(refs);
     }

@@ -6,6 +6,7 @@
 
 #include "runtime/heap.h"
 #include "view/entry_text.h"
+#include "view/see_also.h"
 
 namespace {
 
@@ -56,28 +57,29 @@ u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount, u32* end
     return inside;
 }
 
-void CollectSeeAlso(u32 offset, BodyView body, u32 linesEnd, ShownEntry* shown,
+// The references the link list gets (view/see_also.h), and a note of what
+// a damaged body left out.
+void CollectSeeAlso(u32 offset, const Entry& entry, ShownEntry* shown,
                     std::vector<DamageNote>* damage) {
-    if (linesEnd > body.size || body.size - linesEnd < 2) {
+    const BodyView body = EntryBody(entry);
+    const SeeAlsoBlock block = LocateSeeAlsoBlock(body, entry.header.itemCount);
+    const u32 countAt = block.offsetsAt - 2;
+    if (countAt > body.size || body.size - countAt < 2) {
         Note(damage, offset, "its see-also block lies past the end of its body");
         return;
     }
-    const u32 n = BodyU16(body, linesEnd);
-    const u32 offsetsAt = linesEnd + 2;
-    u32 titleAt = offsetsAt + 4 * n;
-    for (u32 i = 0; i < n; ++i) {
-        const u32 at = offsetsAt + 4 * i;
-        if (at + 4 > body.size || titleAt >= body.size) {
-            Note(damage, offset,
-                 "its body holds " + std::to_string(i) + " of its " + std::to_string(n) +
-                     " see-also references");
-            return;
-        }
-        std::string_view title = BodyString(body, titleAt);
-        shown->seeAlso.push_back(SeeAlsoReference{std::string(title), BodyU32(body, at)});
-        titleAt = SkipBodyString(body, titleAt);
+    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, body);
+    SeeAlsoReference reference;
+    while (NextSeeAlso(cursor, &reference))
+        shown->seeAlso.push_back(ShownReference{std::string(reference.title), reference.offset});
+    const std::size_t listed = shown->seeAlso.size();
+    if (listed < block.referenceCount) {
+        Note(damage, offset,
+             "its body holds " + std::to_string(listed) + " of its " +
+                 std::to_string(block.referenceCount) + " see-also references");
+    } else if (cursor.titleAt > body.size) {
+        Note(damage, offset, "its last see-also title runs past the end of its body");
     }
-    if (titleAt > body.size) Note(damage, offset, "its last see-also title runs past the end of its body");
 }
 
 }  // namespace
@@ -116,12 +118,7 @@ ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
     } else {
         const u16 lineCount = ShownLineCount(offset, body, 0, h.itemCount, &linesEnd, damage);
         shown.lines = ConvertLines(body, 0, lineCount);
-        if (h.seeAlsoFlag != 0) {
-            // The see-also block follows the lines up to their zero bytes,
-            // however CopyLine cut them for showing.
-            SeeAlsoBlock block = LocateSeeAlsoBlock(body, h.itemCount);
-            CollectSeeAlso(offset, body, block.offsetsAt - 2, &shown, damage);
-        }
+        if (h.seeAlsoFlag != 0) CollectSeeAlso(offset, entry, &shown, damage);
     }
     return shown;
 }

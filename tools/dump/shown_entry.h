@@ -8,7 +8,7 @@
 
 #include "guide/guide_reader.h"
 
-struct SeeAlsoReference {
+struct ShownReference {
     std::string title;  // exactly as stored
     u32 offset;
 };
@@ -20,7 +20,7 @@ struct ShownEntry {
     u32 next = 0;
     std::vector<std::string> lines;         // the shown lines, in order
     std::vector<u32> links;                 // short: target of line i, first min(lines, 8000)
-    std::vector<SeeAlsoReference> seeAlso;  // long
+    std::vector<ShownReference> seeAlso;  // long
 };
 
 // A place where a guide is damaged, and what is wrong there.
