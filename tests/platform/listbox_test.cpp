@@ -24,7 +24,7 @@ protected:
         return Send(LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(where)), MPFROMP(text));
     }
     std::string Text(LONG index) {
-        char buffer[64];
+        char buffer[64] = {};
         Send(LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(index), sizeof buffer), MPFROMP(buffer));
         return buffer;
     }
