@@ -169,6 +169,7 @@ void AppFixture::PressKey(Qt::Key key, Qt::KeyboardModifiers mods, const QString
     QWidget* target = QApplication::focusWidget();
     if (!target) target = ClientWidget();
     ASSERT_NE(target, nullptr);
+    // Through the application, so the frame's accelerator table sees it first.
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(target, &press);
@@ -306,4 +307,17 @@ std::vector<LinkItem> AppFixture::DialogListItems(HWND dialog, USHORT id) {
 
 void AppFixture::ClickDialogButton(HWND dialog, USHORT id) {
     WinSendDlgItemMsg(dialog, id, BM_CLICK, MPFROMSHORT(TRUE), 0);
+}
+
+void AppFixture::SelectDialogListItem(HWND dialog, USHORT id, LONG index) {
+    WinSendDlgItemMsg(dialog, id, LM_SELECTITEM, MPFROMLONG(index), MPFROMSHORT(TRUE));
+}
+
+void AppFixture::SendKeyToFocus(Qt::Key key, Qt::KeyboardModifiers mods) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
 }

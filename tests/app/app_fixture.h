@@ -39,9 +39,18 @@ void PrintTo(const LinkItem& item, std::ostream* os);
 void PrintTo(const MenuEntry& entry, std::ostream* os);
 
 class AppFixture : public ::testing::Test {
-protected:
+public:
     using DialogAction = std::function<void(HWND dialog)>;
 
+    // For use inside a dialog action: they act without running the loop.
+    static std::string DialogItemText(HWND dialog, USHORT id);
+    static std::vector<LinkItem> DialogListItems(HWND dialog, USHORT id);
+    static void ClickDialogButton(HWND dialog, USHORT id);
+    static void SelectDialogListItem(HWND dialog, USHORT id, LONG index);
+    // A key to the dialog's focus widget.
+    static void SendKeyToFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -87,11 +96,6 @@ protected:
 
     // Changes the frame's size (through Qt, as a user's drag would).
     void ResizeFrame(int width, int height);
-
-    // For use inside a dialog action.
-    static std::string DialogItemText(HWND dialog, USHORT id);
-    static std::vector<LinkItem> DialogListItems(HWND dialog, USHORT id);
-    static void ClickDialogButton(HWND dialog, USHORT id);
 
     TempDir dir_;
     HAB hab_ = NULLHANDLE;

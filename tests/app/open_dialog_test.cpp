@@ -1,0 +1,236 @@
+// The open-guide dialog as the program runs it: at start-up without a guide
+// and for File > Open.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "app/app_fixture.h"
+#include "app/sample_guide.h"
+#include "dialogs/guide_name_table.h"
+#include "guide/guide_reader.h"
+#include "resources/resource_ids.h"
+#include "runtime/directory_search.h"
+
+namespace {
+
+std::vector<std::string> Credits(HWND dialog) {
+    std::vector<std::string> lines;
+    for (USHORT i = 0; i < 5; ++i)
+        lines.push_back(AppFixture::DialogItemText(dialog, kOpenGuideFirstCredit + i));
+    return lines;
+}
+
+std::vector<std::string> Titles(const std::vector<LinkItem>& items) {
+    std::vector<std::string> titles;
+    for (const LinkItem& item : items) titles.push_back(item.text);
+    return titles;
+}
+
+GuideBuilder Guide(const std::string& title) { return MakeSampleGuide(title).builder; }
+
+using OpenDialogTest = AppFixture;
+
+TEST_F(OpenDialogTest, ListsGuidesByTitleWithTheirSlotsAsHandles) {
+    WriteGuide("b.ng", Guide("Zeta"));
+    WriteGuide("a.NG", Guide("Alpha"));
+    WriteGuide("c.ng", Guide("Mid"));
+    WriteGuide("e.ng", Guide("Eh guide").Magic("EH"));
+    WriteGuide(".hidden.ng", Guide("Hidden"));
+    WriteGuide("notes.txt", Guide("Not listed: other extension"));
+    WriteGuide("d.ng", Guide("Not listed: no magic").Magic("XY"));
+    ASSERT_EQ(mkdir(dir_.File("folder.ng").c_str(), 0755), 0);
+    WriteGuide("read-only.ng", Guide("Read only"));
+    ASSERT_EQ(chmod(dir_.File("read-only.ng").c_str(), 0444), 0);
+
+    std::vector<LinkItem> items;
+    WhenDialogShows([&](HWND dialog) {
+        items = DialogListItems(dialog, kOpenGuideList);
+        ClickDialogButton(dialog, kOpenGuideCancel);
+    });
+    Start();
+
+    EXPECT_EQ(Titles(items),
+              (std::vector<std::string>{"Alpha", "Eh guide", "Hidden", "Mid", "Read only", "Zeta"}));
+    for (const LinkItem& item : items) {
+        ASSERT_LT(item.handle, GuideNameTable.slots.size());
+        EXPECT_EQ(GuideNameTable.slots[item.handle].title, item.text);
+    }
+}
+
+TEST_F(OpenDialogTest, TopGuideIsSelectedAndItsCreditsShownTrimmed) {
+    GuideBuilder g = Guide("Credits");
+    const std::string full(66, 'x');
+    g.Credit(0, "  \t centred line \x01\x1f  ")
+        .Credit(1, full)
+        .Credit(2, "")
+        .Credit(3, "\x7f kept \x7f")
+        .Credit(4, "last");
+    WriteGuide("credits.ng", g);
+    std::vector<std::string> credits;
+    LONG selected = -9;
+    WhenDialogShows([&](HWND) {});  // one tick: the credits are posted to the dialog
+    WhenDialogShows([&](HWND dialog) {
+        credits = Credits(dialog);
+        selected = static_cast<SHORT>(SHORT1FROMMR(
+            WinSendDlgItemMsg(dialog, kOpenGuideList, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), 0)));
+        ClickDialogButton(dialog, kOpenGuideCancel);
+    });
+    Start();
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(credits, (std::vector<std::string>{"centred line", full, "", "\x7f kept \x7f", "last"}));
+}
+
+TEST_F(OpenDialogTest, EmptyDirectoryKeepsTheTemplateTextsAndOpenEndsWithNothing) {
+    std::vector<std::string> credits;
+    WhenDialogShows([&](HWND) {});
+    WhenDialogShows([&](HWND dialog) {
+        credits = Credits(dialog);
+        ClickDialogButton(dialog, kOpenGuideOpen);
+    });
+    Start();
+    EXPECT_EQ(credits, std::vector<std::string>(5, "Text"));
+    EXPECT_FALSE(CurrentGuide.isOpen);
+    EXPECT_EQ(FrameTitle(), "Tomelens");
+}
+
+TEST_F(OpenDialogTest, SelectingAnotherGuideShowsItsCredits) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    WriteGuide("b.ng", Guide("Beta"));
+    std::vector<std::string> second;
+    WhenDialogShows([&](HWND dialog) { SelectDialogListItem(dialog, kOpenGuideList, 1); });
+    WhenDialogShows([&](HWND dialog) {
+        second = Credits(dialog);
+        ClickDialogButton(dialog, kOpenGuideCancel);
+    });
+    Start();
+    EXPECT_EQ(second[0], "Beta credits");
+    EXPECT_EQ(second[1], "second line");
+}
+
+TEST_F(OpenDialogTest, SameTitleTwiceGivesTwoEntriesEachOpeningItsOwnFile) {
+    GuideBuilder one;
+    one.Title("Twin").AddShort({{"first file", GuideBuilder::At(0)}});
+    GuideBuilder two;
+    two.Title("Twin").AddShort({{"second file", GuideBuilder::At(0)}});
+    WriteGuide("one.ng", one);
+    WriteGuide("two.ng", two);
+    std::vector<LinkItem> items;
+    std::string other;
+    WhenDialogShows([&](HWND dialog) {
+        items = DialogListItems(dialog, kOpenGuideList);
+        SelectDialogListItem(dialog, kOpenGuideList, 1);
+        ClickDialogButton(dialog, kOpenGuideOpen);
+    });
+    Start();
+    ASSERT_EQ(Titles(items), (std::vector<std::string>{"Twin", "Twin"}));
+    const std::string expected =
+        GuideNameTable.slots[items[1].handle].fileName == "one.ng" ? "first file" : "second file";
+    EXPECT_EQ(PaneLines(), std::vector<std::string>{expected});
+}
+
+TEST_F(OpenDialogTest, EnterInTheListOpensTheGuide) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    WhenDialogShows([](HWND) { SendKeyToFocus(Qt::Key_Return); });
+    Start();
+    EXPECT_EQ(FrameTitle(), "Alpha");
+    EXPECT_TRUE(unexpectedDialogs_.empty());
+}
+
+TEST_F(OpenDialogTest, EscCancels) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    WhenDialogShows([](HWND) { SendKeyToFocus(Qt::Key_Escape); });
+    Start();
+    EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Open a guide"});
+    EXPECT_TRUE(unexpectedDialogs_.empty());
+    EXPECT_FALSE(CurrentGuide.isOpen);
+}
+
+TEST_F(OpenDialogTest, GuideGoneBeforeOpenLeavesTheShownGuideOpen) {
+    WriteGuide("shown.ng", Guide("Shown"));
+    WriteGuide("gone.ng", Guide("Gone"));
+    Start({"shown.ng"});
+    ASSERT_EQ(FrameTitle(), "Shown");
+    WhenDialogShows([&](HWND dialog) {
+        // "Gone" sorts first and is selected.
+        ASSERT_EQ(unlink(dir_.File("gone.ng").c_str()), 0);
+        ClickDialogButton(dialog, kOpenGuideOpen);
+    });
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(FrameTitle(), "Shown");
+    EXPECT_TRUE(CurrentGuide.isOpen);
+    EXPECT_TRUE(ButtonEnabled(kCmdExpand));
+    PutCursorOnLine(1);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(PaneLines(), std::vector<std::string>{"Beta page"});
+}
+
+TEST_F(OpenDialogTest, GuideGoneBeforeItsCreditsAreShownEndsTheDialog) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    WriteGuide("b.ng", Guide("Beta"));
+    Start({"a.ng"});
+    WhenDialogShows([&](HWND dialog) {
+        ASSERT_EQ(unlink(dir_.File("b.ng").c_str()), 0);
+        SelectDialogListItem(dialog, kOpenGuideList, 1);
+    });
+    PressKey(Qt::Key_F2);
+    // Ended without a further action, and nothing changed.
+    EXPECT_EQ(dialogsShown_.size(), 1u);
+    EXPECT_TRUE(unexpectedDialogs_.empty());
+    EXPECT_EQ(FrameTitle(), "Alpha");
+    EXPECT_TRUE(CurrentGuide.isOpen);
+}
+
+TEST_F(OpenDialogTest, EveryRunListsTheDirectoryAfresh) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    Start({"a.ng"});
+    std::vector<std::string> firstRun, secondRun;
+    WhenDialogShows([&](HWND dialog) {
+        firstRun = Titles(DialogListItems(dialog, kOpenGuideList));
+        ClickDialogButton(dialog, kOpenGuideCancel);
+    });
+    PressKey(Qt::Key_F2);
+    WriteGuide("0.ng", Guide("Added"));
+    WhenDialogShows([&](HWND dialog) {
+        secondRun = Titles(DialogListItems(dialog, kOpenGuideList));
+        ClickDialogButton(dialog, kOpenGuideCancel);
+    });
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(firstRun, std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(secondRun, (std::vector<std::string>{"Added", "Alpha"}));
+    EXPECT_EQ(GuideNameTable.slots.size(), 2u);
+}
+
+// The files of the fixture's directory that the process holds open.
+std::vector<std::string> OpenFilesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    char real[PATH_MAX] = {};
+    if (!realpath(directory.c_str(), real)) return names;
+    const std::string prefix = std::string(real) + "/";
+    for (const std::string& fd : ListDirectory("/proc/self/fd")) {
+        char target[PATH_MAX] = {};
+        const ssize_t n = readlink(("/proc/self/fd/" + fd).c_str(), target, sizeof target - 1);
+        if (n > 0 && std::string(target, static_cast<std::size_t>(n)).rfind(prefix, 0) == 0)
+            names.push_back(std::string(target + prefix.size()));
+    }
+    return names;
+}
+
+TEST_F(OpenDialogTest, OpenReplacesTheGuideAndLeavesOnlyItsFileOpen) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    WriteGuide("b.ng", Guide("Beta"));
+    WriteGuide("c.ng", Guide("Gamma"));
+    Start({"a.ng"});
+    ASSERT_EQ(OpenFilesIn(dir_.path()), std::vector<std::string>{"a.ng"});
+    WhenDialogShows([](HWND dialog) {
+        SelectDialogListItem(dialog, kOpenGuideList, 1);
+        ClickDialogButton(dialog, kOpenGuideOpen);
+    });
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(FrameTitle(), "Beta");
+    EXPECT_TRUE(CurrentGuide.isOpen);
+    EXPECT_EQ(OpenFilesIn(dir_.path()), std::vector<std::string>{"b.ng"});
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The program's resources as the window system loads them: the action bar,
+// the keys of the accelerator table, the dialogs, the colour names and the
+// help tables.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <set>
+
+#include "app/app_fixture.h"
+#include "resources/resources.h"
+
+namespace {
+
+std::vector<USHORT> g_commands;  // WM_COMMAND ids the recording client received
+
+MRESULT RecordingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_COMMAND) {
+        g_commands.push_back(SHORT1FROMMP(mp1));
+        return 0;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// A main frame made from resources 1 as the program makes it, with a client
+// that only records the commands that reach it.
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        hab_ = WinInitialize(0);
+        ASSERT_NE(hab_, NULLHANDLE);
+        hmq_ = WinCreateMsgQueue(hab_, 0);
+        RegisterResources();
+        ASSERT_TRUE(WinRegisterClass(hab_, "Recorder", RecordingClient, 0, 0));
+        ULONG flags = 0xCC3F;
+        frame_ = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Recorder", "Tomelens", WS_VISIBLE,
+                                    NULLHANDLE, kMainResources, &client_);
+        ASSERT_NE(frame_, NULLHANDLE);
+        menu_ = WinWindowFromID(frame_, FID_MENU);
+        WinSetFocus(HWND_DESKTOP, client_);
+        Run();
+        g_commands.clear();
+    }
+    void TearDown() override {
+        WinDestroyWindow(frame_);
+        WinDestroyMsgQueue(hmq_);
+        WinTerminate(hab_);
+    }
+    void Run() {
+        QMSG msg;
+        for (int quiet = 0; quiet < 3;) {
+            if (!WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+                ++quiet;
+                continue;
+            }
+            WinDispatchMsg(hab_, &msg);
+            quiet = 0;
+        }
+    }
+    // The commands one key press gives.
+    std::vector<USHORT> Press(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+        g_commands.clear();
+        QWidget* target = QApplication::focusWidget();
+        if (!target) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* main = qobject_cast<QMainWindow*>(top)) target = main->centralWidget();
+        }
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+        Run();
+        return g_commands;
+    }
+    std::string ItemText(HWND menu, USHORT id) const {
+        char text[128] = {};
+        WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
+        return text;
+    }
+    USHORT Attributes(USHORT id) const {
+        return SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
+                                       MPFROMSHORT(0xFFFF)));
+    }
+    HWND SubmenuOf(USHORT id) const {
+        MENUITEM item{};
+        WinSendMsg(menu_, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item));
+        return item.hwndSubMenu;
+    }
+
+    HAB hab_ = NULLHANDLE;
+    HMQ hmq_ = NULLHANDLE;
+    HWND frame_ = NULLHANDLE;
+    HWND client_ = NULLHANDLE;
+    HWND menu_ = NULLHANDLE;
+};
+
+struct KeyCase {
+    const char* key;
+    Qt::Key qtKey;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+    USHORT command;  // 0: no command
+};
+
+// Keys as a user presses them, with no guide loaded: the items that need a
+// guide are disabled, and so are their keys.
+const KeyCase kKeysWithoutGuide[] = {
+    {"F2", Qt::Key_F2, Qt::NoModifier, "", kCmdOpen},
+    {"F3", Qt::Key_F3, Qt::NoModifier, "", 0},
+    {"F4", Qt::Key_F4, Qt::NoModifier, "", 0},
+    {"F5", Qt::Key_F5, Qt::NoModifier, "", kCmdFonts},
+    {"F6", Qt::Key_F6, Qt::NoModifier, "", kCmdColors},
+    {"F11", Qt::Key_F11, Qt::NoModifier, "", kCmdHelpIndex},
+    {"F12", Qt::Key_F12, Qt::NoModifier, "", kCmdProductInfo},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "", kCmdBackKey},
+    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", kCmdExpandKey},
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", kCmdExpandKey},
+    {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, "", 0},
+    {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", 0},
+    {"Alt+C", Qt::Key_C, Qt::AltModifier, "c", 0},
+    {"Alt+P", Qt::Key_P, Qt::AltModifier, "p", 0},
+    {"Alt+S", Qt::Key_S, Qt::AltModifier, "s", kCmdSearchKey},
+    {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, "\x06", kCmdFonts},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "\x16", kCmdSaveOptions},
+    {"Alt+V", Qt::Key_V, Qt::AltModifier, "v", 0},
+    {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, "+", kCmdNextEntry},
+    {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, "-", kCmdPreviousEntry},
+    {"+", Qt::Key_Plus, Qt::NoModifier, "+", 0},
+    {"F1", Qt::Key_F1, Qt::NoModifier, "", 0},
+};
+
+// Once a guide is loaded (the items enabled), their keys work too.
+const KeyCase kKeysOfEnabledItems[] = {
+    {"F3", Qt::Key_F3, Qt::NoModifier, "", kCmdSearch},
+    {"F4", Qt::Key_F4, Qt::NoModifier, "", kCmdSearchNext},
+    {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, "", kCmdCopy},
+    {"Alt+A", Qt::Key_A, Qt::AltModifier, "a", kCmdAppendToFile},
+    {"Alt+C", Qt::Key_C, Qt::AltModifier, "c", kCmdCopyToFile},
+    {"Alt+P", Qt::Key_P, Qt::AltModifier, "p", kCmdPrint},
+    {"Alt+V", Qt::Key_V, Qt::AltModifier, "v", 0},
+};
+
+std::vector<USHORT> Expected(const KeyCase& c) {
+    return c.command ? std::vector<USHORT>{c.command} : std::vector<USHORT>{};
+}
+
+TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
+    EXPECT_EQ(MainAccelTable.count, 19u);
+    for (const KeyCase& c : kKeysWithoutGuide)
+        EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
+    for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})
+        WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
+    for (const KeyCase& c : kKeysOfEnabledItems)
+        EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
+}
+
+TEST_F(ResourcesTest, ActionBarAndItsMenus) {
+    std::vector<std::string> bar;
+    const LONG count = SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMCOUNT, 0, 0));
+    for (LONG i = 0; i < count; ++i) {
+        const USHORT id = SHORT1FROMMR(WinSendMsg(menu_, MM_ITEMIDFROMPOSITION, MPFROMLONG(i), 0));
+        bar.push_back(std::to_string(id) + " " + ItemText(menu_, id));
+    }
+    EXPECT_EQ(bar, (std::vector<std::string>{"1100 ~File", "1200 ", "1300 ", "1400 ", "1500 ", "1000 ~Help"}));
+    for (USHORT placeholder : {kGuideMenu1, kGuideMenu2, kGuideMenu3, kGuideMenu4}) {
+        ASSERT_NE(SubmenuOf(placeholder), NULLHANDLE) << placeholder;
+        EXPECT_EQ(SHORT1FROMMR(WinSendMsg(SubmenuOf(placeholder), MM_QUERYITEMCOUNT, 0, 0)), 0) << placeholder;
+    }
+
+    // Text, and whether it starts disabled.
+    const struct {
+        USHORT id;
+        const char* text;
+        bool disabled;
+    } kFile[] = {
+        {kCmdOpen, "~Open...\tF2", false},        {kCmdSearch, "~Search...\tF3", true},
+        {kCmdSearchNext, "Search next\tF4", true}, {kCmdCopy, "C~opy\tCtrl+Ins", true},
+        {kCmdPrint, "~Print\tAlt+P", true},        {kCmdCopyToFile, "~Copy to file\tAlt+C", true},
+        {kCmdAppendToFile, "~Append to file\tAlt+A", true},
+        {kCmdFonts, "~Fonts...\tF5", false},       {kCmdColors, "Co~lors...\tF6", false},
+        {kCmdSaveOptions, "Sa~ve Options\tAlt+V", false},
+        {kCmdHelpForHelp, "~Help for Help...", false}, {kCmdExtendedHelp, "~Extended Help...", false},
+        {kCmdKeysHelp, "~Keys Help...", false},    {kCmdHelpIndex, "Help ~Index...\tF11", false},
+        {kCmdProductInfo, "~Product information\tF12", false},
+    };
+    for (const auto& item : kFile) {
+        const HWND sub = SubmenuOf(item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
+        EXPECT_EQ(ItemText(sub, item.id), item.text) << item.id;
+        EXPECT_EQ((Attributes(item.id) & MIA_DISABLED) != 0, item.disabled) << item.id;
+    }
+    // Items and separators, in order.
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(SubmenuOf(kFileMenu), MM_QUERYITEMCOUNT, 0, 0)), 15);
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(SubmenuOf(kHelpMenu), MM_QUERYITEMCOUNT, 0, 0)), 6);
+}
+
+TEST_F(ResourcesTest, ColourNamesThenEmptyStrings) {
+    const char* const kNames[] = {"White",     "Black",    "Background", "Blue",      "Red",
+                                  "Pink",      "Green",    "Cyan",       "Yellow",    "Neutral",
+                                  "Dark Gray", "Dark Blue", "Dark Red",  "Dark Pink", "Dark Green",
+                                  "Dark Cyan", "Brown",    "Pale Gray"};
+    for (ULONG id = 0; id < kStringCount; ++id) {
+        char text[64] = {'?', 0};
+        WinLoadString(hab_, NULLHANDLE, id, sizeof text, text);
+        EXPECT_STREQ(text, id < kColorNameCount ? kNames[id] : "") << id;
+    }
+}
+
+MRESULT PlainDialog(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefDlgProc(hwnd, msg, mp1, mp2); }
+
+TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
+    const struct {
+        USHORT id;
+        const DlgTemplate* dlg;
+        const char* title;
+    } kDialogs[] = {
+        {kProductInfoDialogId, &ProductInfoDialog, "About Tomelens V2.4"},
+        {kOpenGuideDialogId, &OpenGuideDialog, "Open a guide"},
+        {kSearchDialogId, &SearchDialog, "Search"},
+        {kFontDialogId, &FontDialog, "Fonts available"},
+        {kColorDialogId, &ColorDialog, "Colors available"},
+    };
+    for (const auto& d : kDialogs) {
+        const HWND dialog = WinLoadDlg(HWND_DESKTOP, client_, PlainDialog, NULLHANDLE, d.id, nullptr);
+        ASSERT_NE(dialog, NULLHANDLE) << d.title;
+        char title[64] = {};
+        WinQueryWindowText(dialog, sizeof title, title);
+        EXPECT_STREQ(title, d.title);
+        std::set<USHORT> ids;
+        for (std::size_t i = 0; i < d.dlg->count; ++i) {
+            const DlgItemTemplate& item = d.dlg->items[i];
+            EXPECT_TRUE(ids.insert(item.id).second) << d.title << ": id " << item.id << " twice";
+            const HWND control = WinWindowFromID(dialog, item.id);
+            ASSERT_NE(control, NULLHANDLE) << d.title << ": " << item.id;
+            if (item.text && item.text[0] != '#' && (item.style & SS_PRIMARYSTYLES) != SS_ICON) {
+                char text[128] = {};
+                WinQueryWindowText(control, sizeof text, text);
+                EXPECT_STREQ(text, item.text) << d.title << ": " << item.id;
+            }
+        }
+        WinDestroyWindow(dialog);
+    }
+    // Dialog 6 alone is not visible in its template.
+    EXPECT_EQ(FontDialog.style & WS_VISIBLE, 0u);
+}
+
+TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
+    std::set<USHORT> windows;
+    std::size_t at = 0;
+    for (; at + 4 <= HelpTable.size() && HelpTable[at] != 0; at += 4) {
+        windows.insert(HelpTable[at]);
+        EXPECT_EQ(HelpTable[at + 2], kHelpSubtableByResource);
+        EXPECT_EQ(HelpTable[at + 3], kCmdExtendedHelp);
+        bool found = false;
+        for (const HelpSubtable& sub : HelpSubtables) found = found || sub.id == HelpTable[at + 1];
+        EXPECT_TRUE(found) << "subtable " << HelpTable[at + 1];
+    }
+    ASSERT_EQ(at + 1, HelpTable.size()) << "the table ends with one 0 word";
+    EXPECT_EQ(HelpTable[at], 0);
+    // Every window but the product information dialog.
+    EXPECT_EQ(windows, (std::set<USHORT>{kMainResources, kOpenGuideDialogId, kSearchDialogId,
+                                         kFontDialogId, kColorDialogId}));
+    for (const HelpSubtable& sub : HelpSubtables) {
+        ASSERT_GE(sub.words.size(), 2u);
+        EXPECT_EQ(sub.words.front(), kHelpSubtableEntrySize) << sub.id;
+        EXPECT_EQ(sub.words.back(), 0) << sub.id;
+        EXPECT_EQ(sub.words.size() % 2, 0u) << sub.id;
+        for (std::size_t i = 1; i + 1 < sub.words.size(); i += 2)
+            EXPECT_EQ(sub.words[i], sub.words[i + 1]) << sub.id;
+    }
+}
+
+TEST(ProgramIcon, ThirtyTwoSquareInTheIconColours) {
+    EXPECT_EQ(ProgramIcon.cx, 32);
+    EXPECT_EQ(ProgramIcon.cy, 32);
+    EXPECT_EQ(ProgramIcon.xHotspot, 16);
+    EXPECT_EQ(ProgramIcon.yHotspot, 16);
+    const std::string pixels = ProgramIcon.pixels;
+    ASSERT_EQ(pixels.size(), 32u * 32u);
+    EXPECT_EQ(pixels.find_first_not_of("0123456789ABCDEFwk."), std::string::npos);
+}
+
+}  // namespace
