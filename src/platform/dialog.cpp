@@ -172,6 +172,13 @@ QPoint DialogPosition(const Window& owner, const QSize& size, LONG dx, LONG dy) 
     return p;
 }
 
+void ShowDialog(Window& d) {
+    QWidget* widget = d.widget;
+    if (!widget) return;
+    widget->show();
+    if (Find(d.focusOnShow)) WinSetFocus(HWND_DESKTOP, d.focusOnShow);
+}
+
 }  // namespace
 
 bool IsDialog(const Window& w) { return w.kind == Kind::Dialog; }
@@ -211,6 +218,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     if (!dlg) return NULLHANDLE;
     if (parent) parent->children.push_back(dlg);
     Window* d = Find(dlg);
+    Window* ownerWindow = Find(hwndOwner);
     auto* widget = new DialogWidget(dlg, nullptr);
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
     if (t->flCreateFlags & FCF_TITLEBAR) flags |= Qt::WindowTitleHint;
@@ -219,8 +227,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     widget->setWindowTitle(ToQString(d->text));
     widget->setFixedSize(d->cx, d->cy);
     AttachWidget(*d, widget);
-    Window* owner = Find(hwndOwner);
-    const QPoint pos = owner ? DialogPosition(*owner, widget->size(), DialogUnitsToPixelsX(t->x),
+    const QPoint pos = ownerWindow ? DialogPosition(*ownerWindow, widget->size(), DialogUnitsToPixelsX(t->x),
                                               DialogUnitsToPixelsY(t->y))
                              : DialogPosition(Window{}, widget->size(), DialogUnitsToPixelsX(t->x),
                                               DialogUnitsToPixelsY(t->y));
@@ -245,10 +252,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
         d->focusOnShow = first;
         WinSetFocus(HWND_DESKTOP, first);
     }
-    if ((t->style & WS_VISIBLE) && !d->dismissed) {
-        widget->show();
-        if (Find(d->focusOnShow)) WinSetFocus(HWND_DESKTOP, d->focusOnShow);
-    }
+    if ((t->style & WS_VISIBLE) && !d->dismissed) ShowDialog(*d);
     return dlg;
 }
 
@@ -258,10 +262,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
     if (!d->dismissed) {
         QWidget* widget = d->widget;
         widget->setWindowModality(Qt::ApplicationModal);
-        if (!widget->isVisible()) {
-            widget->show();
-            if (Find(d->focusOnShow)) WinSetFocus(HWND_DESKTOP, d->focusOnShow);
-        }
+        if (!widget->isVisible()) ShowDialog(*d);
         widget->raise();
         widget->activateWindow();
     }

@@ -90,7 +90,7 @@ bool ValidIndex(const ListBoxState& s, LONG index) {
     return index >= 0 && static_cast<std::size_t>(index) < s.items.size();
 }
 
-MRESULT Insert(HWND hwnd, ListWidget& l, ListBoxState& s, SHORT where, PCSZ text) {
+MRESULT Insert(ListWidget& l, ListBoxState& s, SHORT where, PCSZ text) {
     ListItem item;
     item.text = SafeString(text);
     std::size_t pos = s.items.size();
@@ -113,7 +113,6 @@ MRESULT Insert(HWND hwnd, ListWidget& l, ListBoxState& s, SHORT where, PCSZ text
         l.insertItem(static_cast<int>(pos), ToQString(item.text));
     }
     s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
-    (void)hwnd;
     return MRFROMLONG(static_cast<LONG>(pos));
 }
 
@@ -149,7 +148,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const LONG index = static_cast<SHORT>(SHORT1FROMMP(mp1));
     switch (msg) {
         case LM_INSERTITEM:
-            return Insert(hwnd, *l, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            return Insert(*l, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
         case LM_QUERYITEMCOUNT:
             return MRFROMLONG(static_cast<LONG>(s->items.size()));
         case LM_DELETEITEM: {
