@@ -172,7 +172,9 @@ BOOL WinEnableWindowUpdate(HWND hwnd, BOOL fEnable) {
     Window* w = Find(hwnd);
     if (!w) return FALSE;
     w->updateEnabled = fEnable != FALSE;
-    if (w->widget) {
+    if (w->kind == Kind::Mle) {
+        ApplyMleRefresh(hwnd);
+    } else if (w->widget) {
         w->widget->setUpdatesEnabled(w->updateEnabled);
         if (w->updateEnabled) w->widget->update();
     }

@@ -127,6 +127,8 @@ void WaitUntil(F done) {
 // Each built-in class makes its state and widget in its Create function and
 // answers messages in its procedure.
 void CreateMle(Window& w, QWidget* parent);
+// Repaints the text pane only while both its refresh and its window update are on.
+void ApplyMleRefresh(HWND hwnd);
 MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void CreateListBox(Window& w, QWidget* parent);
 MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -124,7 +124,9 @@ void ApplyColors(MleWidget& e, const MleState& s) {
     e.viewport()->update();
 }
 
-void ApplyRefresh(HWND hwnd) {
+}  // namespace
+
+void ApplyMleRefresh(HWND hwnd) {
     Window* w = Find(hwnd);
     MleState* s = StateOf(hwnd);
     if (!w || !s || !w->widget) return;
@@ -132,6 +134,8 @@ void ApplyRefresh(HWND hwnd) {
     w->widget->setUpdatesEnabled(on);
     if (on) static_cast<MleWidget*>(w->widget.data())->viewport()->update();
 }
+
+namespace {
 
 void Select(QPlainTextEdit& e, LONG anchor, LONG cursor) {
     QTextCursor c(e.document());
@@ -407,11 +411,11 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(s->backColor);
         case MLM_DISABLEREFRESH:
             s->refresh = false;
-            ApplyRefresh(hwnd);
+            ApplyMleRefresh(hwnd);
             return TRUE;
         case MLM_ENABLEREFRESH:
             s->refresh = true;
-            ApplyRefresh(hwnd);
+            ApplyMleRefresh(hwnd);
             return TRUE;
         case MLM_SETREADONLY: {
             const bool was = e->isReadOnly();

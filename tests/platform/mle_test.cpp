@@ -272,6 +272,13 @@ TEST_F(MleTest, ColoursFontAndRefresh) {
     Import("text\n");
     Send(MLM_ENABLEREFRESH);
     EXPECT_TRUE(Edit()->updatesEnabled());
+    // Both switches must be on for the pane to be redrawn.
+    WinEnableWindowUpdate(mle_, FALSE);
+    Send(MLM_DISABLEREFRESH);
+    Send(MLM_ENABLEREFRESH);
+    EXPECT_FALSE(Edit()->updatesEnabled());
+    WinEnableWindowUpdate(mle_, TRUE);
+    EXPECT_TRUE(Edit()->updatesEnabled());
 }
 
 TEST_F(MleTest, LargeImportWorks) {
