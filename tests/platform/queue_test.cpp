@@ -1,7 +1,11 @@
 // Windows, classes and the message queue.
 #include <QApplication>
 #include <QTimer>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "layer_fixture.h"
 
@@ -170,6 +174,26 @@ TEST_F(QueueTest, StringsLoadCutToTheBuffer) {
     EXPECT_STREQ(four, "Whi");
     EXPECT_EQ(WinLoadString(hab_, NULLHANDLE, 5, sizeof buffer, buffer), 0);
     EXPECT_STREQ(buffer, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a display there is nothing to show windows on: WinInitialize says so
+// instead of letting Qt end the process.
+TEST(LayerStart, WithoutADisplayWinInitializeFails) {
+    if (QCoreApplication::instance()) GTEST_SKIP() << "Qt is already running in this process";
+    const char* names[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* n : names) {
+        if (const char* v = std::getenv(n)) saved.emplace_back(n, v);
+        unsetenv(n);
+    }
+    EXPECT_EQ(WinInitialize(0), NULLHANDLE);
+    EXPECT_EQ(WinCreateMsgQueue(1, 0), NULLHANDLE);
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    for (const auto& [n, v] : saved) setenv(n.c_str(), v.c_str(), 1);
 }
 
 }  // namespace
