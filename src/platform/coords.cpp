@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/layer.h"
@@ -34,7 +35,13 @@ LONG ParentHeight(const Window& w) {
 
 void PlaceWidget(Window& w) {
     if (!w.widget || w.managedGeometry) return;
-    const QRect r = ChildQtRect(ParentHeight(w), w.x, w.y, w.cx, w.cy);
+    QRect r = ChildQtRect(ParentHeight(w), w.x, w.y, w.cx, w.cy);
+    if (w.kind == Kind::EntryField && (w.style & ES_MARGIN)) {
+        // The margin is drawn round the field, outside its rectangle, so that a
+        // field one character high still shows its text whole.
+        const int dy = std::max(3, (w.widget->sizeHint().height() - w.cy + 1) / 2);
+        r.adjust(-3, -dy, 3, dy);
+    }
     if (w.widget->isWindow()) {
         w.widget->resize(r.size());
         w.widget->move(r.topLeft());

@@ -14,7 +14,7 @@ constexpr LONG kStrip = 66;
 const MenuItemTemplate kFileItems[] = {
     {1101, "~Open...\tF2", MIS_TEXT, 0, nullptr},
     {65535, nullptr, MIS_SEPARATOR, MIA_DISABLED, nullptr},
-    {100, "~Search...\tF3", 0, MIA_DISABLED, nullptr},
+    {100, "~Search...\tF3", MIS_TEXT, 0, nullptr},
     {6000, "~Fonts...\tF5", MIS_TEXT, 0, nullptr},
     {65535, nullptr, MIS_SEPARATOR, MIA_DISABLED, nullptr},
     {1108, "E~xit", MIS_TEXT, 0, nullptr},
@@ -29,6 +29,7 @@ const MenuItemTemplate kBarItems[] = {
 const MenuTemplate kBar = MakeMenuTemplate(kBarItems);
 
 const ACCEL kKeys[] = {
+    {AF_VIRTUALKEY, VK_F3, 100},
     {AF_VIRTUALKEY, VK_ESC, 3001},
     {AF_SCANCODE, 0x4E, 8003},
     {AF_SCANCODE, 0x4A, 8004},
@@ -45,6 +46,31 @@ const IconTemplate kIcon = {8, 8,
                             "k999999k"
                             "kkkkkkkk",
                             4, 4};
+
+constexpr ULONG kSearchDialog = 5;
+const DlgItemTemplate kSearchItems[] = {
+    {1, WC_STATIC, "#1", SS_ICON | WS_VISIBLE, 162, 6, 22, 16},
+    {5001, WC_ENTRYFIELD, "", ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_VISIBLE, 18, 64, 114, 8},
+    {5009, WC_STATIC, "Options", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 10, 4, 132, 46},
+    {5002, WC_BUTTON, "Search from top", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 20, 28, 110, 10},
+    {5007, WC_BUTTON, "Search marked block", BS_AUTOCHECKBOX | WS_VISIBLE, 20, 18, 110, 10},
+    {5003, WC_BUTTON, "Case sensitive", BS_AUTOCHECKBOX | WS_VISIBLE, 20, 8, 110, 10},
+    {5004, WC_BUTTON, "Search", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 152, 68, 41, 13},
+    {5005, WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_VISIBLE, 152, 48, 41, 13},
+    {5006, WC_BUTTON, "Help", BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_VISIBLE, 152, 30, 41, 13},
+    {5008, WC_STATIC, "Text", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 10, 56, 132, 28},
+};
+const DlgTemplate kSearch = MakeDlgTemplate("Search", FCF_TITLEBAR, WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER,
+                                            2, 2, 200, 86, kSearchItems);
+
+MRESULT SearchDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_INITDLG) {
+        WinSetDlgItemText(hwnd, 5001, "box \xC9\xCD\xBB");
+        WinSendDlgItemMsg(hwnd, 5002, BM_SETCHECK, MPFROMSHORT(1), 0);
+        return FALSE;
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
 
 struct ButtonRow {
     USHORT id;
@@ -146,6 +172,11 @@ MRESULT DemoWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case 8004:
                     Say(hwnd, "Previous entry");
                     return 0;
+                case 100: {
+                    const ULONG result = WinDlgBox(HWND_DESKTOP, hwnd, SearchDlgProc, NULLHANDLE, kSearchDialog, nullptr);
+                    Say(hwnd, result == 5004 ? "Search confirmed" : "Search cancelled");
+                    return 0;
+                }
                 default:
                     Say(hwnd, "A command");
                     return 0;
@@ -160,8 +191,10 @@ MRESULT DemoWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 }  // namespace
 
-int main() {
+// With the argument "search" the search dialog opens at once.
+int main(int argc, char** argv) {
     WinRegisterMenuTemplate(NULLHANDLE, 1, &kBar);
+    WinRegisterDlgTemplate(NULLHANDLE, kSearchDialog, &kSearch);
     WinRegisterAccelTemplate(NULLHANDLE, 1, &kAccel);
     WinRegisterIconTemplate(NULLHANDLE, 1, &kIcon);
     const HAB hab = WinInitialize(0);
@@ -179,6 +212,8 @@ int main() {
                                           WS_VISIBLE, NULLHANDLE, 1, &client);
     if (frame) {
         WinSetFocus(HWND_DESKTOP, g_pane);
+        if (argc > 1 && std::strcmp(argv[1], "search") == 0)
+            WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(100, 0), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
         QMSG qmsg;
         while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
         WinDestroyWindow(frame);
