@@ -37,7 +37,8 @@ std::string Quoted(const std::string& s) {
 
 // Starts the viewer in `directory` with `args` on a fresh virtual display, closes the
 // windows with these titles one after the other as a window manager's close
-// button would, and prints what happened as "closed=... exit=...".
+// button would, and prints what happened as "closed=... exit=...". The
+// program uses the display, whatever the tests around it use.
 ShellRun StartAndClose(const std::string& directory, const std::string& args,
                        const std::vector<std::string>& titles) {
     std::string closes;
@@ -45,7 +46,8 @@ ShellRun StartAndClose(const std::string& directory, const std::string& args,
         closes += "\"$X\" " + Quoted(title) + " 30000 || closed=1; ";
     const std::string script =
         "cd " + Quoted(directory) + " && X=" + Quoted(X_CLOSE_WINDOW) +
-        "; timeout 60 " + Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; closed=0; " + closes +
+        "; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" timeout 60 " +
+        Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; closed=0; " + closes +
         "[ $closed -eq 0 ] || kill $pid; wait $pid; echo \"closed=$closed exit=$?\"";
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
