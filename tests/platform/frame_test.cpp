@@ -106,3 +106,51 @@ TEST_F(FrameTest, DestroyingTheFrameTakesItsPartsAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+RECTL g_rectAtCreate{};
+std::vector<ULONG> g_clientMessages;
+
+MRESULT SequenceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_CREATE) WinQueryWindowRect(hwnd, &g_rectAtCreate);
+    if (msg == WM_CREATE || msg == WM_SIZE || msg == WM_DESTROY) g_clientMessages.push_back(msg);
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+using FrameSequenceTest = LayerTest;
+
+// What the client hears over its life, in order; and WM_CREATE already sees
+// the size that the first WM_SIZE reports.
+TEST_F(FrameSequenceTest, CreateSizeAndDestroyInThisOrder) {
+    RegisterTestResources();
+    ASSERT_TRUE(WinRegisterClass(hab_, "Sequence", SequenceProc, CS_SIZEREDRAW, 0));
+    g_clientMessages.clear();
+    ULONG flags = FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_SHELLPOSITION;
+    HWND client = NULLHANDLE;
+    const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Sequence", "Sequence", WS_VISIBLE,
+                                          NULLHANDLE, kMainResources, &client);
+    ASSERT_NE(frame, NULLHANDLE);
+    Pump();
+    RECTL now{};
+    WinQueryWindowRect(client, &now);
+    EXPECT_EQ(g_rectAtCreate.xRight, now.xRight);
+    EXPECT_EQ(g_rectAtCreate.yTop, now.yTop);
+    WinDestroyWindow(frame);
+    ASSERT_GE(g_clientMessages.size(), 3u);
+    EXPECT_EQ(g_clientMessages.front(), WM_CREATE);
+    EXPECT_EQ(g_clientMessages[1], WM_SIZE);
+    EXPECT_EQ(g_clientMessages.back(), WM_DESTROY);
+    for (std::size_t i = 1; i + 1 < g_clientMessages.size(); ++i) EXPECT_EQ(g_clientMessages[i], WM_SIZE);
+}
+
+TEST_F(FrameSequenceTest, AMissingResourceFailsTheFrame) {
+    ASSERT_TRUE(WinRegisterClass(hab_, "Sequence", SequenceProc, 0, 0));
+    ULONG flags = FCF_TITLEBAR | FCF_MENU;
+    HWND client = 77;
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Sequence", "x", 0, NULLHANDLE, 9, &client),
+              NULLHANDLE);
+    EXPECT_EQ(client, NULLHANDLE);
+}
+
+}  // namespace
