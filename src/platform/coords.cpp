@@ -109,7 +109,11 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, 
         w->cy = cy < 0 ? 0 : cy;
     }
     if ((fl & (SWP_MOVE | SWP_SIZE)) && w->widget) {
-        if (w->managedGeometry) {
+        if (w->widget->isWindow()) {
+            // A frame or a dialog: the desktop's coordinates, y upwards.
+            if (fl & SWP_SIZE) w->widget->resize(w->cx, w->cy);
+            if (fl & SWP_MOVE) w->widget->move(w->x, DesktopSize().height() - w->y - w->cy);
+        } else if (w->managedGeometry) {
             // The client of a frame follows the frame: size the frame around it.
             if (Window* frame = Find(w->parent); frame && frame->widget && (fl & SWP_SIZE)) {
                 const QSize extra = frame->widget->size() - w->widget->size();

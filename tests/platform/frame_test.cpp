@@ -32,6 +32,18 @@ TEST_F(FrameTest, TheClientHearsItsSizeAndFollowsTheFrame) {
     EXPECT_EQ(r.yTop, WidgetOf(client_)->height());
 }
 
+TEST_F(FrameTest, TheProgramCanSizeTheFrame) {
+    ASSERT_TRUE(WinSetWindowPos(frame_, HWND_TOP, 0, 0, 640, 400, SWP_SIZE));
+    Pump();
+    EXPECT_EQ(WidgetOf(frame_)->size(), QSize(640, 400));
+    RECTL r{};
+    WinQueryWindowRect(frame_, &r);
+    EXPECT_EQ(r.xRight, 640);
+    WinQueryWindowRect(client_, &r);
+    EXPECT_EQ(r.xRight, 640);
+    EXPECT_LT(r.yTop, 400) << "the action bar takes its share";
+}
+
 TEST_F(FrameTest, TitleIconAndParts) {
     QWidget* frame = WidgetOf(frame_);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tomelens"));
