@@ -16,13 +16,14 @@ void PostCommand(HWND dialog, USHORT command) {
     WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(command), 0);
 }
 
-// The list shows the titles in ascending order; each entry's item handle is
-// the slot of GuideNameTable that names its file.
+// The list sorts the titles in ascending order as it takes them; each
+// entry's item handle is the slot of GuideNameTable that names its file.
+// Guides of the same title stay in the order they were found.
 void FillGuideList(HWND dialog) {
     SendToList(dialog, LM_DELETEALL);
     FillGuideNameTable();
     for (u32 slot : GuideNameTable.listOrder) {
-        MRESULT at = SendToList(dialog, LM_INSERTITEM, MPFROMLONG(LIT_END),
+        MRESULT at = SendToList(dialog, LM_INSERTITEM, MPFROMLONG(LIT_SORTASCENDING),
                                 MPFROMP(GuideNameTable.slots[slot].title.c_str()));
         SendToList(dialog, LM_SETITEMHANDLE, at, MPFROMULONG(slot));
     }

@@ -36,6 +36,7 @@ TEST_F(OpenDialogTest, ListsGuidesByTitleWithTheirSlotsAsHandles) {
     WriteGuide("b.ng", Guide("Zeta"));
     WriteGuide("a.NG", Guide("Alpha"));
     WriteGuide("c.ng", Guide("Mid"));
+    WriteGuide("f.ng", Guide("beta, in lower case"));
     WriteGuide("e.ng", Guide("Eh guide").Magic("EH"));
     WriteGuide(".hidden.ng", Guide("Hidden"));
     WriteGuide("notes.txt", Guide("Not listed: other extension"));
@@ -52,7 +53,8 @@ TEST_F(OpenDialogTest, ListsGuidesByTitleWithTheirSlotsAsHandles) {
     Start();
 
     EXPECT_EQ(Titles(items),
-              (std::vector<std::string>{"Alpha", "Eh guide", "Hidden", "Mid", "Read only", "Zeta"}));
+              (std::vector<std::string>{"Alpha", "beta, in lower case", "Eh guide", "Hidden", "Mid",
+                                        "Read only", "Zeta"}));
     for (const LinkItem& item : items) {
         ASSERT_LT(item.handle, GuideNameTable.slots.size());
         EXPECT_EQ(GuideNameTable.slots[item.handle].title, item.text);
