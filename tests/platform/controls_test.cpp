@@ -154,3 +154,48 @@ TEST_F(ControlsTest, StaticTextsGroupBoxesAndIcons) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keys pressed in a window of the program's own class reach it as WM_CHAR:
+// the character, the virtual key and the PC scan code of the physical key.
+TEST_F(ControlsTest, KeysInAProgramWindowArriveAsCharMessages) {
+    WinSetFocus(HWND_DESKTOP, top_);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        USHORT ch;
+        USHORT vk;
+        BYTE scan;
+    };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, 'a', 0, 0x1E},
+        {Qt::Key_A, Qt::ShiftModifier, 'A', 0, 0x1E},
+        {Qt::Key_Plus, Qt::KeypadModifier, '+', 0, 0x4E},
+        {Qt::Key_Plus, Qt::ShiftModifier, '+', 0, 0x0D},
+        {Qt::Key_Return, Qt::NoModifier, 0, VK_NEWLINE, 0x1C},
+        {Qt::Key_Enter, Qt::KeypadModifier, 0, VK_ENTER, 0x5A},
+        {Qt::Key_F12, Qt::NoModifier, 0, VK_F12, 0x58},
+    };
+    for (const Case& c : cases) {
+        RecordedMessages().clear();
+        QTest::keyPress(WidgetOf(top_), c.key, c.mods);
+        Pump();
+        // The key itself, not the Shift pressed before it.
+        std::vector<Recorded> got;
+        for (const Recorded& r : RecordedOf(WM_CHAR))
+            if (SHORT2FROMMP(r.mp2) != VK_SHIFT) got.push_back(r);
+        ASSERT_EQ(got.size(), 1u) << c.key;
+        EXPECT_EQ(SHORT1FROMMP(got[0].mp2), c.ch) << c.key;
+        EXPECT_EQ(SHORT2FROMMP(got[0].mp2), c.vk) << c.key;
+        EXPECT_EQ(CHAR4FROMMP(got[0].mp1), c.scan) << c.key;
+        EXPECT_FALSE(SHORT1FROMMP(got[0].mp1) & KC_KEYUP);
+        RecordedMessages().clear();
+        QTest::keyRelease(WidgetOf(top_), c.key, c.mods);
+        Pump();
+        ASSERT_FALSE(RecordedOf(WM_CHAR).empty());
+        EXPECT_TRUE(SHORT1FROMMP(RecordedOf(WM_CHAR).front().mp1) & KC_KEYUP);
+    }
+}
+
+}  // namespace
