@@ -111,6 +111,15 @@ QAction* ActionAt(MenuState& s, std::size_t index) {
 MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
     Window* w = Find(hwnd);
     if (!mi || !w || !w->widget) return MRFROMLONG(MIT_ERROR);
+    QMenu* sub = (mi->afStyle & MIS_SUBMENU) ? PopupOf(mi->hwndSubMenu) : nullptr;
+    if (sub) {
+        // A submenu hangs on one menu only: take it off where it is first.
+        HWND oldHolder = NULLHANDLE;
+        USHORT oldId = 0;
+        if (HolderItem(mi->hwndSubMenu, &oldHolder, &oldId))
+            WinSendMsg(oldHolder, MM_REMOVEITEM, MPFROM2SHORT(oldId, FALSE), 0);
+        if (MenuState* subState = StateOf(mi->hwndSubMenu)) subState->holder = hwnd;
+    }
     MenuItemRec r;
     r.item = *mi;
     r.text = SafeString(text);
@@ -118,19 +127,9 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
     if (mi->iPosition >= 0 && static_cast<std::size_t>(mi->iPosition) < s.items.size())
         pos = static_cast<std::size_t>(mi->iPosition);
     r.item.iPosition = static_cast<SHORT>(pos);
-
-    QMenu* sub = (mi->afStyle & MIS_SUBMENU) ? PopupOf(mi->hwndSubMenu) : nullptr;
     if (!sub) r.item.hwndSubMenu = (mi->afStyle & MIS_SUBMENU) ? NULLHANDLE : mi->hwndSubMenu;
     QAction* action = nullptr;
     if (sub) {
-        // A submenu can hang on one menu only: take it off where it was.
-        MenuState* subState = StateOf(mi->hwndSubMenu);
-        if (HWND oldHolder; subState && Find(subState->holder)) {
-            USHORT oldId = 0;
-            if (HolderItem(mi->hwndSubMenu, &oldHolder, &oldId) && oldHolder != hwnd)
-                WinSendMsg(oldHolder, MM_REMOVEITEM, MPFROM2SHORT(oldId, FALSE), 0);
-        }
-        if (subState) subState->holder = hwnd;
         action = sub->menuAction();
     } else {
         action = new QAction(w->widget);

@@ -91,6 +91,15 @@ TEST_F(MenuTest, PlaceholdersComeOffAndGoBackWithTheirSavedItems) {
     EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QStringLiteral("&Help"), QStringLiteral("Second")}));
 }
 
+TEST_F(MenuTest, ASubmenuHangsOnOneItemOnly) {
+    MENUITEM again = Query(1200);
+    again.iPosition = MIT_END;
+    WinSendMsg(menu_, MM_INSERTITEM, MPFROMP(&again), MPFROMP("Moved"));
+    EXPECT_EQ(BarTexts(), (QStringList{QStringLiteral("&File"), QString(), QStringLiteral("&Help"),
+                                       QStringLiteral("Moved")}));
+    EXPECT_EQ(Query(1200).iPosition, 3);
+}
+
 TEST_F(MenuTest, SetItemAttrDisablesAndEnablesInsideSubmenus) {
     QAction* search = ActionOf(Query(1100).hwndSubMenu, 2);
     WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(100, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
