@@ -1,6 +1,5 @@
 #include "app/commands.h"
 
-#include "app/client_window.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
