@@ -2,7 +2,7 @@
 // key, a character and the PC keyboard scan code of the physical key.
 #include <QGuiApplication>
 
-#include "platform/cp437.h"
+#include "runtime/cp437.h"
 #include "platform/layer.h"
 
 namespace pmlayer {

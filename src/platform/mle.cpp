@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "runtime/cp437.h"
 #include "platform/layer.h"
 
 namespace pmlayer {

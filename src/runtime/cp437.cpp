@@ -136,7 +136,7 @@ std::string Utf8ToCp437(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t ch = 0;
         std::size_t used = DecodeUtf8(utf8, at, &ch);
-        int byte = used ? UnicodeToCp437(ch) : -1;
+        int byte = used ? UnicodeToCp437Text(ch) : -1;
         out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
         at += used ? used : 1;
     }
