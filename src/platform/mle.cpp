@@ -160,10 +160,21 @@ MRESULT Import(MleWidget& e, MleState& s, IPT* ipt, ULONG count) {
     const std::size_t n = std::min<std::size_t>(count, s.bufferSize);
     const QString text = BytesToText(s.buffer, n, s.format);
     const LONG at = Clamp(e, ipt ? *ipt : 0);
+    // The pane's own cursor stays where it was: one standing at the insertion
+    // point is not pushed behind the imported text, so a freshly filled pane
+    // shows its first line with the cursor on it.
+    const QTextCursor before = e.textCursor();
+    const LONG inserted = static_cast<LONG>(text.size());
+    auto kept = [&](LONG p) { return p > at ? p + inserted : p; };
+    const LONG anchor = kept(before.anchor());
+    const LONG cursor = kept(before.position());
     QTextCursor c(e.document());
     c.setPosition(at);
     c.insertText(text);
-    const LONG inserted = static_cast<LONG>(text.size());
+    QTextCursor after(e.document());
+    after.setPosition(anchor);
+    after.setPosition(cursor, QTextCursor::KeepAnchor);
+    e.setTextCursor(after);
     if (ipt) *ipt = at + inserted;
     return MRFROMLONG(inserted);
 }

@@ -46,6 +46,13 @@ TEST_F(CommandsTest, BothEnterKeysExpandTheCursorLine) {
     EXPECT_EQ(PaneLines(), kAlphaLines);
 }
 
+TEST_F(CommandsTest, EnterRightAfterLoadingExpandsTheFirstChoice) {
+    // The cursor starts on the first line of the entry shown, as a user sees it.
+    StartWithSample();
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(PaneLines(), kAlphaLines);
+}
+
 TEST_F(CommandsTest, EscAndMouseButtonTwoGoBack) {
     StartWithSample();
     ExpandLine(0);

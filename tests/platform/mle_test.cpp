@@ -109,6 +109,24 @@ TEST_F(MleTest, SelectionTextIsCutToTheBufferAndAddsNoZeroByte) {
     EXPECT_EQ(Send(MLM_QUERYSELTEXT, 0, MPFROMULONG(8)), 0);
 }
 
+TEST_F(MleTest, ImportLeavesTheCursorWhereItStood) {
+    // A pane filled afresh shows its first line with the cursor on it, so the
+    // Enter key expands the first choice of a short entry.
+    Import("first\nsecond\nthird\n");
+    EXPECT_EQ(Cursor(), 0);
+    EXPECT_EQ(Send(MLM_LINEFROMCHAR, MPFROMLONG(-1)), 0);
+    Import("one\ntwo\n");
+    EXPECT_EQ(Cursor(), 0) << "emptying and importing again starts at the top once more";
+
+    // A cursor behind the insertion point moves on with the text after it.
+    WinSendMsg(mle_, MLM_SETSEL, MPFROMLONG(4), MPFROMLONG(4));
+    WinSendMsg(mle_, MLM_SETIMPORTEXPORT, MPFROMP("xy"), MPFROMULONG(3));
+    IPT ipt = 2;
+    Send(MLM_IMPORT, MPFROMP(&ipt), MPFROMULONG(3));
+    EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("onxye\ntwo\n"));
+    EXPECT_EQ(Cursor(), 6);
+}
+
 TEST_F(MleTest, ClipboardTextFormImportTurnsCrLfIntoOneLineEnd) {
     Import("one\r\ntwo\nthree", MLFIE_CFTEXT);
     EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("one\ntwo\nthree"));
