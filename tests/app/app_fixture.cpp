@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <climits>
 #include <cstdlib>
-#include <ostream>
 
 #include "app/startup.h"
 #include "guide/guide_reader.h"
@@ -24,49 +23,16 @@ constexpr int kTickMilliseconds = 20;
 // A test that waits longer than this for the program to go idle has hung.
 constexpr int kMaxIdleRounds = 20000;
 
-std::string QueryMenuText(HWND menu, USHORT id) {
-    char text[256] = {};
-    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
-    return text;
-}
-
-std::vector<MenuEntry> MenuItems(HWND menu) {
-    std::vector<MenuEntry> items;
-    const LONG count = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < count; ++i) {
-        const USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMLONG(i), 0));
-        items.push_back({id, QueryMenuText(menu, id)});
-    }
-    return items;
-}
-
-std::vector<LinkItem> ListItems(HWND list) {
-    std::vector<LinkItem> items;
-    const LONG count = SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < count; ++i) {
-        char text[256] = {};
-        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
-                   MPFROMP(text));
-        items.push_back({text, ULONGFROMMR(WinSendMsg(list, LM_QUERYITEMHANDLE, MPFROMLONG(i), 0))});
-    }
-    return items;
-}
-
-std::string WindowText(HWND hwnd) {
-    char text[512] = {};
-    WinQueryWindowText(hwnd, sizeof text, text);
-    return text;
+// A key pressed and released, through the application, so the frame's
+// accelerator table sees it first.
+void SendKeyTo(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
 }
 
 }  // namespace
-
-void PrintTo(const LinkItem& item, std::ostream* os) {
-    *os << "{\"" << item.text << "\", " << item.handle << "}";
-}
-
-void PrintTo(const MenuEntry& entry, std::ostream* os) {
-    *os << "{" << entry.id << ", \"" << entry.text << "\"}";
-}
 
 void AppFixture::SetUp() {
     // Real windows that never need a screen.
@@ -149,10 +115,10 @@ void AppFixture::Tick() {
     for (HWND h : dialogHandles_) seen = seen || h == dialog;
     if (!seen) {
         dialogHandles_.push_back(dialog);
-        dialogsShown_.push_back(WindowText(dialog));
+        dialogsShown_.push_back(probe::WindowText(dialog));
     }
     if (actions_.empty()) {
-        unexpectedDialogs_.push_back(WindowText(dialog));
+        unexpectedDialogs_.push_back(probe::WindowText(dialog));
         WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
         return;
     }
@@ -169,11 +135,7 @@ void AppFixture::PressKey(Qt::Key key, Qt::KeyboardModifiers mods, const QString
     QWidget* target = QApplication::focusWidget();
     if (!target) target = ClientWidget();
     ASSERT_NE(target, nullptr);
-    // Through the application, so the frame's accelerator table sees it first.
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    SendKeyTo(target, key, mods, text);
     RunUntilIdle();
 }
 
@@ -206,65 +168,38 @@ void AppFixture::DoubleClickLink(int index) {
     RunUntilIdle();
 }
 
-std::string AppFixture::FrameTitle() const { return WindowText(frame_); }
+std::string AppFixture::FrameTitle() const { return probe::WindowText(frame_); }
 
 std::string AppFixture::PaneText() const {
-    const HWND pane = WinWindowFromID(client_, kTextPaneId);
-    WinSendMsg(pane, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
-    const LONG bytes =
-        LONGFROMMR(WinSendMsg(pane, MLM_QUERYFORMATTEXTLENGTH, MPFROMLONG(0), MPFROMLONG(-1)));
-    std::vector<char> buffer(static_cast<std::size_t>(bytes > 0 ? bytes : 0) + 1, 0);
-    WinSendMsg(pane, MLM_SETIMPORTEXPORT, MPFROMP(buffer.data()),
-               MPFROMULONG(static_cast<ULONG>(buffer.size())));
-    IPT start = 0;
-    ULONG count = static_cast<ULONG>(LONGFROMMR(WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0)));
-    const LONG written = LONGFROMMR(WinSendMsg(pane, MLM_EXPORT, MPFROMP(&start), MPFROMP(&count)));
-    return std::string(buffer.data(), static_cast<std::size_t>(written > 0 ? written : 0));
+    return probe::PaneText(WinWindowFromID(client_, kTextPaneId));
 }
 
 std::vector<std::string> AppFixture::PaneLines() const {
-    std::vector<std::string> lines;
-    const std::string text = PaneText();
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n') continue;
-        lines.push_back(text.substr(begin, i - begin));
-        begin = i + 1;
-    }
-    if (begin < text.size()) lines.push_back(text.substr(begin));
-    return lines;
+    return probe::PaneLines(WinWindowFromID(client_, kTextPaneId));
 }
 
 void AppFixture::PutCursorOnLine(LONG line) const {
-    const HWND pane = WinWindowFromID(client_, kTextPaneId);
-    const MRESULT at = WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(line), 0);
-    WinSendMsg(pane, MLM_SETSEL, at, at);
+    probe::PutCursorOnLine(WinWindowFromID(client_, kTextPaneId), line);
 }
 
 LONG AppFixture::CursorLine() const {
-    return LONGFROMMR(
-        WinSendMsg(WinWindowFromID(client_, kTextPaneId), MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
+    return probe::CursorLine(WinWindowFromID(client_, kTextPaneId));
 }
 
-std::vector<LinkItem> AppFixture::LinkItems() const {
-    return ListItems(WinWindowFromID(client_, kLinkListId));
+std::vector<ListItem> AppFixture::LinkItems() const {
+    return probe::ListItems(WinWindowFromID(client_, kLinkListId));
 }
 
 std::vector<MenuEntry> AppFixture::ActionBar() const {
-    return MenuItems(WinWindowFromID(frame_, FID_MENU));
+    return probe::MenuItems(WinWindowFromID(frame_, FID_MENU));
 }
 
 std::vector<MenuEntry> AppFixture::Submenu(USHORT id) const {
-    MENUITEM item{};
-    if (!WinSendMsg(WinWindowFromID(frame_, FID_MENU), MM_QUERYITEM, MPFROM2SHORT(id, FALSE),
-                    MPFROMP(&item)))
-        return {};
-    return MenuItems(item.hwndSubMenu);
+    return probe::SubmenuItems(WinWindowFromID(frame_, FID_MENU), id);
 }
 
 bool AppFixture::MenuItemDisabled(USHORT id) const {
-    return SHORT1FROMMR(WinSendMsg(WinWindowFromID(frame_, FID_MENU), MM_QUERYITEMATTR,
-                                   MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED))) != 0;
+    return probe::MenuItemDisabled(WinWindowFromID(frame_, FID_MENU), id);
 }
 
 bool AppFixture::ButtonEnabled(USHORT id) const {
@@ -301,8 +236,8 @@ std::string AppFixture::DialogItemText(HWND dialog, USHORT id) {
     return text;
 }
 
-std::vector<LinkItem> AppFixture::DialogListItems(HWND dialog, USHORT id) {
-    return ListItems(WinWindowFromID(dialog, id));
+std::vector<ListItem> AppFixture::DialogListItems(HWND dialog, USHORT id) {
+    return probe::ListItems(WinWindowFromID(dialog, id));
 }
 
 void AppFixture::ClickDialogButton(HWND dialog, USHORT id) {
@@ -316,8 +251,5 @@ void AppFixture::SelectDialogListItem(HWND dialog, USHORT id, LONG index) {
 void AppFixture::SendKeyToFocus(Qt::Key key, Qt::KeyboardModifiers mods) {
     QWidget* target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr);
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
+    SendKeyTo(target, key, mods, QString());
 }

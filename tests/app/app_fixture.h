@@ -18,25 +18,11 @@
 
 #include "platform/pm.h"
 #include "support/guide_builder.h"
+#include "support/pane_probe.h"
 #include "support/temp_file.h"
 
 class QWidget;
 class QTimer;
-
-struct LinkItem {
-    std::string text;
-    u32 handle;
-    bool operator==(const LinkItem&) const = default;
-};
-
-struct MenuEntry {
-    USHORT id;
-    std::string text;
-    bool operator==(const MenuEntry&) const = default;
-};
-
-void PrintTo(const LinkItem& item, std::ostream* os);
-void PrintTo(const MenuEntry& entry, std::ostream* os);
 
 class AppFixture : public ::testing::Test {
 public:
@@ -44,7 +30,7 @@ public:
 
     // For use inside a dialog action: they act without running the loop.
     static std::string DialogItemText(HWND dialog, USHORT id);
-    static std::vector<LinkItem> DialogListItems(HWND dialog, USHORT id);
+    static std::vector<ListItem> DialogListItems(HWND dialog, USHORT id);
     static void ClickDialogButton(HWND dialog, USHORT id);
     static void SelectDialogListItem(HWND dialog, USHORT id, LONG index);
     // A key to the dialog's focus widget.
@@ -85,7 +71,7 @@ protected:
     std::vector<std::string> PaneLines() const;
     void PutCursorOnLine(LONG line) const;
     LONG CursorLine() const;
-    std::vector<LinkItem> LinkItems() const;
+    std::vector<ListItem> LinkItems() const;
     std::vector<MenuEntry> ActionBar() const;
     std::vector<MenuEntry> Submenu(USHORT id) const;
     bool MenuItemDisabled(USHORT id) const;

@@ -103,7 +103,7 @@ TEST_F(CommandsTest, ButtonsSendTheirCommands) {
 TEST_F(CommandsTest, DoubleClickInTheLinkListFollowsTheReference) {
     StartWithSample();
     ExpandLine(0);
-    ASSERT_EQ(LinkItems(), (std::vector<LinkItem>{{"Beta", OffsetOf(sample_.beta)},
+    ASSERT_EQ(LinkItems(), (std::vector<ListItem>{{"Beta", OffsetOf(sample_.beta)},
                                                   {"List", OffsetOf(sample_.list)},
                                                   {"Nowhere", OffsetOf(0)}}));
     DoubleClickLink(1);
@@ -140,7 +140,7 @@ TEST_F(CommandsTest, CommandsStillToComeAreKnownAndChangeNothing) {
     StartWithSample();
     ExpandLine(0);
     const std::string pane = PaneText();
-    const std::vector<LinkItem> links = LinkItems();
+    const std::vector<ListItem> links = LinkItems();
     for (USHORT id : {kCmdSearch, kCmdSearchKey, kCmdSearchNext, kCmdCopy, kCmdPrint,
                       kCmdCopyToFile, kCmdAppendToFile, kCmdFonts, kCmdColors, kCmdSaveOptions,
                       kCmdHelpForHelp, kCmdExtendedHelp, kCmdKeysHelp, kCmdHelpIndex,
@@ -157,7 +157,7 @@ TEST_F(CommandsTest, OpenCancelledKeepsTheGuideShown) {
     StartWithSample();
     ExpandLine(0);
     const std::string pane = PaneText();
-    const std::vector<LinkItem> links = LinkItems();
+    const std::vector<ListItem> links = LinkItems();
     const std::vector<MenuEntry> bar = ActionBar();
     const u16 depth = HistoryDepth();
     WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideCancel); });
@@ -181,7 +181,7 @@ TEST_F(CommandsTest, OpenCancelledKeepsTheGuideShown) {
 // Chooses the entry with this title in the open-guide dialog and opens it.
 AppFixture::DialogAction OpenByTitle(const std::string& title) {
     return [title](HWND dialog) {
-        const std::vector<LinkItem> items = AppFixture::DialogListItems(dialog, kOpenGuideList);
+        const std::vector<ListItem> items = AppFixture::DialogListItems(dialog, kOpenGuideList);
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (items[i].text != title) continue;
             AppFixture::SelectDialogListItem(dialog, kOpenGuideList, static_cast<LONG>(i));

@@ -22,9 +22,9 @@ std::vector<std::string> Credits(HWND dialog) {
     return lines;
 }
 
-std::vector<std::string> Titles(const std::vector<LinkItem>& items) {
+std::vector<std::string> Titles(const std::vector<ListItem>& items) {
     std::vector<std::string> titles;
-    for (const LinkItem& item : items) titles.push_back(item.text);
+    for (const ListItem& item : items) titles.push_back(item.text);
     return titles;
 }
 
@@ -45,7 +45,7 @@ TEST_F(OpenDialogTest, ListsGuidesByTitleWithTheirSlotsAsHandles) {
     WriteGuide("read-only.ng", Guide("Read only"));
     ASSERT_EQ(chmod(dir_.File("read-only.ng").c_str(), 0444), 0);
 
-    std::vector<LinkItem> items;
+    std::vector<ListItem> items;
     WhenDialogShows([&](HWND dialog) {
         items = DialogListItems(dialog, kOpenGuideList);
         ClickDialogButton(dialog, kOpenGuideCancel);
@@ -55,7 +55,7 @@ TEST_F(OpenDialogTest, ListsGuidesByTitleWithTheirSlotsAsHandles) {
     EXPECT_EQ(Titles(items),
               (std::vector<std::string>{"Alpha", "beta, in lower case", "Eh guide", "Hidden", "Mid",
                                         "Read only", "Zeta"}));
-    for (const LinkItem& item : items) {
+    for (const ListItem& item : items) {
         ASSERT_LT(item.handle, GuideNameTable.slots.size());
         EXPECT_EQ(GuideNameTable.slots[item.handle].title, item.text);
     }
@@ -118,7 +118,7 @@ TEST_F(OpenDialogTest, SameTitleTwiceGivesTwoEntriesEachOpeningItsOwnFile) {
     two.Title("Twin").AddShort({{"second file", GuideBuilder::At(0)}});
     WriteGuide("one.ng", one);
     WriteGuide("two.ng", two);
-    std::vector<LinkItem> items;
+    std::vector<ListItem> items;
     std::string other;
     WhenDialogShows([&](HWND dialog) {
         items = DialogListItems(dialog, kOpenGuideList);

@@ -112,7 +112,7 @@ TEST_P(CommandLineTest, FirstWordOpensAGuideOrLeadsToTheDialog) {
     std::string listedFrom;
     if (c.dialog) {
         WhenDialogShows([&](HWND dialog) {
-            for (const LinkItem& item : DialogListItems(dialog, kOpenGuideList)) listed.push_back(item.text);
+            for (const ListItem& item : DialogListItems(dialog, kOpenGuideList)) listed.push_back(item.text);
             listedFrom = RtCurrentDirectory();
             ClickDialogButton(dialog, kOpenGuideCancel);
         });
@@ -155,7 +155,7 @@ TEST_F(StartupTest, DirectoryArgumentListsItsGuides) {
     WriteGuide("outer.ng", MakeSampleGuide("Outer guide").builder);
     std::vector<std::string> listed;
     WhenDialogShows([&](HWND dialog) {
-        for (const LinkItem& item : DialogListItems(dialog, kOpenGuideList)) listed.push_back(item.text);
+        for (const ListItem& item : DialogListItems(dialog, kOpenGuideList)) listed.push_back(item.text);
         ClickDialogButton(dialog, kOpenGuideOpen);
     });
     Start({"guides"});

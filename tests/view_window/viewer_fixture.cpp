@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ostream>
 
 #include "guide/guide_reader.h"
 #include "view/entry_render.h"
@@ -53,31 +52,7 @@ MRESULT TestClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-std::string QueryMenuText(HWND menu, USHORT id) {
-    char text[256] = {};
-    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
-    return text;
-}
-
-std::vector<MenuEntry> MenuItems(HWND menu) {
-    std::vector<MenuEntry> items;
-    const LONG count = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < count; ++i) {
-        const USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMLONG(i), 0));
-        items.push_back({id, QueryMenuText(menu, id)});
-    }
-    return items;
-}
-
 }  // namespace
-
-void PrintTo(const ListItem& item, std::ostream* os) {
-    *os << "{\"" << item.text << "\", " << item.handle << "}";
-}
-
-void PrintTo(const MenuEntry& entry, std::ostream* os) {
-    *os << "{" << entry.id << ", \"" << entry.text << "\"}";
-}
 
 void ViewerFixture::SetUp() {
     // Windows are real but never need a screen.
@@ -130,53 +105,13 @@ Bytes ViewerFixture::Load(const GuideBuilder& guide) {
     return bytes;
 }
 
-std::string ViewerFixture::PaneText() const {
-    WinSendMsg(TextPaneWindow, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
-    const LONG bytes = LONGFROMMR(
-        WinSendMsg(TextPaneWindow, MLM_QUERYFORMATTEXTLENGTH, MPFROMLONG(0), MPFROMLONG(-1)));
-    std::vector<char> buffer(static_cast<std::size_t>(bytes) + 1, 0);
-    WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, MPFROMP(buffer.data()),
-               MPFROMULONG(static_cast<ULONG>(buffer.size())));
-    IPT start = 0;
-    ULONG count = static_cast<ULONG>(
-        LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYTEXTLENGTH, 0, 0)));
-    const LONG written =
-        LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_EXPORT, MPFROMP(&start), MPFROMP(&count)));
-    WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, 0, 0);
-    return std::string(buffer.data(), static_cast<std::size_t>(written > 0 ? written : 0));
-}
+std::string ViewerFixture::PaneText() const { return probe::PaneText(TextPaneWindow); }
 
-std::vector<std::string> ViewerFixture::PaneLines() const {
-    std::vector<std::string> lines;
-    const std::string text = PaneText();
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n') continue;
-        lines.push_back(text.substr(begin, i - begin));
-        begin = i + 1;
-    }
-    if (begin < text.size()) lines.push_back(text.substr(begin));
-    return lines;
-}
+std::vector<std::string> ViewerFixture::PaneLines() const { return probe::PaneLines(TextPaneWindow); }
 
-void ViewerFixture::PutCursorOnLine(LONG line) const {
-    const LONG at = LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_CHARFROMLINE, MPFROMLONG(line), 0));
-    WinSendMsg(TextPaneWindow, MLM_SETSEL, MPFROMLONG(at), MPFROMLONG(at));
-}
+void ViewerFixture::PutCursorOnLine(LONG line) const { probe::PutCursorOnLine(TextPaneWindow, line); }
 
-std::vector<ListItem> ViewerFixture::LinkItems() const {
-    std::vector<ListItem> items;
-    const LONG count = SHORT1FROMMR(WinSendMsg(LinkListWindow, LM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < count; ++i) {
-        char text[256] = {};
-        WinSendMsg(LinkListWindow, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<USHORT>(i), sizeof text),
-                   MPFROMP(text));
-        const u32 handle = ULONGFROMMR(
-            WinSendMsg(LinkListWindow, LM_QUERYITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(i)), 0));
-        items.push_back({text, handle});
-    }
-    return items;
-}
+std::vector<ListItem> ViewerFixture::LinkItems() const { return probe::ListItems(LinkListWindow); }
 
 LONG ViewerFixture::LinkSelection() const {
     const SHORT index = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
@@ -184,27 +119,18 @@ LONG ViewerFixture::LinkSelection() const {
     return index;
 }
 
-std::string ViewerFixture::LinkListText() const {
-    char text[256] = {};
-    WinQueryWindowText(LinkListWindow, sizeof text, text);
-    return text;
-}
+std::string ViewerFixture::LinkListText() const { return probe::WindowText(LinkListWindow); }
 
 std::vector<MenuEntry> ViewerFixture::ActionBar() const {
-    return MenuItems(WinWindowFromID(frame_, FID_MENU));
+    return probe::MenuItems(WinWindowFromID(frame_, FID_MENU));
 }
 
 std::vector<MenuEntry> ViewerFixture::Submenu(USHORT id) const {
-    MENUITEM item{};
-    if (!WinSendMsg(WinWindowFromID(frame_, FID_MENU), MM_QUERYITEM, MPFROM2SHORT(id, FALSE),
-                    MPFROMP(&item)))
-        return {};
-    return MenuItems(item.hwndSubMenu);
+    return probe::SubmenuItems(WinWindowFromID(frame_, FID_MENU), id);
 }
 
 bool ViewerFixture::MenuItemDisabled(USHORT id) const {
-    return SHORT1FROMMR(WinSendMsg(WinWindowFromID(frame_, FID_MENU), MM_QUERYITEMATTR,
-                                   MPFROM2SHORT(id, TRUE), MPFROMSHORT(MIA_DISABLED))) != 0;
+    return probe::MenuItemDisabled(WinWindowFromID(frame_, FID_MENU), id);
 }
 
 std::vector<u32> ViewerFixture::HistoryOffsets() const {

@@ -12,19 +12,8 @@
 
 #include "platform/pm.h"
 #include "support/guide_builder.h"
+#include "support/pane_probe.h"
 #include "support/temp_file.h"
-
-struct ListItem {
-    std::string text;
-    u32 handle;
-    bool operator==(const ListItem&) const = default;
-};
-
-struct MenuEntry {
-    USHORT id;
-    std::string text;
-    bool operator==(const MenuEntry&) const = default;
-};
 
 // Everything that showing an entry may change, to check that something
 // changed nothing.
@@ -37,9 +26,6 @@ struct ViewState {
     u32 position;                   // of the CurrentGuide
     bool operator==(const ViewState&) const = default;
 };
-
-void PrintTo(const ListItem& item, std::ostream* os);
-void PrintTo(const MenuEntry& entry, std::ostream* os);
 
 class ViewerFixture : public ::testing::Test {
 protected:
