@@ -5,22 +5,9 @@
 
 #include "guide/guide_records.h"
 #include "runtime/little_endian.h"
+#include "support/guide_bytes.h"
 
 namespace {
-
-void PutU16(Bytes& b, u16 v) {
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-
-void PutU32(Bytes& b, u32 v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<u8>(v >> (8 * i)));
-}
-
-void PutString(Bytes& b, const std::string& s) {
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-}
 
 void PutField(u8* field, std::size_t width, const std::string& s) {
     std::memset(field, 0, width);

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/guide_bytes.h"
 
-using Bytes = std::vector<u8>;
+namespace {
 
 struct Ref {
     u32 offset;
@@ -17,18 +17,6 @@ struct Ref {
 };
 
 void PrintTo(const Ref& r, std::ostream* os) { *os << "{" << r.offset << ", \"" << r.title << "\"}"; }
-
-void PutU16(Bytes& b, u16 v) {
-    b.push_back(static_cast<u8>(v));
-    b.push_back(static_cast<u8>(v >> 8));
-}
-void PutU32(Bytes& b, u32 v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<u8>(v >> (8 * i)));
-}
-void PutString(Bytes& b, const std::string& s) {
-    b.insert(b.end(), s.begin(), s.end());
-    b.push_back(0);
-}
 
 // A long entry's body: the lines, then the block with `declared` references
 // of which `refs` are stored.
