@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "dump_guide.h"
 #include "runtime/file.h"
 #include "support/guide_builder.h"
@@ -19,20 +20,9 @@ using R = GuideBuilder;
 std::string guidePath;
 std::size_t guideSize = 0;
 
-struct Random {
-    u32 state = 0x9E3779B9u;
-    u32 Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    u32 Below(u32 n) { return Next() % n; }
-};
-
 // Reference-page text: words, indents stored as space runs, a few codes and
 // box-drawing and accented characters.
-std::string TextLine(Random& rng) {
+std::string TextLine(BenchRandom& rng) {
     static const char* const kWords[] = {"returns", "the", "value", "of", "a", "register",
                                          "caf\x82", "\xC4\xC4\xB3", "^BBold^b", "^C41",
                                          "offset", "segment", "handle", "buffer"};
@@ -53,7 +43,7 @@ std::string TextLine(Random& rng) {
 Bytes MakeGuide() {
     constexpr int kPages = 40000;
     constexpr int kPerList = 20;
-    Random rng;
+    BenchRandom rng(0x9E3779B9u);
     GuideBuilder g;
     g.Title("Dump benchmark guide");
     const int lists = kPages / kPerList;
@@ -64,9 +54,7 @@ Bytes MakeGuide() {
         for (int p = 1; p <= kPerList; ++p) choices.push_back({TextLine(rng), R::Ref(list + p)});
         g.AddShort(choices);
         for (int p = 1; p <= kPerList; ++p) {
-            std::vector<std::string> lines;
-            const u32 n = 10 + rng.Below(30);
-            for (u32 k = 0; k < n; ++k) lines.push_back(rng.Below(6) == 0 ? "" : TextLine(rng));
+            const std::vector<std::string> lines = PageLines(rng, 10 + rng.Below(30), 6, TextLine);
             std::vector<R::Choice> seeAlso;
             if (rng.Below(2) == 0) seeAlso.push_back({"Back to the list", R::Ref(list)});
             g.AddLong(lines, seeAlso);
@@ -118,22 +106,6 @@ BENCHMARK(BM_DumpAllJson)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DumpAllText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadFileAlone)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.benchmark_name();
-            if (name.rfind("BM_DumpAllJson", 0) == 0) json = seconds;
-            if (name.rfind("BM_DumpAllText", 0) == 0) text = seconds;
-            if (name.rfind("BM_ReadFileAlone", 0) == 0) read = seconds;
-        }
-    }
-    double json = 0, text = 0, read = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,12 +117,14 @@ int main(int argc, char** argv) {
     guidePath = dir.Write("dump-bench.ng", bytes);
     std::printf("guide: %.1f MB\n", static_cast<double>(guideSize) / 1e6);
 
-    RatioReporter reporter;
+    PassTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.read > 0 && reporter.json > 0 && reporter.text > 0)
+    const double json = reporter.SecondsPerPass("BM_DumpAllJson");
+    const double text = reporter.SecondsPerPass("BM_DumpAllText");
+    const double read = reporter.SecondsPerPass("BM_ReadFileAlone");
+    if (read > 0 && json > 0 && text > 0)
         std::printf("dump all: JSON %.0f ms (%.1fx reading the file), text %.0f ms (%.1fx); reading %.1f ms\n",
-                    reporter.json * 1e3, reporter.json / reporter.read, reporter.text * 1e3,
-                    reporter.text / reporter.read, reporter.read * 1e3);
+                    json * 1e3, json / read, text * 1e3, text / read, read * 1e3);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,6 @@
 // viewer does it, against a plain XOR 0x1A pass over the same bytes in memory,
 // which is as fast as decoding can be. The last line gives their ratio.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "guide/guide_reader.h"
 #include "runtime/heap.h"
 #include "support/guide_builder.h"
@@ -31,18 +31,6 @@ struct GuideCounts {
 };
 GuideCounts counts;
 
-// A small deterministic generator, so every run reads the same guide.
-struct Random {
-    u32 state = 0x2545F491u;
-    u32 Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    u32 Below(u32 n) { return Next() % n; }
-};
-
 const char* const kWords[] = {
     "interrupt", "vector",  "returns", "the",    "register", "segment", "offset", "buffer",
     "function",  "call",    "with",    "in",     "value",    "flag",    "carry",  "set",
@@ -52,7 +40,7 @@ const char* const kWords[] = {
 
 // A text line of a reference page: words, with now and then an indent run,
 // bold or underlined words, box characters, a tab or a caret.
-std::string TextLine(Random& rng) {
+std::string TextLine(BenchRandom& rng) {
     std::string line;
     if (rng.Below(4) == 0) {
         line += '\xFF';
@@ -104,7 +92,7 @@ Bytes MakeGuide() {
     constexpr int kShorts = 6000;
     constexpr int kLongs = 25000;
     constexpr int kOthers = 1000;
-    Random rng;
+    BenchRandom rng(0x2545F491u);
     GuideBuilder g;
     g.Title("Benchmark reference guide").Credit(0, "Generated for the reader benchmark");
 
@@ -138,9 +126,7 @@ Bytes MakeGuide() {
             g.AddShort(choices);
             ++counts.shorts;
         } else if (kind == 1) {
-            std::vector<std::string> lines;
-            const u32 n = 10 + rng.Below(50);
-            for (u32 k = 0; k < n; ++k) lines.push_back(rng.Below(8) == 0 ? "" : TextLine(rng));
+            const std::vector<std::string> lines = PageLines(rng, 10 + rng.Below(50), 8, TextLine);
             std::vector<R::Choice> seeAlso;
             if (rng.Below(10) < 4) {
                 const u32 refs = 1 + rng.Below(6);
@@ -239,25 +225,6 @@ BENCHMARK(BM_ReadAndConvertEveryEntry)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_ReadEveryEntry)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_XorPassInMemory)->Unit(benchmark::kMillisecond);
 
-// The console output, and the time per pass of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const std::string name = run.benchmark_name();
-            if (name.rfind("BM_ReadAndConvertEveryEntry", 0) == 0) readSeconds = seconds;
-            if (name.rfind("BM_XorPassInMemory", 0) == 0) xorSeconds = seconds;
-        }
-    }
-    double readSeconds = 0;
-    double xorSeconds = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,14 +239,16 @@ int main(int argc, char** argv) {
                 static_cast<double>(guideBytes.size()) / 1e6, counts.menus + counts.shorts + counts.longs + counts.others,
                 counts.menus, counts.shorts, counts.longs, counts.others);
 
-    RatioReporter reporter;
+    PassTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.readSeconds > 0 && reporter.xorSeconds > 0) {
+    const double readSeconds = reporter.SecondsPerPass("BM_ReadAndConvertEveryEntry");
+    const double xorSeconds = reporter.SecondsPerPass("BM_XorPassInMemory");
+    if (readSeconds > 0 && xorSeconds > 0) {
         // How many XOR passes one read-and-convert pass takes.
         const double mb = static_cast<double>(guideBytes.size()) / 1e6;
         std::printf("read+convert %.1f ms (%.0f MB/s), XOR pass %.2f ms (%.0f MB/s): ratio %.1f\n",
-                    reporter.readSeconds * 1e3, mb / reporter.readSeconds, reporter.xorSeconds * 1e3,
-                    mb / reporter.xorSeconds, reporter.readSeconds / reporter.xorSeconds);
+                    readSeconds * 1e3, mb / readSeconds, xorSeconds * 1e3, mb / xorSeconds,
+                    readSeconds / xorSeconds);
     }
     benchmark::Shutdown();
     return 0;
