@@ -11,17 +11,13 @@
 #include "runtime/command_line_name.h"
 #include "runtime/directory_search.h"
 #include "runtime/file_names.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string folder;
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
-}
 
 void WriteFile(const std::string& name, std::string_view bytes) {
     std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
@@ -30,10 +26,7 @@ void WriteFile(const std::string& name, std::string_view bytes) {
 // A folder to look names up in, made once. It is put in front of every name
 // instead of being made current: libFuzzer's corpus paths are relative.
 void MakeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tomelens-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(RemoveFolder);
+    folder = ScratchFolder();
     fs::create_directories(folder + "/Dir.Old");
     fs::create_directories(folder + "/Guides");
     fs::create_directories(folder + "/folder.ng");

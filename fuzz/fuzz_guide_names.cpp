@@ -1,30 +1,18 @@
 // Any bytes as a "*.NG" file of the current directory: the open-guide list
 // made from it, its title and trimmed credit lines.
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "dialogs/guide_name_table.h"
+#include "scratch_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::string folder;
 
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!folder.empty()) fs::remove_all(folder, ignored);
-}
-
 void MakeFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tomelens-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(RemoveFolder);
+    folder = ScratchFolder();
     // A second guide, so that the list is sorted and the slots differ.
     std::ofstream(folder + "/other.ng", std::ios::binary) << "NG" << std::string(6, '\0') << "M";
     InitGuideNameTable();
