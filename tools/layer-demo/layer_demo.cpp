@@ -1,9 +1,11 @@
 // Shows the window-system layer at work, written the way the viewer is: a
 // registered class, a window procedure, resource tables and one message loop.
+// Its search dialog is the viewer's own template.
 // The text is in code page 437, box drawing included.
 #include <cstring>
 
 #include "platform/pm.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -19,12 +21,12 @@ const MenuItemTemplate kFileItems[] = {
     {65535, nullptr, MIS_SEPARATOR, MIA_DISABLED, nullptr},
     {1108, "E~xit", MIS_TEXT, 0, nullptr},
 };
-const MenuTemplate kFileMenu = MakeMenuTemplate(kFileItems);
+const MenuTemplate kFileSubmenu = MakeMenuTemplate(kFileItems);
 const MenuItemTemplate kHelpItems[] = {{30010, "~Product information\tF12", MIS_TEXT, 0, nullptr}};
-const MenuTemplate kHelpMenu = MakeMenuTemplate(kHelpItems);
+const MenuTemplate kHelpSubmenu = MakeMenuTemplate(kHelpItems);
 const MenuItemTemplate kBarItems[] = {
-    {1100, "~File", MIS_TEXT | MIS_SUBMENU, 0, &kFileMenu},
-    {1000, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &kHelpMenu},
+    {1100, "~File", MIS_TEXT | MIS_SUBMENU, 0, &kFileSubmenu},
+    {1000, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &kHelpSubmenu},
 };
 const MenuTemplate kBar = MakeMenuTemplate(kBarItems);
 
@@ -46,22 +48,6 @@ const IconTemplate kIcon = {8, 8,
                             "k999999k"
                             "kkkkkkkk",
                             4, 4};
-
-constexpr ULONG kSearchDialog = 5;
-const DlgItemTemplate kSearchItems[] = {
-    {1, WC_STATIC, "#1", SS_ICON | WS_VISIBLE, 162, 6, 22, 16},
-    {5001, WC_ENTRYFIELD, "", ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP | WS_VISIBLE, 18, 64, 114, 8},
-    {5009, WC_STATIC, "Options", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 10, 4, 132, 46},
-    {5002, WC_BUTTON, "Search from top", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 20, 28, 110, 10},
-    {5007, WC_BUTTON, "Search marked block", BS_AUTOCHECKBOX | WS_VISIBLE, 20, 18, 110, 10},
-    {5003, WC_BUTTON, "Case sensitive", BS_AUTOCHECKBOX | WS_VISIBLE, 20, 8, 110, 10},
-    {5004, WC_BUTTON, "Search", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP | WS_VISIBLE, 152, 68, 41, 13},
-    {5005, WC_BUTTON, "Cancel", BS_PUSHBUTTON | WS_VISIBLE, 152, 48, 41, 13},
-    {5006, WC_BUTTON, "Help", BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS | WS_VISIBLE, 152, 30, 41, 13},
-    {5008, WC_STATIC, "Text", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 10, 56, 132, 28},
-};
-const DlgTemplate kSearch = MakeDlgTemplate("Search", FCF_TITLEBAR, WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER,
-                                            2, 2, 200, 86, kSearchItems);
 
 MRESULT SearchDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_INITDLG) {
@@ -173,7 +159,7 @@ MRESULT DemoWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     Say(hwnd, "Previous entry");
                     return 0;
                 case 100: {
-                    const ULONG result = WinDlgBox(HWND_DESKTOP, hwnd, SearchDlgProc, NULLHANDLE, kSearchDialog, nullptr);
+                    const ULONG result = WinDlgBox(HWND_DESKTOP, hwnd, SearchDlgProc, NULLHANDLE, kSearchDialogId, nullptr);
                     Say(hwnd, result == 5004 ? "Search confirmed" : "Search cancelled");
                     return 0;
                 }
@@ -194,7 +180,7 @@ MRESULT DemoWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // With the argument "search" the search dialog opens at once.
 int main(int argc, char** argv) {
     WinRegisterMenuTemplate(NULLHANDLE, 1, &kBar);
-    WinRegisterDlgTemplate(NULLHANDLE, kSearchDialog, &kSearch);
+    WinRegisterDlgTemplate(NULLHANDLE, kSearchDialogId, &SearchDialog);
     WinRegisterAccelTemplate(NULLHANDLE, 1, &kAccel);
     WinRegisterIconTemplate(NULLHANDLE, 1, &kIcon);
     const HAB hab = WinInitialize(0);
