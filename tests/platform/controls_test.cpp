@@ -32,13 +32,6 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
     }
 
-    std::vector<USHORT> Commands() {
-        Pump();
-        std::vector<USHORT> out;
-        for (const Recorded& r : RecordedOf(WM_COMMAND)) out.push_back(SHORT1FROMMP(r.mp1));
-        return out;
-    }
-
     HWND top_ = NULLHANDLE;
 };
 

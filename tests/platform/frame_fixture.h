@@ -19,14 +19,6 @@ protected:
         Pump();
     }
 
-    // The commands that reached the client, in order.
-    std::vector<USHORT> Commands() {
-        Pump();
-        std::vector<USHORT> out;
-        for (const Recorded& r : RecordedOf(WM_COMMAND)) out.push_back(SHORT1FROMMP(r.mp1));
-        return out;
-    }
-
     HWND frame_ = NULLHANDLE;
     HWND client_ = NULLHANDLE;
     HWND menu_ = NULLHANDLE;

@@ -48,6 +48,13 @@ HWND LayerTest::MakeTopWindow(LONG cx, LONG cy) {
     return hwnd;
 }
 
+std::vector<USHORT> LayerTest::Commands() {
+    Pump();
+    std::vector<USHORT> out;
+    for (const Recorded& r : RecordedOf(WM_COMMAND)) out.push_back(SHORT1FROMMP(r.mp1));
+    return out;
+}
+
 void Pump() {
     for (int round = 0; round < 3; ++round) {
         QApplication::processEvents();

@@ -29,6 +29,8 @@ protected:
 
     // A top-level window of class Recorder, shown, with the given size.
     HWND MakeTopWindow(LONG cx, LONG cy);
+    // After a Pump: the commands that reached Recorder windows, in order.
+    std::vector<USHORT> Commands();
     HAB hab_ = NULLHANDLE;
     HMQ hmq_ = NULLHANDLE;
 };
