@@ -195,8 +195,13 @@ bool IsDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers 
 
 using namespace pmlayer;
 
-HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
-                PVOID pCreateParams) {
+namespace {
+
+// Qt makes a window modal only as it is shown: a modality set on a window
+// already on the screen blocks nothing. A dialog run modally is therefore
+// made modal before its template shows it.
+HWND LoadDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams, bool modal) {
     if (!LayerStarted() || !pfnDlgProc) return NULLHANDLE;
     const DlgTemplate* t = FindDlgTemplate(hmod, idDlg);
     if (!t) return NULLHANDLE;
@@ -224,6 +229,7 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     if (t->flCreateFlags & FCF_TITLEBAR) flags |= Qt::WindowTitleHint;
     if (t->flCreateFlags & FCF_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     widget->setWindowFlags(flags);
+    if (modal) widget->setWindowModality(Qt::ApplicationModal);
     widget->setWindowTitle(ToQString(d->text));
     widget->setFixedSize(d->cx, d->cy);
     AttachWidget(*d, widget);
@@ -256,12 +262,23 @@ HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     return dlg;
 }
 
+}  // namespace
+
+HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams) {
+    return LoadDialog(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams, false);
+}
+
 ULONG WinProcessDlg(HWND hwndDlg) {
     Window* d = Find(hwndDlg);
     if (!d || !IsDialog(*d) || !d->widget) return DID_ERROR;
     if (!d->dismissed) {
         QWidget* widget = d->widget;
-        widget->setWindowModality(Qt::ApplicationModal);
+        if (widget->windowModality() != Qt::ApplicationModal) {
+            // Loaded modeless and already shown: shown again, now modal.
+            if (widget->isVisible()) widget->hide();
+            widget->setWindowModality(Qt::ApplicationModal);
+        }
         if (!widget->isVisible()) ShowDialog(*d);
         widget->raise();
         widget->activateWindow();
@@ -294,7 +311,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
 
 ULONG WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
                 PVOID pCreateParams) {
-    const HWND dlg = WinLoadDlg(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
+    const HWND dlg = LoadDialog(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams, true);
     if (!dlg) return DID_ERROR;
     const ULONG result = WinProcessDlg(dlg);
     WinDestroyWindow(dlg);

@@ -170,6 +170,61 @@ TEST_F(DialogTest, AMissingTemplateFails) {
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, 77, nullptr), DID_ERROR);
 }
 
+// A click as the window system delivers a user's click: a window that a
+// modal dialog blocks does not get it.
+void ClickThroughTheWindowSystem(QWidget* widget, Qt::MouseButton button, QPoint pos) {
+    QTest::mouseClick(widget->window()->windowHandle(), button, {}, widget->mapTo(widget->window(), pos));
+}
+
+// A dialog whose template frame is visible, as the program's own are: it
+// is on the screen as soon as it is loaded, before the loop runs it.
+constexpr ULONG kVisibleDialog = 9;
+constexpr DlgItemTemplate kVisibleDialogItems[] = {
+    {DID_OK, WC_BUTTON, "OK", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_VISIBLE, 10, 4, 40, 14},
+};
+constexpr DlgTemplate kVisibleDialogTemplate =
+    MakeDlgTemplate("Visible", FCF_TITLEBAR, WS_CLIPSIBLINGS | WS_SAVEBITS | FS_DLGBORDER | WS_VISIBLE, 2, 2,
+                    120, 40, kVisibleDialogItems);
+
+// The owner is out of reach while the loop runs, or its menus and buttons
+// would run commands (another dialog among them) under the dialog; so for a
+// dialog that was loaded modeless and shown before WinProcessDlg runs it.
+TEST_F(DialogTest, TheOwnerTakesNoInputWhileTheLoopRuns) {
+    WinRegisterDlgTemplate(NULLHANDLE, kVisibleDialog, &kVisibleDialogTemplate);
+    QWidget* client = WidgetOf(client_);
+    const QPoint strip(client->width() - 20, client->height() - 10);
+    ClickThroughTheWindowSystem(client, Qt::RightButton, strip);
+    ASSERT_TRUE(PumpUntilRecorded(WM_BUTTON2UP)) << "the click reaches the main window";
+
+    const std::function<ULONG()> runs[] = {
+        [this]() { return WinDlgBox(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, kVisibleDialog, nullptr); },
+        [this]() {
+            const HWND dlg = WinLoadDlg(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, kVisibleDialog, nullptr);
+            EXPECT_TRUE(WidgetOf(dlg)->isVisible());
+            const ULONG result = WinProcessDlg(dlg);
+            WinDestroyWindow(dlg);
+            return result;
+        },
+    };
+    for (int way = 0; way < 2; ++way) {
+        RecordedMessages().clear();
+        run_.dlg = NULLHANDLE;
+        bool reached = true;
+        QTimer::singleShot(0, [&]() {
+            if (!run_.dlg) return;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(WidgetOf(run_.dlg)));
+            ClickThroughTheWindowSystem(client, Qt::RightButton, strip);
+            reached = PumpUntilRecorded(WM_BUTTON2UP, 5);
+            WinDismissDlg(run_.dlg, 7);
+        });
+        EXPECT_EQ(runs[way](), 7u) << way;
+        EXPECT_FALSE(reached) << way;
+
+        ClickThroughTheWindowSystem(client, Qt::RightButton, strip);
+        EXPECT_TRUE(PumpUntilRecorded(WM_BUTTON2UP)) << way << ": the main window takes input again";
+    }
+}
+
 TEST_F(DialogTest, MessagesForTheMainWindowAreDispatchedInsideTheLoop) {
     const ULONG result = Run([this](HWND dlg) {
         WinPostMsg(client_, WM_USER + 5, 0, 0);
