@@ -324,6 +324,12 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
     d->dismissed = true;
     d->result = usResult;
     if (d->widget) d->widget->hide();
+    // The owner takes the keys again, as the system hands them back to it;
+    // without a window manager nobody else would.
+    if (Window* owner = Find(d->owner); owner && owner->widget) {
+        QWidget* top = owner->widget->window();
+        if (top->isVisible()) top->activateWindow();
+    }
     WakeLoop();
     return TRUE;
 }

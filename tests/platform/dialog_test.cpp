@@ -225,6 +225,16 @@ TEST_F(DialogTest, TheOwnerTakesNoInputWhileTheLoopRuns) {
     }
 }
 
+// Keys go to the owner again once the dialog is gone, also where no window
+// manager hands the focus back.
+TEST_F(DialogTest, TheOwnerIsActiveAgainAfterTheDialog) {
+    QWidget* frame = WidgetOf(frame_)->window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    const ULONG result = Run([](HWND dlg) { WinDismissDlg(dlg, 3); });
+    EXPECT_EQ(result, 3u);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+}
+
 TEST_F(DialogTest, MessagesForTheMainWindowAreDispatchedInsideTheLoop) {
     const ULONG result = Run([this](HWND dlg) {
         WinPostMsg(client_, WM_USER + 5, 0, 0);
