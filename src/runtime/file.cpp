@@ -8,13 +8,18 @@
 
 bool RtOpenRead(const char* path, RtFile* file) {
     file->descriptor = -1;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a pipe or device of that name is
+    // turned away at once instead of waiting for a writer; a regular file
+    // then reads as usual.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     file->descriptor = fd;
     return true;
 }
