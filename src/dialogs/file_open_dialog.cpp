@@ -48,20 +48,13 @@ bool OpenSelectedGuide(HWND dialog, GuideFile* working) {
     return OpenGuideNameSlot(slot, working);
 }
 
-// The header as stored, straight from the file: the guide reader's buffer
-// belongs to the CurrentGuide, which stays open while the dialog runs.
-GuideHeader ReadStoredHeader(RtFile file) {
-    u8 bytes[kGuideHeaderSize] = {};
-    std::size_t got = RtSeek(file, 0) ? RtRead(file, bytes, kGuideHeaderSize) : 0;
-    return ParseGuideHeader(bytes, got);
-}
-
 MRESULT ShowCredits(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     GuideFile working{false, kNoFile, {}, 0};
     // A guide that went away since the list was filled ends the dialog with
     // 2001 through the default processing of the command.
     if (!OpenSelectedGuide(dialog, &working)) return WinDefDlgProc(dialog, msg, mp1, mp2);
-    working.header = ReadStoredHeader(working.file);
+    // The CurrentGuide stays open under the dialog, so its buffer is left alone.
+    ReadStoredHeader(working.file, &working.header);
     for (u32 i = 0; i < kCreditCount; ++i) {
         std::string line = TrimmedCredit(working.header, static_cast<int>(i));
         WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, line.c_str());

@@ -13,15 +13,6 @@ bool initialised = false;
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// The header as stored, read straight from the file: the guide reader's
-// read-ahead buffer belongs to the CurrentGuide, which stays open while the
-// dialog looks at other guides.
-GuideHeader ReadStoredHeader(RtFile file) {
-    u8 bytes[kGuideHeaderSize] = {};
-    std::size_t got = RtSeek(file, 0) ? RtRead(file, bytes, kGuideHeaderSize) : 0;
-    return ParseGuideHeader(bytes, got);
-}
-
 }  // namespace
 
 void InitGuideNameTable() {
@@ -44,7 +35,9 @@ GuideNameList BuildGuideNameTable(const std::string& directory) {
     for (std::string& name : FindGuideFiles(directory)) {
         GuideFile working{false, kNoFile, {}, 0};
         if (!OpenGuideFile(JoinPath(directory, name).c_str(), &working)) continue;
-        GuideHeader header = ReadStoredHeader(working.file);
+        // Not LoadGuideHeader: the CurrentGuide's read-ahead buffer stays as it is.
+        GuideHeader header;
+        ReadStoredHeader(working.file, &header);
         CloseGuide(working);
 
         GuideNameSlot slot;

@@ -63,12 +63,15 @@ bool LoadGuideHeader(GuideFile& guide) {
     // Also forgets an end of file met in a guide read before: the next
     // ReadDecoded continues in this file after its header.
     EmptyBuffer();
-    u8 bytes[kGuideHeaderSize] = {};
-    std::size_t got = 0;
-    if (RtSeek(guide.file, 0)) got = RtRead(guide.file, bytes, kGuideHeaderSize);
-    guide.header = ParseGuideHeader(bytes, got);
-    guide.position = static_cast<u32>(got);
+    guide.position = static_cast<u32>(ReadStoredHeader(guide.file, &guide.header));
     return HasGuideMagic(guide.header);
+}
+
+std::size_t ReadStoredHeader(RtFile file, GuideHeader* header) {
+    u8 bytes[kGuideHeaderSize] = {};
+    std::size_t got = RtSeek(file, 0) ? RtRead(file, bytes, kGuideHeaderSize) : 0;
+    *header = ParseGuideHeader(bytes, got);
+    return got;
 }
 
 u8 ReadEntryHeader(u32 offset, EntryHeader& header) {

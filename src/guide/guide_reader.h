@@ -47,6 +47,12 @@ void InitGuideReader();
 // (header and position still to be loaded); otherwise nothing stays open.
 bool OpenGuideFile(const char* path, GuideFile* guide);
 
+// Reads the header of an open guide file as stored, from its start, without
+// the decode buffer (which belongs to the CurrentGuide): so it serves for
+// other guides while the CurrentGuide stays open. Bytes a short file lacks
+// read as zero. Returns the number of bytes read (378 when complete).
+std::size_t ReadStoredHeader(RtFile file, GuideHeader* header);
+
 // Reads the 378 header bytes of `guide` as stored; position := the file
 // position after the read (378 when complete). Returns HasGuideMagic.
 bool LoadGuideHeader(GuideFile& guide);
