@@ -86,15 +86,14 @@ MRESULT EraseBackground(MPARAM mp1, MPARAM mp2) {
 }
 
 // Selects the text pane's cursor line with its line end, the cursor at the
-// line's start. On the last line the selection runs to the end of the text.
+// line's start. On the last line the selection runs to the end of the text:
+// the pane gives the text's end as the start of a line past the last.
 void SelectCursorLine() {
     const HWND pane = TextPaneWindow;
-    const LONG line = SHORT1FROMMR(WinSendMsg(pane, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
-    const LONG lines = LONGFROMMR(WinSendMsg(pane, MLM_QUERYLINECOUNT, 0, 0));
+    const USHORT line = SHORT1FROMMR(WinSendMsg(pane, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
     const MRESULT start = WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(line), 0);
-    const MRESULT next = line + 1 < lines
-                             ? WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(line + 1), 0)
-                             : WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0);
+    const MRESULT next =
+        WinSendMsg(pane, MLM_CHARFROMLINE, MPFROMLONG(static_cast<USHORT>(line + 1)), 0);
     WinSendMsg(pane, MLM_SETSEL, next, start);
 }
 
