@@ -4,45 +4,21 @@
 #include <string>
 
 #include "dump_guide.h"
+#include "tool_command_line.h"
 #include "usage.h"
 
 namespace {
 
-void Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
+constexpr const char* kProgram = "tomelens-dump";
 
-// --help and --version answer whatever else the command line holds.
-bool AnswersAtOnce(int argc, char** argv, int* exitCode) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") break;
-        if (arg == "--help" || arg == "-h") {
-            Write(stdout, kDumpManual);
-            *exitCode = kDumpOk;
-            return true;
-        }
-        if (arg == "--version") {
-            Write(stdout, "tomelens-dump " TOMELENS_VERSION "\n");
-            *exitCode = kDumpOk;
-            return true;
-        }
-    }
-    return false;
-}
-
-int Usage(const std::string& message) {
-    Write(stderr, "tomelens-dump: " + message + "\nTry 'tomelens-dump --help'.\n");
-    return kDumpUsage;
-}
+int Usage(const std::string& message) { return UsageError(kProgram, message, kDumpUsage); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int exitCode = 0;
-    if (AnswersAtOnce(argc, argv, &exitCode)) return exitCode;
+    if (AnswersAtOnce(argc, argv, kProgram, kDumpManual)) return kDumpOk;
 
-    CLI::App app{"Print what the Tomelens viewer shows of a guide file", "tomelens-dump"};
+    CLI::App app{"Print what the Tomelens viewer shows of a guide file", kProgram};
     app.set_help_flag();
     app.fallthrough();
     app.require_subcommand(1);
@@ -86,8 +62,8 @@ int main(int argc, char** argv) {
     options.raw = raw;
 
     DumpResult result = DumpGuideFile(guide, options);
-    Write(stdout, result.out);
+    WriteText(stdout, result.out);
     std::fflush(stdout);
-    Write(stderr, result.err);
+    WriteText(stderr, result.err);
     return result.exitCode;
 }

@@ -6,6 +6,7 @@
 
 #include "guide_layout.h"
 #include "output_file.h"
+#include "tool_command_line.h"
 #include "usage.h"
 
 namespace {
@@ -15,30 +16,9 @@ constexpr int kMakeSourceErrors = 1;
 constexpr int kMakeUsage = 2;
 constexpr int kMakeCannotWrite = 3;
 
-void Write(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
+constexpr const char* kProgram = "tomelens-make";
 
-bool AnswersAtOnce(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--") break;
-        if (arg == "--help" || arg == "-h") {
-            Write(stdout, kMakeManual);
-            return true;
-        }
-        if (arg == "--version") {
-            Write(stdout, "tomelens-make " TOMELENS_VERSION "\n");
-            return true;
-        }
-    }
-    return false;
-}
-
-int Usage(const std::string& message) {
-    Write(stderr, "tomelens-make: " + message + "\nTry 'tomelens-make --help'.\n");
-    return kMakeUsage;
-}
+int Usage(const std::string& message) { return UsageError(kProgram, message, kMakeUsage); }
 
 // SOURCE with its extension (if any) replaced by ".ng".
 std::string DefaultOutput(const std::string& source) {
@@ -51,9 +31,9 @@ std::string DefaultOutput(const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AnswersAtOnce(argc, argv)) return kMakeOk;
+    if (AnswersAtOnce(argc, argv, kProgram, kMakeManual)) return kMakeOk;
 
-    CLI::App app{"Build a guide file from a text source", "tomelens-make"};
+    CLI::App app{"Build a guide file from a text source", kProgram};
     app.set_help_flag();
     std::string source;
     std::string output;
@@ -72,7 +52,7 @@ int main(int argc, char** argv) {
     std::string text;
     std::string error;
     if (!ReadSourceFile(source, &text, &error)) {
-        Write(stderr, "tomelens-make: " + source + ": " + error + "\n");
+        WriteText(stderr, "tomelens-make: " + source + ": " + error + "\n");
         return kMakeCannotWrite;
     }
     MadeGuide guide;
@@ -83,13 +63,13 @@ int main(int argc, char** argv) {
         // Past a screenful the rest are mostly echoes of the first ones.
         constexpr std::size_t kShownErrors = 50;
         for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i)
-            Write(stderr, source + ":" + std::to_string(errors[i].line) + ": " + errors[i].message + "\n");
+            WriteText(stderr, source + ":" + std::to_string(errors[i].line) + ": " + errors[i].message + "\n");
         if (errors.size() > kShownErrors)
-            Write(stderr, source + ": " + std::to_string(errors.size() - kShownErrors) + " more errors\n");
+            WriteText(stderr, source + ": " + std::to_string(errors.size() - kShownErrors) + " more errors\n");
         return kMakeSourceErrors;
     }
     if (!WriteOutputFile(output, guide.bytes, &error)) {
-        Write(stderr, "tomelens-make: " + output + ": " + error + "\n");
+        WriteText(stderr, "tomelens-make: " + output + ": " + error + "\n");
         return kMakeCannotWrite;
     }
     return kMakeOk;

@@ -1,0 +1,29 @@
+#include "tool_command_line.h"
+
+#include <string>
+
+void WriteText(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_view manual) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg == "--help" || arg == "-h") {
+            WriteText(stdout, manual);
+            return true;
+        }
+        if (arg == "--version") {
+            WriteText(stdout, std::string(program) + " " TOMELENS_VERSION "\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+int UsageError(std::string_view program, std::string_view message, int exitCode) {
+    const std::string name(program);
+    WriteText(stderr, name + ": " + std::string(message) + "\nTry '" + name + " --help'.\n");
+    return exitCode;
+}

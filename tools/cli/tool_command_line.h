@@ -1,0 +1,18 @@
+#pragma once
+// What the command-line tools share around their command lines: writing a
+// text as it is, answering --help and --version, and saying that the
+// command line is wrong.
+#include <cstdio>
+#include <string_view>
+
+// Writes the bytes of `text` to `stream`, zero bytes included.
+void WriteText(std::FILE* stream, std::string_view text);
+
+// --help (or -h) prints `manual`, --version prints "PROGRAM VERSION"; either
+// answers whatever else the command line holds, up to a "--". True when one
+// of them was answered.
+bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_view manual);
+
+// "PROGRAM: MESSAGE" and where to find help, on standard error. Returns
+// `exitCode`.
+int UsageError(std::string_view program, std::string_view message, int exitCode);
