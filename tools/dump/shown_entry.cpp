@@ -6,6 +6,7 @@
 
 #include "runtime/heap.h"
 #include "view/entry_text.h"
+#include "view/history.h"
 #include "view/see_also.h"
 
 namespace {
@@ -112,7 +113,7 @@ ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
     if (h.entryType == kShortEntry) {
         const u32 first = kShortEntryItemSize * h.itemCount;
         const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, &linesEnd, damage);
-        const u32 linked = std::min<u32>(lineCount, kLineLinkCount);
+        const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
         shown.lines = ConvertLines(body, first, lineCount);
     } else {

@@ -29,8 +29,6 @@ struct DamageNote {
     std::string what;
 };
 
-inline constexpr u32 kLineLinkCount = 8000;
-
 // Renders the short or long entry read whole into `entry` at `offset`.
 // `readWhole` tells whether every byte of it came from the file. A body
 // shorter than its counts need shows the lines and references that begin

@@ -7,12 +7,12 @@
 #include "text_line.h"
 #include "view/entry_text.h"
 #include "view/guide_menu_table.h"
+#include "view/history.h"
 
 namespace {
 
 constexpr u32 kMaxMenuText = kMenuTextSize - 1;
 constexpr std::size_t kMaxChoices = kMenuSlotCount - 1;
-constexpr u32 kMaxLinkedLines = 8000;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -267,9 +267,9 @@ private:
             return;
         }
         SourceEntry& entry = source_.entries.back();
-        if (entry.choices.size() == kMaxLinkedLines) {
+        if (entry.choices.size() == kLineLinkSlots) {
             if (!overLimit_)
-                Error("the viewer links at most " + std::to_string(kMaxLinkedLines) +
+                Error("the viewer links at most " + std::to_string(kLineLinkSlots) +
                       " choices of a short entry");
             overLimit_ = true;
             return;

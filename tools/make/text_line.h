@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/types.h"
+#include "view/entry_text.h"
 
-// A guide line holds at most 255 bytes before its zero byte, and the viewer
-// shows at most 256 characters of it.
-inline constexpr u32 kMaxStoredLine = 255;
-inline constexpr u32 kMaxShownLine = 256;
+// A guide line holds at most 255 bytes before its zero byte (the viewer reads
+// a line into 256 bytes), and the viewer shows at most 256 characters of it.
+inline constexpr u32 kMaxStoredLine = kLineBufferSize - 1;
+inline constexpr u32 kMaxShownLine = kLineBufferSize;
 
 struct StoredLine {
     std::string bytes;  // as stored, without the zero byte
