@@ -58,26 +58,27 @@ u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount, u32* end
     return inside;
 }
 
-// The references the link list gets (view/see_also.h), and a note of what
-// a damaged body left out.
+// The references the link list gets (view/see_also.h) from an entry whose
+// seeAlsoFlag is set, and a note of what a damaged body left out.
 void CollectSeeAlso(u32 offset, const Entry& entry, ShownEntry* shown,
                     std::vector<DamageNote>* damage) {
     const BodyView body = EntryBody(entry);
-    const SeeAlsoBlock block = LocateSeeAlsoBlock(body, entry.header.itemCount);
-    const u32 countAt = block.offsetsAt - 2;
+    // The cursor starts at the block: its count and first offset tell where.
+    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, body);
+    const u16 declared = cursor.remaining;
+    const u32 countAt = cursor.offsetAt - 2;
     if (countAt > body.size || body.size - countAt < 2) {
         Note(damage, offset, "its see-also block lies past the end of its body");
         return;
     }
-    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, body);
     SeeAlsoReference reference;
     while (NextSeeAlso(cursor, &reference))
         shown->seeAlso.push_back(ShownReference{std::string(reference.title), reference.offset});
     const std::size_t listed = shown->seeAlso.size();
-    if (listed < block.referenceCount) {
+    if (listed < declared) {
         Note(damage, offset,
-             "its body holds " + std::to_string(listed) + " of its " +
-                 std::to_string(block.referenceCount) + " see-also references");
+             "its body holds " + std::to_string(listed) + " of its " + std::to_string(declared) +
+                 " see-also references");
     } else if (cursor.titleAt > body.size) {
         Note(damage, offset, "its last see-also title runs past the end of its body");
     }
