@@ -61,16 +61,6 @@ void Fail(HWND frame) { WinDestroyWindow(frame); }
 
 }  // namespace
 
-HWND FrameOf(HWND hwnd) {
-    for (int depth = 0; depth < 64; ++depth) {
-        Window* w = Find(hwnd);
-        if (!w) return NULLHANDLE;
-        if (w->kind == Kind::Frame) return hwnd;
-        hwnd = w->parent;
-    }
-    return NULLHANDLE;
-}
-
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = Find(hwnd);
     if (!w) return 0;

@@ -94,7 +94,6 @@ QSize DesktopSize();
 // ---- Text (qtext.cpp) --------------------------------------------------------------
 QString ToQString(std::string_view cp437);
 std::string FromQString(const QString& s);
-QString CStringToQString(PCSZ text);
 // "~" marks the mnemonic letter; Qt wants "&" (and "&&" for a plain "&").
 QString MnemonicText(std::string_view cp437);
 std::string SafeString(PCSZ text);
@@ -150,11 +149,9 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar);
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The menu item with that id in the menu or its submenus: its attributes, or -1.
 LONG MenuItemAttributes(HWND menu, USHORT id);
-QWidget* MenuWidget(HWND menu);
 
 // Frames (frame.cpp).
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-HWND FrameOf(HWND hwnd);
 
 // Dialogs (dialog.cpp).
 bool IsDialog(const Window& w);

@@ -176,11 +176,6 @@ void FillItem(const MenuItemRec& r, MENUITEM* out) {
 
 }  // namespace
 
-QWidget* MenuWidget(HWND menu) {
-    Window* w = Find(menu);
-    return w ? w->widget.data() : nullptr;
-}
-
 HWND CreateMenuWindow(HWND owner, bool actionBar) {
     auto record = std::make_unique<Window>();
     record->kind = Kind::Menu;

@@ -25,8 +25,6 @@ std::string FromQString(const QString& s) {
     return out;
 }
 
-QString CStringToQString(PCSZ text) { return text ? ToQString(text) : QString(); }
-
 QString MnemonicText(std::string_view cp437) {
     QString out;
     const QString s = ToQString(cp437);
