@@ -1,6 +1,5 @@
 // Starting and ending the layer: the Qt application, the anchor block and the
 // message queue.
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdlib>

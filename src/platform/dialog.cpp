@@ -3,7 +3,6 @@
 // The dialog keys: Enter presses the focused push button or else the
 // default one, Esc sends WM_COMMAND DID_CANCEL, Tab and Shift+Tab move among
 // the tab stops in template order, the arrow keys move within a group.
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>

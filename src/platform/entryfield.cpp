@@ -1,6 +1,5 @@
 // The entry field (WC_ENTRYFIELD), one line of text, over QLineEdit.
 #include <QLineEdit>
-#include <QSignalBlocker>
 
 #include "platform/layer.h"
 

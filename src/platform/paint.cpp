@@ -1,6 +1,5 @@
 // Presentation spaces, filling rectangles and the colour table.
 #include <QPainter>
-#include <QPaintEvent>
 #include <map>
 
 #include "platform/layer.h"

@@ -1,5 +1,4 @@
 // The handle table, window classes, and creating and destroying windows.
-#include <QApplication>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
