@@ -1,7 +1,6 @@
 #include "shown_entry.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "runtime/heap.h"
@@ -12,21 +11,13 @@
 namespace {
 
 // Number of the first `lineCount` stored lines from body offset `first` that
-// begin inside the body, stepping as CopyLine does (a line ends after its
-// zero byte or after 256 bytes). `end` receives the offset after the last.
+// begin inside the body, stepping as the conversion does. `end` receives the
+// offset after the last.
 u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
+    u8 line[kLineBufferSize];
     u32 at = first;
     u32 count = 0;
-    while (count < lineCount && at < body.size) {
-        u32 left = body.size - at;
-        const u8* start = body.data + at;
-        const void* zero = std::memchr(start, 0, std::min<u32>(left, kLineBufferSize));
-        u32 piece = zero ? static_cast<u32>(static_cast<const u8*>(zero) - start) + 1
-                         : std::min<u32>(left, kLineBufferSize);
-        if (!zero && left < kLineBufferSize) piece = left + 1;  // ends in the virtual zero
-        at += piece;
-        ++count;
-    }
+    for (; count < lineCount && at < body.size; ++count) at += CopyLine(body, at, line);
     *end = at;
     return count;
 }
@@ -45,14 +36,15 @@ void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
 }
 
 // Lines of the entry that the body holds; notes what it does not.
-u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount, u32* end,
+u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount,
                    std::vector<DamageNote>* damage) {
-    u16 inside = static_cast<u16>(LinesInsideBody(body, first, itemCount, end));
+    u32 end = 0;
+    u16 inside = static_cast<u16>(LinesInsideBody(body, first, itemCount, &end));
     if (inside < itemCount) {
         Note(damage, offset,
              "its body of " + std::to_string(body.size) + " bytes holds " +
                  std::to_string(inside) + " of its " + std::to_string(itemCount) + " text lines");
-    } else if (*end > body.size) {
+    } else if (end > body.size) {
         Note(damage, offset, "its last text line runs past the end of its body");
     }
     return inside;
@@ -110,15 +102,14 @@ ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
     shown.next = h.nextEntry;
     if (!readWhole) Note(damage, offset, "the file ends inside this entry");
 
-    u32 linesEnd = 0;
     if (h.entryType == kShortEntry) {
         const u32 first = kShortEntryItemSize * h.itemCount;
-        const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, &linesEnd, damage);
+        const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, damage);
         const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
         shown.lines = ConvertLines(body, first, lineCount);
     } else {
-        const u16 lineCount = ShownLineCount(offset, body, 0, h.itemCount, &linesEnd, damage);
+        const u16 lineCount = ShownLineCount(offset, body, 0, h.itemCount, damage);
         shown.lines = ConvertLines(body, 0, lineCount);
         if (h.seeAlsoFlag != 0) CollectSeeAlso(offset, entry, &shown, damage);
     }
