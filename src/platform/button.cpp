@@ -36,15 +36,8 @@ protected:
     void nextCheckState() override {}
 };
 
-ButtonState* StateOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return (w && w->kind == Kind::Button) ? static_cast<ButtonState*>(w->state.get()) : nullptr;
-}
-
-QAbstractButton* WidgetOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? qobject_cast<QAbstractButton*>(w->widget.data()) : nullptr;
-}
+ButtonState* StateOf(HWND hwnd) { return StateOfKind<ButtonState>(hwnd, Kind::Button); }
+QAbstractButton* WidgetOf(HWND hwnd) { return WidgetOfKind<QAbstractButton>(hwnd, Kind::Button); }
 
 bool IsPush(ULONG kind) { return kind == BS_PUSHBUTTON; }
 

@@ -14,15 +14,8 @@ struct EntryFieldState : ControlState {
     std::string Text(HWND hwnd) const override;
 };
 
-QLineEdit* WidgetOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? qobject_cast<QLineEdit*>(w->widget.data()) : nullptr;
-}
-
-EntryFieldState* StateOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return (w && w->kind == Kind::EntryField) ? static_cast<EntryFieldState*>(w->state.get()) : nullptr;
-}
+QLineEdit* WidgetOf(HWND hwnd) { return WidgetOfKind<QLineEdit>(hwnd, Kind::EntryField); }
+EntryFieldState* StateOf(HWND hwnd) { return StateOfKind<EntryFieldState>(hwnd, Kind::EntryField); }
 
 void EntryFieldState::SetText(HWND hwnd, std::string_view text) {
     if (QLineEdit* e = WidgetOf(hwnd)) e->setText(ToQString(text));

@@ -74,6 +74,20 @@ void AttachWidget(Window& w, QWidget* widget);
 std::vector<HWND> AllWindows();
 bool LayerStarted();
 
+// For the file of a control class: the control's record and its widget, or
+// null when the window is not of that kind.
+template <typename State>
+State* StateOfKind(HWND hwnd, Kind kind) {
+    Window* w = Find(hwnd);
+    return (w && w->kind == kind) ? static_cast<State*>(w->state.get()) : nullptr;
+}
+
+template <typename Widget>
+Widget* WidgetOfKind(HWND hwnd, Kind kind) {
+    Window* w = Find(hwnd);
+    return (w && w->kind == kind) ? static_cast<Widget*>(w->widget.data()) : nullptr;
+}
+
 // ---- Geometry (coords.cpp) ----------------------------------------------------
 // Qt rectangle of a child in its parent, from the child's program coordinates.
 QRect ChildQtRect(LONG parentHeight, LONG x, LONG y, LONG cx, LONG cy);

@@ -61,15 +61,8 @@ private:
     HWND hwnd_;
 };
 
-ListWidget* WidgetOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? static_cast<ListWidget*>(w->widget.data()) : nullptr;
-}
-
-ListBoxState* StateOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return (w && w->kind == Kind::ListBox) ? static_cast<ListBoxState*>(w->state.get()) : nullptr;
-}
+ListWidget* WidgetOf(HWND hwnd) { return WidgetOfKind<ListWidget>(hwnd, Kind::ListBox); }
+ListBoxState* StateOf(HWND hwnd) { return StateOfKind<ListBoxState>(hwnd, Kind::ListBox); }
 
 // Sorting ignores the case of the letters A to Z; other bytes sort by value.
 int Compare(std::string_view a, std::string_view b) {

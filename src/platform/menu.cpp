@@ -25,11 +25,7 @@ struct MenuState : ControlState {
     std::vector<HWND> submenus;    // on the action bar: every submenu built under it
 };
 
-MenuState* StateOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    if (!w || w->kind != Kind::Menu) return nullptr;
-    return static_cast<MenuState*>(w->state.get());
-}
+MenuState* StateOf(HWND hwnd) { return StateOfKind<MenuState>(hwnd, Kind::Menu); }
 
 HWND ActionBarOf(HWND menu) {
     for (int depth = 0; depth < 64 && menu; ++depth) {

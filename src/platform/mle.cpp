@@ -43,15 +43,8 @@ public:
     explicit MleWidget(QWidget* parent) : QPlainTextEdit(parent) {}
 };
 
-MleWidget* WidgetOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? static_cast<MleWidget*>(w->widget.data()) : nullptr;
-}
-
-MleState* StateOf(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return (w && w->kind == Kind::Mle) ? static_cast<MleState*>(w->state.get()) : nullptr;
-}
+MleWidget* WidgetOf(HWND hwnd) { return WidgetOfKind<MleWidget>(hwnd, Kind::Mle); }
+MleState* StateOf(HWND hwnd) { return StateOfKind<MleState>(hwnd, Kind::Mle); }
 
 LONG Length(const QPlainTextEdit& e) { return static_cast<LONG>(e.document()->characterCount() - 1); }
 
