@@ -38,12 +38,7 @@ struct MleState : ControlState {
     std::string Text(HWND hwnd) const override;
 };
 
-class MleWidget : public QPlainTextEdit {
-public:
-    explicit MleWidget(QWidget* parent) : QPlainTextEdit(parent) {}
-};
-
-MleWidget* WidgetOf(HWND hwnd) { return WidgetOfKind<MleWidget>(hwnd, Kind::Mle); }
+QPlainTextEdit* WidgetOf(HWND hwnd) { return WidgetOfKind<QPlainTextEdit>(hwnd, Kind::Mle); }
 MleState* StateOf(HWND hwnd) { return StateOfKind<MleState>(hwnd, Kind::Mle); }
 
 LONG Length(const QPlainTextEdit& e) { return static_cast<LONG>(e.document()->characterCount() - 1); }
@@ -109,7 +104,7 @@ LONG FormatLength(QPlainTextEdit& e, ULONG format, LONG start, LONG count) {
     return (end - s) + (format == MLFIE_CFTEXT ? LineEndsIn(e, s, end) : 0);
 }
 
-void ApplyColors(MleWidget& e, const MleState& s) {
+void ApplyColors(QPlainTextEdit& e, const MleState& s) {
     QPalette p = e.palette();
     p.setColor(QPalette::Text, ColorFromIndex(s.textColor));
     p.setColor(QPalette::Base, ColorFromIndex(s.backColor));
@@ -122,10 +117,11 @@ void ApplyColors(MleWidget& e, const MleState& s) {
 void ApplyMleRefresh(HWND hwnd) {
     Window* w = Find(hwnd);
     MleState* s = StateOf(hwnd);
-    if (!w || !s || !w->widget) return;
+    QPlainTextEdit* e = WidgetOf(hwnd);
+    if (!w || !s || !e) return;
     const bool on = s->refresh && w->updateEnabled;
-    w->widget->setUpdatesEnabled(on);
-    if (on) static_cast<MleWidget*>(w->widget.data())->viewport()->update();
+    e->setUpdatesEnabled(on);
+    if (on) e->viewport()->update();
 }
 
 namespace {
@@ -148,7 +144,7 @@ LONG RemoveRange(QPlainTextEdit& e, LONG start, LONG end) {
     return t - s;
 }
 
-MRESULT Import(MleWidget& e, MleState& s, IPT* ipt, ULONG count) {
+MRESULT Import(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG count) {
     if (!s.buffer || s.bufferSize == 0) return 0;
     const std::size_t n = std::min<std::size_t>(count, s.bufferSize);
     const QString text = BytesToText(s.buffer, n, s.format);
@@ -172,7 +168,7 @@ MRESULT Import(MleWidget& e, MleState& s, IPT* ipt, ULONG count) {
     return MRFROMLONG(inserted);
 }
 
-MRESULT Export(MleWidget& e, MleState& s, IPT* ipt, ULONG* count) {
+MRESULT Export(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG* count) {
     if (!ipt || !count || !s.buffer || s.bufferSize == 0) return 0;
     const LONG start = Clamp(e, *ipt);
     const LONG end = Clamp(e, start + static_cast<LONG>(std::min<ULONG>(*count, 0x7FFFFFFF)));
@@ -197,7 +193,7 @@ MRESULT Export(MleWidget& e, MleState& s, IPT* ipt, ULONG* count) {
     return MRFROMLONG(static_cast<LONG>(written));
 }
 
-MRESULT Search(MleWidget& e, ULONG flags, MLE_SEARCHDATA* sd) {
+MRESULT Search(QPlainTextEdit& e, ULONG flags, MLE_SEARCHDATA* sd) {
     if (!sd || !sd->pchFind) return FALSE;
     const std::size_t findLen =
         sd->cchFind > 0 ? static_cast<std::size_t>(sd->cchFind) : std::strlen(sd->pchFind);
@@ -219,7 +215,7 @@ MRESULT Search(MleWidget& e, ULONG flags, MLE_SEARCHDATA* sd) {
     return TRUE;
 }
 
-MRESULT QueryFont(MleWidget& e, FATTRS* out) {
+MRESULT QueryFont(QPlainTextEdit& e, FATTRS* out) {
     if (!out) return FALSE;
     const std::size_t room = std::min<std::size_t>(out->usRecordLength, sizeof(FATTRS));
     if (room < sizeof(USHORT)) return FALSE;
@@ -240,7 +236,7 @@ MRESULT QueryFont(MleWidget& e, FATTRS* out) {
     return TRUE;
 }
 
-MRESULT SetFont(MleWidget& e, const FATTRS* in) {
+MRESULT SetFont(QPlainTextEdit& e, const FATTRS* in) {
     if (!in) return FALSE;
     FATTRS fa{};
     std::memcpy(&fa, in, std::min<std::size_t>(std::max<std::size_t>(in->usRecordLength, sizeof(USHORT)),
@@ -265,18 +261,19 @@ MRESULT SetFont(MleWidget& e, const FATTRS* in) {
 }
 
 void MleState::SetText(HWND hwnd, std::string_view text) {
-    if (MleWidget* e = WidgetOf(hwnd)) e->setPlainText(BytesToText(text.data(), text.size(), MLFIE_CFTEXT));
+    if (QPlainTextEdit* e = WidgetOf(hwnd))
+        e->setPlainText(BytesToText(text.data(), text.size(), MLFIE_CFTEXT));
 }
 
 std::string MleState::Text(HWND hwnd) const {
-    MleWidget* e = WidgetOf(hwnd);
+    QPlainTextEdit* e = WidgetOf(hwnd);
     return e ? TextToBytes(RangeText(*e, 0, Length(*e)), format) : std::string();
 }
 
 }  // namespace
 
 void CreateMle(Window& w, QWidget* parent) {
-    auto* e = new MleWidget(parent);
+    auto* e = new QPlainTextEdit(parent);
     auto state = std::make_unique<MleState>();
     e->document()->setUndoRedoEnabled(false);
     e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -299,7 +296,7 @@ void CreateMle(Window& w, QWidget* parent) {
 }
 
 MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    MleWidget* e = WidgetOf(hwnd);
+    QPlainTextEdit* e = WidgetOf(hwnd);
     MleState* s = StateOf(hwnd);
     if (!e || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
