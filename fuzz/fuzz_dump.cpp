@@ -2,40 +2,17 @@
 // and raw form, through the real reader on a real file descriptor. The bytes
 // 2..5 of the header, which a guide does not interpret, pick the offset that
 // "entry" follows, so the fuzzer steers that too.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "dump_guide.h"
+#include "input_file.h"
 #include "runtime/cp437.h"
 
 namespace {
 
 void Check(bool holds) {
     if (!holds) __builtin_trap();
-}
-
-int InputFile() {
-    int fd = ::memfd_create("fuzz_dump", MFD_CLOEXEC);
-    if (fd >= 0) return fd;
-    char name[] = "/tmp/fuzz_dump-XXXXXX";
-    fd = ::mkstemp(name);
-    if (fd < 0) std::abort();
-    ::unlink(name);
-    return fd;
-}
-
-void Store(int fd, const uint8_t* data, size_t size) {
-    if (::ftruncate(fd, 0) != 0) std::abort();
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) std::abort();
-        done += static_cast<size_t>(n);
-    }
 }
 
 bool IsUtf8(const std::string& text) {
@@ -51,9 +28,7 @@ bool IsUtf8(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const int fd = InputFile();
-    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    Store(fd, data, size);
+    const std::string& path = StoreFuzzInput(data, size);
 
     u32 linked = 0;
     for (size_t i = 0; i < 4 && 2 + i < size; ++i) linked |= static_cast<u32>(data[2 + i]) << (8 * i);

@@ -4,17 +4,13 @@
 //
 // The input goes into a memory file that is opened by name, so the reader
 // works on a real file descriptor exactly as it does for a guide on disk.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "guide/guide_reader.h"
+#include "input_file.h"
 #include "runtime/heap.h"
 #include "view/entry_text.h"
 
@@ -23,36 +19,6 @@ namespace {
 // A broken promise of the reader or the conversion is a finding too.
 void Check(bool holds) {
     if (!holds) __builtin_trap();
-}
-
-struct InputFile {
-    int fd = -1;
-    std::string path;
-};
-
-InputFile MakeInputFile() {
-    InputFile in;
-    in.fd = ::memfd_create("fuzz_guide", MFD_CLOEXEC);
-    if (in.fd >= 0) {
-        in.path = "/proc/self/fd/" + std::to_string(in.fd);
-        return in;
-    }
-    char name[] = "/tmp/fuzz_guide-XXXXXX";
-    in.fd = ::mkstemp(name);
-    if (in.fd < 0) std::abort();
-    ::unlink(name);
-    in.path = "/proc/self/fd/" + std::to_string(in.fd);
-    return in;
-}
-
-void Store(const InputFile& in, const uint8_t* data, size_t size) {
-    if (::ftruncate(in.fd, 0) != 0) std::abort();
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(in.fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) std::abort();
-        done += static_cast<size_t>(n);
-    }
 }
 
 // Converts `lineCount` lines and checks the shape of the import text: the
@@ -151,13 +117,12 @@ void ReadWhole(u32 at, Links& links) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const InputFile input = MakeInputFile();
     InitGuideReader();
-    Store(input, data, size);
+    const std::string& path = StoreFuzzInput(data, size);
     inputData = data;
     inputSize = size;
 
-    if (!OpenGuideFile(input.path.c_str(), &CurrentGuide)) {
+    if (!OpenGuideFile(path.c_str(), &CurrentGuide)) {
         Check(size < 2 || !HasGuideMagic(data));
         return 0;
     }
