@@ -35,6 +35,12 @@ bool OpenGuide(const std::string& path, Reporter& report) {
         report.Say("is not a regular file");
         return false;
     }
+    if (OpenGuideFile(path.c_str(), &CurrentGuide)) {
+        LoadGuideHeader(CurrentGuide);
+        return true;
+    }
+    // Only a failed open tells apart a file that cannot be read from one
+    // that is not a guide.
     RtFile probe;
     errno = 0;
     if (!RtOpenRead(path.c_str(), &probe)) {
@@ -42,12 +48,8 @@ bool OpenGuide(const std::string& path, Reporter& report) {
         return false;
     }
     RtClose(&probe);
-    if (!OpenGuideFile(path.c_str(), &CurrentGuide)) {
-        report.Say("not a guide file (it begins neither with \"NG\" nor with \"EH\")");
-        return false;
-    }
-    LoadGuideHeader(CurrentGuide);
-    return true;
+    report.Say("not a guide file (it begins neither with \"NG\" nor with \"EH\")");
+    return false;
 }
 
 void Produce(const DumpOptions& options, DumpResult& result, Reporter& report,
