@@ -1,8 +1,12 @@
-// Test-only X client: waits for a top-level window with the given title and
+// Test-only X client: waits for a top-level window with the given title,
 // asks it to close, as a window manager's close button does (a
-// WM_DELETE_WINDOW client message). Exit code 0 when the request was sent,
-// 1 when no such window came up in time, 2 without a display.
+// WM_DELETE_WINDOW client message), and waits until it is gone. Exit code 0
+// when the window went, 1 when no such window came up or it stayed, both
+// within the time given, 2 without a display.
 //   x_close_window TITLE [TIMEOUT_MS]
+//
+// Waiting for the window to go keeps closes in the order a user gives them:
+// while a modal dialog is still up, its owner drops a close request.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,6 +42,10 @@ std::string TitleOf(Display* display, Window window) {
     return title;
 }
 
+// Windows come and go while they are searched: a request about one that
+// has just gone fails, and the search goes on.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 Window FindWindow(Display* display, Window parent, const std::string& title, int depth) {
     Window root = 0, up = 0;
     Window* children = nullptr;
@@ -64,9 +72,12 @@ int main(int argc, char** argv) {
     const long timeoutMs = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 10000;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 2;
+    XSetErrorHandler(IgnoreError);
+    const Window root = DefaultRootWindow(display);
     Window window = 0;
-    for (long waited = 0; !window && waited <= timeoutMs; waited += 50) {
-        window = FindWindow(display, DefaultRootWindow(display), title, 0);
+    long waited = 0;
+    for (; !window && waited <= timeoutMs; waited += 50) {
+        window = FindWindow(display, root, title, 0);
         if (!window) usleep(50 * 1000);
     }
     if (!window) {
@@ -83,6 +94,11 @@ int main(int argc, char** argv) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
+    bool gone = false;
+    for (; !gone && waited <= timeoutMs; waited += 50) {
+        gone = FindWindow(display, root, title, 0) != window;
+        if (!gone) usleep(50 * 1000);
+    }
     XCloseDisplay(display);
-    return 0;
+    return gone ? 0 : 1;
 }
