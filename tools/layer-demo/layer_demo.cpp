@@ -51,8 +51,8 @@ const IconTemplate kIcon = {8, 8,
 
 MRESULT SearchDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_INITDLG) {
-        WinSetDlgItemText(hwnd, 5001, "box \xC9\xCD\xBB");
-        WinSendDlgItemMsg(hwnd, 5002, BM_SETCHECK, MPFROMSHORT(1), 0);
+        WinSetDlgItemText(hwnd, kSearchText, "box \xC9\xCD\xBB");
+        WinSendDlgItemMsg(hwnd, kSearchFromTop, BM_SETCHECK, MPFROMSHORT(1), 0);
         return FALSE;
     }
     return WinDefDlgProc(hwnd, msg, mp1, mp2);
@@ -160,7 +160,7 @@ MRESULT DemoWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return 0;
                 case 100: {
                     const ULONG result = WinDlgBox(HWND_DESKTOP, hwnd, SearchDlgProc, NULLHANDLE, kSearchDialogId, nullptr);
-                    Say(hwnd, result == 5004 ? "Search confirmed" : "Search cancelled");
+                    Say(hwnd, result == kSearchStart ? "Search confirmed" : "Search cancelled");
                     return 0;
                 }
                 default:
