@@ -182,10 +182,6 @@ void AppFixture::PutCursorOnLine(LONG line) const {
     probe::PutCursorOnLine(WinWindowFromID(client_, kTextPaneId), line);
 }
 
-LONG AppFixture::CursorLine() const {
-    return probe::CursorLine(WinWindowFromID(client_, kTextPaneId));
-}
-
 std::vector<ListItem> AppFixture::LinkItems() const {
     return probe::ListItems(WinWindowFromID(client_, kLinkListId));
 }

@@ -70,7 +70,6 @@ protected:
     std::string PaneText() const;
     std::vector<std::string> PaneLines() const;
     void PutCursorOnLine(LONG line) const;
-    LONG CursorLine() const;
     std::vector<ListItem> LinkItems() const;
     std::vector<MenuEntry> ActionBar() const;
     std::vector<MenuEntry> Submenu(USHORT id) const;

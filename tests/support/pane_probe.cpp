@@ -55,10 +55,6 @@ void PutCursorOnLine(HWND pane, LONG line) {
     WinSendMsg(pane, MLM_SETSEL, at, at);
 }
 
-LONG CursorLine(HWND pane) {
-    return LONGFROMMR(WinSendMsg(pane, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
-}
-
 std::vector<ListItem> ListItems(HWND list) {
     std::vector<ListItem> items;
     const LONG count = SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0));

@@ -1,7 +1,7 @@
 #pragma once
 // Reads back what a user sees in windows on the real window-system layer:
-// the text of a multi-line entry (the viewer's text pane) and its cursor
-// line, the items of a list box, the items of a menu. Each helper takes the
+// the text of a multi-line entry (the viewer's text pane), the items of a
+// list box, the items of a menu. Each helper takes the
 // window it reads and acts through messages only, so it runs inside a
 // dialog's loop as well as outside it.
 #include <ostream>
@@ -35,8 +35,6 @@ std::string PaneText(HWND pane);
 std::vector<std::string> PaneLines(HWND pane);
 // Puts the cursor at the start of line `line` of the pane.
 void PutCursorOnLine(HWND pane, LONG line);
-// The line the cursor is on.
-LONG CursorLine(HWND pane);
 
 std::vector<ListItem> ListItems(HWND list);
 
