@@ -21,9 +21,6 @@
 
 using Bytes = std::vector<u8>;
 
-// Bytes of a text line as stored (codes included), e.g. Line("a\xFF\x04" "b").
-inline std::string Line(std::string bytes) { return bytes; }
-
 class GuideBuilder {
 public:
     // An entry offset to store: either a fixed value or an entry's index.
@@ -75,7 +72,7 @@ public:
     int EntryCount() const { return static_cast<int>(entries_.size()); }
 
     Bytes Build() const;
-    // Writes the file and returns its path.
+    // Writes the built file to `path`.
     void WriteTo(const std::string& path) const;
 
 private:

@@ -121,7 +121,7 @@ TEST_F(Render, EachEntryReplacesTheWholeText) {
 
 TEST_F(Render, LineCodesAreConvertedForThePane) {
     G g;
-    g.AddShort({{Line("a\xFF\x04" "b"), G::At(0)}, {Line("^Bbold^b ^C41^^"), G::At(0)}, {"t\tab", G::At(0)}});
+    g.AddShort({{"a\xFF\x04" "b", G::At(0)}, {"^Bbold^b ^C41^^", G::At(0)}, {"t\tab", G::At(0)}});
     Load(g);
     EXPECT_EQ(PaneLines(), (std::vector<std::string>{"a    b", "bold A^", "t ab"}));
 }
