@@ -1,6 +1,9 @@
 // The built programs, run as a user runs them: exit codes, messages, files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "tool_fixture.h"
@@ -73,6 +76,31 @@ TEST(MakeProgram, CommandLineAndFileErrors) {
         ProgramRun run = RunProgram(kMakeProgram, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// However the output is spelt, a guide never takes the place of its own
+// source: the source stays as it was and nothing is written.
+TEST(MakeProgram, NeverWritesOverItsSource) {
+    TempDir dir;
+    const std::string text = "title T\nshort s\nchoice s Self\n";
+    const std::string source = WriteText(dir, "same.ng", text);
+    ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(source.c_str(), dir.File("link.ngs").c_str()), 0);
+    struct Case {
+        std::string source;
+        std::string output;
+    };
+    const Case cases[] = {
+        {source, dir.path() + "/./same.ng"},
+        {source, dir.File("sub/../same.ng")},
+        {dir.File("link.ngs"), source},  // the source read through a link
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = RunProgram(kMakeProgram, {c.source, "-o", c.output});
+        EXPECT_EQ(run.exitCode, 2) << c.output;
+        EXPECT_NE(run.err.find("would replace the source"), std::string::npos) << c.output << "\n" << run.err;
+        EXPECT_EQ(ReadWholeFile(source), text) << c.output;
     }
 }
 

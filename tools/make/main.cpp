@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         return Usage(e.what());
     }
     if (output.empty()) output = DefaultOutput(source);
-    if (output == source) return Usage("the output would replace the source; name it with -o");
+    if (output == source || ReplacesFile(output, source))
+        return Usage("the output would replace the source; name it with -o");
 
     std::string text;
     std::string error;

@@ -50,6 +50,15 @@ bool WriteOutputFile(const std::string& path, const std::vector<u8>& bytes, std:
     return ok;
 }
 
+bool ReplacesFile(const std::string& output, const std::string& source) {
+    // The output is renamed into place: that replaces the name `output`, so
+    // a link there is replaced, not followed; the source is read through links.
+    struct stat out {};
+    struct stat in {};
+    return ::lstat(output.c_str(), &out) == 0 && ::stat(source.c_str(), &in) == 0 &&
+           out.st_dev == in.st_dev && out.st_ino == in.st_ino;
+}
+
 bool ReadSourceFile(const std::string& path, std::string* text, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
