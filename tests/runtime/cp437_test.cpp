@@ -15,13 +15,14 @@ TEST(Cp437, ShowsControlBytesAsTheCodePagesGraphics) {
         {0x1F, 0x25BC}, {0x20, 0x0020}, {0x41, 0x0041}, {0x7E, 0x007E}, {0x7F, 0x2302},
         {0x82, 0x00E9}, {0x9A, 0x00DC}, {0xB3, 0x2502}, {0xC4, 0x2500}, {0xC9, 0x2554},
         {0xDB, 0x2588}, {0xE1, 0x00DF}, {0xE3, 0x03C0}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
+        {0x0D, 0x266A}, {0x80, 0x00C7}, {0xCD, 0x2550},
     };
     for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.shown) << int(c.byte);
 }
 
 TEST(Cp437, EveryByteComesBackFromItsCharacter) {
     for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(b))), b);
+        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(b))), b) << "byte " << b;
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
@@ -33,10 +34,17 @@ TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
     EXPECT_EQ(UnicodeToCp437Text(U'é'), 0x82);
 }
 
-TEST(Cp437, ConvertsStringsBothWays) {
+TEST(Cp437, ConvertsStringsBothWaysAndMarksUnknownCharacters) {
     EXPECT_EQ(Cp437ToUtf8("caf\x82 \xC9\xCD\xBB \x01\x7F"), "café ╔═╗ ☺⌂");
     EXPECT_EQ(Utf8ToCp437("café ╔═╗ ☺⌂"), "caf\x82 \xC9\xCD\xBB \x01\x7F");
     EXPECT_EQ(Utf8ToCp437("5 €, \xFF!"), "5 ?, ?!");
+    const std::string bytes = "\xC9\xCD\xBB caf\x82";
+    const std::string utf8 = Cp437ToUtf8(bytes);
+    EXPECT_EQ(utf8, "\u2554\u2550\u2557 caf\u00E9");
+    EXPECT_EQ(Utf8ToCp437(utf8), bytes);
+    EXPECT_EQ(Utf8ToCp437("\u20AC1"), "?1");  // the euro sign is not in the code page
+    EXPECT_EQ(Utf8ToCp437("a\tb\n"), "a\tb\n");
+    EXPECT_EQ(Utf8ToCp437("\xE2\x94"), "??");  // cut in the middle: each byte is bad
 }
 
 TEST(Utf8, DecodesValidFormsAndRejectsTheRest) {
@@ -65,40 +73,6 @@ TEST(Utf8, DecodesValidFormsAndRejectsTheRest) {
             EXPECT_EQ(ch, c.ch);
         }
     }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(Cp437, EveryByteRoundTripsThroughUnicode) {
-    for (int b = 0; b < 256; ++b) {
-        const char16_t c = Cp437ToUnicode(static_cast<std::uint8_t>(b));
-        EXPECT_EQ(UnicodeToCp437(c), b) << "byte " << b;
-    }
-}
-
-TEST(Cp437, ControlBytesAreTheGraphicCharacters) {
-    struct Case {
-        int byte;
-        char16_t unicode;
-    };
-    const Case cases[] = {
-        {0x01, u'\u263A'}, {0x0A, u'\u25D9'}, {0x0D, u'\u266A'}, {0x1A, u'\u2192'}, {0x1F, u'\u25BC'},
-        {0x7F, u'\u2302'}, {0x80, u'\u00C7'}, {0xB3, u'\u2502'}, {0xC9, u'\u2554'}, {0xCD, u'\u2550'},
-        {0xDB, u'\u2588'}, {0xE1, u'\u00DF'}, {0xFF, u'\u00A0'}, {0x41, u'A'},     {0x00, u'\0'},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(static_cast<std::uint8_t>(c.byte)), c.unicode) << c.byte;
-}
-
-TEST(Cp437, Utf8ConversionKeepsBoxDrawingAndMarksUnknownCharacters) {
-    const std::string bytes = "\xC9\xCD\xBB caf\x82";
-    const std::string utf8 = Cp437ToUtf8(bytes);
-    EXPECT_EQ(utf8, "\u2554\u2550\u2557 caf\u00E9");
-    EXPECT_EQ(Utf8ToCp437(utf8), bytes);
-    EXPECT_EQ(Utf8ToCp437("\u20AC1"), "?1");  // the euro sign is not in the code page
-    EXPECT_EQ(Utf8ToCp437("a\tb\n"), "a\tb\n");
-    EXPECT_EQ(Utf8ToCp437("\xE2\x94"), "??");  // cut in the middle: each byte is bad
 }
 
 }  // namespace
