@@ -10,32 +10,19 @@
 #include <vector>
 
 #include "guide/guide_reader.h"
-#include "support/guide_builder.h"
-#include "support/temp_file.h"
+#include "support/current_guide_test.h"
 #include "view/entry_text.h"
 
 namespace {
 
-class DamagedGuide : public testing::Test {
+class DamagedGuide : public CurrentGuideTest {
 protected:
-    void SetUp() override { InitGuideReader(); }
-    void TearDown() override { CloseGuide(CurrentGuide); }
-
-    void Open(const Bytes& bytes) {
-        CloseGuide(CurrentGuide);
-        std::string path = dir_.Write("damaged.ng", bytes);
-        ASSERT_TRUE(OpenGuideFile(path.c_str(), &CurrentGuide));
-        LoadGuideHeader(CurrentGuide);
-    }
-
     // The converted text of `lines` stored lines from `firstLine` of a body.
     static std::string Text(BodyView body, u16 lines, u32 firstLine) {
         std::vector<u8> buffer(kTextBufferSize);
         u16 count = ConvertEntryText(lines, buffer.data(), body, firstLine);
         return std::string(buffer.begin(), buffer.begin() + count);
     }
-
-    TempDir dir_;
 };
 
 Bytes Pattern(std::size_t size) {

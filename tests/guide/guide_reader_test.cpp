@@ -8,32 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "support/guide_builder.h"
-#include "support/temp_file.h"
+#include "support/current_guide_test.h"
 
 namespace {
 
-class GuideReader : public testing::Test {
+class GuideReader : public CurrentGuideTest {
 protected:
-    void SetUp() override { InitGuideReader(); }
-    void TearDown() override { CloseGuide(CurrentGuide); }
-
-    // Writes `bytes` and opens them as the CurrentGuide, header loaded.
-    void Open(const Bytes& bytes, const std::string& name = "guide.ng") {
-        CloseGuide(CurrentGuide);
-        std::string path = dir_.Write(name, bytes);
-        ASSERT_TRUE(OpenGuideFile(path.c_str(), &CurrentGuide)) << path;
-        LoadGuideHeader(CurrentGuide);
-    }
-
     // The next `count` bytes that ReadDecoded hands out.
     Bytes NextDecoded(u32 count) {
         std::vector<u8> out(count);
         ReadDecoded(out.data(), count);
         return out;
     }
-
-    TempDir dir_;
 };
 
 // Deterministic body bytes that differ from their neighbours and from

@@ -7,23 +7,18 @@
 #include <string>
 
 #include "guide/guide_reader.h"
-#include "support/guide_builder.h"
-#include "support/temp_file.h"
+#include "support/current_guide_test.h"
 
 namespace {
 
-class GuideMenuTableTest : public ::testing::Test {
+class GuideMenuTableTest : public CurrentGuideTest {
 protected:
     void Load(const GuideBuilder& g) {
         InitGuideMenus();
-        ASSERT_TRUE(OpenGuideFile(dir_.Write("menus.ng", g.Build()).c_str(), &CurrentGuide));
-        LoadGuideHeader(CurrentGuide);
+        Open(g.Build(), "menus.ng");
     }
-    void TearDown() override { CloseGuide(CurrentGuide); }
 
     static std::string Text(int menu, int slot) { return GuideMenuSlot(menu, slot).text; }
-
-    TempDir dir_;
 };
 
 TEST_F(GuideMenuTableTest, MenuCommandIdsNameTheirSlots) {
