@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/guide_builder.h"
+#include "support/guide_bytes.h"
 
 TEST(GuideMagic, OnlyUpperCaseNGAndEHAreGuides) {
     struct Case {
@@ -146,7 +146,7 @@ class BodyReading : public testing::Test {
 protected:
     BodyView View(const Bytes& bytes) {
         block_ = bytes;
-        return BodyView{block_.empty() ? nullptr : block_.data(), static_cast<u32>(block_.size())};
+        return BodyOf(block_);
     }
     Bytes block_;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/guide_bytes.h"
+
 namespace {
 
 using std::string_literals::operator""s;
@@ -24,15 +26,8 @@ std::string Shown(const std::string& stored) {
 // The stored lines, each closed by its zero byte, as one body.
 std::vector<u8> Body(const std::vector<std::string>& lines) {
     std::vector<u8> body;
-    for (const std::string& l : lines) {
-        body.insert(body.end(), l.begin(), l.end());
-        body.push_back(0);
-    }
+    for (const std::string& l : lines) PutString(body, l);
     return body;
-}
-
-BodyView View(const std::vector<u8>& body) {
-    return BodyView{body.empty() ? nullptr : body.data(), static_cast<u32>(body.size())};
 }
 
 constexpr std::size_t kGuard = 64;
@@ -41,7 +36,7 @@ constexpr std::size_t kGuard = 64;
 // stay untouched; returns the bytes counted, closing zero included.
 std::string Convert(const std::vector<u8>& body, u16 lineCount, u32 firstLine = 0) {
     std::vector<u8> buffer(kTextBufferSize + kGuard, 0xCC);
-    u16 count = ConvertEntryText(lineCount, buffer.data(), View(body), firstLine);
+    u16 count = ConvertEntryText(lineCount, buffer.data(), BodyOf(body), firstLine);
     EXPECT_LE(count, kTextBufferSize);
     for (std::size_t i = kTextBufferSize; i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], 0xCC) << "wrote past the text buffer at " << i;
@@ -179,7 +174,7 @@ TEST(ConvertLine, LineBufferWithoutZero) {
 TEST(CopyLine, StopsAfterZeroOr256Bytes) {
     std::vector<u8> body = Body({"ab", "", std::string(300, 'z')});
     std::vector<u8> line(kLineBufferSize, 0xCC);
-    BodyView view = View(body);
+    BodyView view = BodyOf(body);
     EXPECT_EQ(CopyLine(view, 0, line.data()), 3u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(line.data())), "ab");
     EXPECT_EQ(CopyLine(view, 3, line.data()), 1u);
@@ -194,7 +189,7 @@ TEST(CopyLine, StopsAfterZeroOr256Bytes) {
     EXPECT_EQ(CopyLine(view, 0xFFFFFFF0u, line.data()), 1u);
 
     std::vector<u8> open = {'o', 'p', 'e', 'n'};  // no zero at the end
-    EXPECT_EQ(CopyLine(View(open), 1, line.data()), 4u);
+    EXPECT_EQ(CopyLine(BodyOf(open), 1, line.data()), 4u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(line.data())), "pen");
 }
 
@@ -233,9 +228,9 @@ TEST(ConvertEntryText, Texts) {
 TEST(ConvertEntryText, TwoLinesGiveFiveBytes) {
     std::vector<u8> body = Body({"a", "b"});
     std::vector<u8> text(kTextBufferSize, 0xCC);
-    ASSERT_EQ(ConvertEntryText(2, text.data(), View(body), 0), 5);
+    ASSERT_EQ(ConvertEntryText(2, text.data(), BodyOf(body), 0), 5);
     EXPECT_EQ(std::vector<u8>(text.begin(), text.begin() + 5), (std::vector<u8>{0x61, 0x0A, 0x62, 0x0A, 0x00}));
-    ASSERT_EQ(ConvertEntryText(0, text.data(), View(body), 0), 1);
+    ASSERT_EQ(ConvertEntryText(0, text.data(), BodyOf(body), 0), 1);
     EXPECT_EQ(text[0], 0x00);
 }
 

@@ -34,8 +34,7 @@ std::vector<Ref> Read(const Bytes& body, u16 lineCount, u16 flag = 1) {
     header.entryType = kLongEntry;
     header.itemCount = lineCount;
     header.seeAlsoFlag = flag;
-    BodyView view{body.empty() ? nullptr : body.data(), static_cast<u32>(body.size())};
-    SeeAlsoCursor cursor = FirstSeeAlso(header, view);
+    SeeAlsoCursor cursor = FirstSeeAlso(header, BodyOf(body));
     std::vector<Ref> refs;
     SeeAlsoReference r;
     while (NextSeeAlso(cursor, &r)) refs.push_back({r.offset, std::string(r.title)});
