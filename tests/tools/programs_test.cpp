@@ -104,6 +104,17 @@ TEST(MakeProgram, NeverWritesOverItsSource) {
     }
 }
 
+// A pipe named as the source is refused at once, not waited on for a writer.
+TEST(MakeProgram, RefusesAPipeAsSourceWithoutWaiting) {
+    TempDir dir;
+    const std::string pipe = dir.File("pipe.ngs");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Bounded: a run that waits on the pipe ends with the status of timeout (124).
+    ProgramRun run = RunProgram("/usr/bin/timeout", {"10", kMakeProgram, pipe, "-o", dir.File("out.ng")});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
 TEST(DumpProgram, ExitCodesAndMessages) {
     TempDir dir;
     GuideBuilder g;

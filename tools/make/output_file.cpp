@@ -1,12 +1,13 @@
 #include "output_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "runtime/file.h"
 
 namespace {
 
@@ -60,30 +61,28 @@ bool ReplacesFile(const std::string& output, const std::string& source) {
 }
 
 bool ReadSourceFile(const std::string& path, std::string* text, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        *error = "not a regular file";
+    // RtOpenRead turns away a pipe or device at once instead of waiting on it.
+    RtFile file;
+    errno = 0;
+    if (!RtOpenRead(path.c_str(), &file)) {
+        *error = errno != 0 ? std::strerror(errno) : "not a regular file";
         return false;
     }
     text->clear();
-    char block[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        text->append(block, static_cast<std::size_t>(n));
+    u8 block[65536];
+    std::size_t n = 0;
+    do {
+        errno = 0;
+        n = RtRead(file, block, sizeof block);
+        text->append(reinterpret_cast<const char*>(block), n);
+    } while (n == sizeof block);
+    // A short read is the end of the file, or an error that set errno (an
+    // interrupted read was taken up again).
+    const int saved = errno;
+    RtClose(&file);
+    if (saved != 0 && saved != EINTR) {
+        *error = std::strerror(saved);
+        return false;
     }
-    ::close(fd);
     return true;
 }
