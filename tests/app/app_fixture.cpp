@@ -182,6 +182,10 @@ void AppFixture::PutCursorOnLine(LONG line) const {
     probe::PutCursorOnLine(WinWindowFromID(client_, kTextPaneId), line);
 }
 
+probe::Selection AppFixture::PaneSelection() const {
+    return probe::PaneSelection(WinWindowFromID(client_, kTextPaneId));
+}
+
 std::vector<ListItem> AppFixture::LinkItems() const {
     return probe::ListItems(WinWindowFromID(client_, kLinkListId));
 }

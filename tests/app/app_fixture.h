@@ -70,6 +70,7 @@ protected:
     std::string PaneText() const;
     std::vector<std::string> PaneLines() const;
     void PutCursorOnLine(LONG line) const;
+    probe::Selection PaneSelection() const;
     std::vector<ListItem> LinkItems() const;
     std::vector<MenuEntry> ActionBar() const;
     std::vector<MenuEntry> Submenu(USHORT id) const;

@@ -121,10 +121,9 @@ TEST_F(ClientWindowTest, SingleClickInTheLinkListSelectsTheLineAndFollowsNothing
         WinSendMsg(client_, WM_CONTROL, MPFROM2SHORT(kLinkListId, LN_SELECT), MPFROMHWND(LinkListWindow));
         RunUntilIdle();
         EXPECT_EQ(PaneText(), pane);
-        EXPECT_EQ(LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYSEL, MPFROMULONG(MLFQS_ANCHORSEL), 0)),
-                  c.anchor) << "line " << c.line;
-        EXPECT_EQ(LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYSEL, MPFROMULONG(MLFQS_CURSORSEL), 0)),
-                  c.cursor) << "line " << c.line;
+        const probe::Selection selection = PaneSelection();
+        EXPECT_EQ(selection.anchor, c.anchor) << "line " << c.line;
+        EXPECT_EQ(selection.cursor, c.cursor) << "line " << c.line;
     }
 }
 
@@ -138,18 +137,18 @@ TEST_F(ClientWindowTest, CursorOnTheLastLineSelectsToTheEndOfTheText) {
     ASSERT_EQ(PaneText(), "first\nlast");
     PutCursorOnLine(1);
     WinSendMsg(client_, WM_CONTROL, MPFROM2SHORT(kLinkListId, LN_SELECT), MPFROMHWND(LinkListWindow));
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYSEL, MPFROMULONG(MLFQS_ANCHORSEL), 0)), 10);
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYSEL, MPFROMULONG(MLFQS_CURSORSEL), 0)), 6);
+    EXPECT_EQ(PaneSelection().anchor, 10);
+    EXPECT_EQ(PaneSelection().cursor, 6);
 }
 
 TEST_F(ClientWindowTest, OtherControlsAndMenusGoToTheDefaultProcessing) {
     WriteGuide("sample.ng", MakeSampleGuide("Sample guide").builder);
     Start({"sample.ng"});
     PutCursorOnLine(1);
-    const LONG before = LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYSEL, MPFROMULONG(MLFQS_ANCHORSEL), 0));
+    const LONG before = PaneSelection().anchor;
     // A notification from another control selects nothing in the pane.
     WinSendMsg(client_, WM_CONTROL, MPFROM2SHORT(kCmdExpand, BN_CLICKED), 0);
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYSEL, MPFROMULONG(MLFQS_ANCHORSEL), 0)), before);
+    EXPECT_EQ(PaneSelection().anchor, before);
     EXPECT_EQ(WinSendMsg(client_, WM_MENUSELECT, MPFROM2SHORT(kHelpMenu, 0), 0), 0u);
 }
 

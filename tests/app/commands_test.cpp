@@ -120,12 +120,10 @@ TEST_F(CommandsTest, LinkListSelectsTheCursorLineBeforeFollowing) {
     PutCursorOnLine(0);
     DoubleClickLink(2);
     EXPECT_EQ(PaneLines(), kAlphaLines);
-    const HWND pane = WinWindowFromID(client_, kTextPaneId);
-    const LONG anchor = LONGFROMMR(WinSendMsg(pane, MLM_QUERYSEL, MPFROMULONG(MLFQS_ANCHORSEL), 0));
-    const LONG cursor = LONGFROMMR(WinSendMsg(pane, MLM_QUERYSEL, MPFROMULONG(MLFQS_CURSORSEL), 0));
+    const probe::Selection selection = PaneSelection();
     // "Alpha page" and its line end, the cursor at the line's start.
-    EXPECT_EQ(cursor, 0);
-    EXPECT_EQ(anchor, 11);
+    EXPECT_EQ(selection.cursor, 0);
+    EXPECT_EQ(selection.anchor, 11);
 }
 
 TEST_F(CommandsTest, GuideMenuChoiceShowsItsEntry) {

@@ -55,6 +55,11 @@ void PutCursorOnLine(HWND pane, LONG line) {
     WinSendMsg(pane, MLM_SETSEL, at, at);
 }
 
+Selection PaneSelection(HWND pane) {
+    return {LONGFROMMR(WinSendMsg(pane, MLM_QUERYSEL, MPFROMULONG(MLFQS_ANCHORSEL), 0)),
+            LONGFROMMR(WinSendMsg(pane, MLM_QUERYSEL, MPFROMULONG(MLFQS_CURSORSEL), 0))};
+}
+
 std::vector<ListItem> ListItems(HWND list) {
     std::vector<ListItem> items;
     const LONG count = SHORT1FROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, 0, 0));

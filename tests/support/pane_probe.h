@@ -36,6 +36,14 @@ std::vector<std::string> PaneLines(HWND pane);
 // Puts the cursor at the start of line `line` of the pane.
 void PutCursorOnLine(HWND pane, LONG line);
 
+// The pane's selection, as character offsets: where it is anchored and
+// where the cursor stands (both the same when nothing is marked).
+struct Selection {
+    LONG anchor;
+    LONG cursor;
+};
+Selection PaneSelection(HWND pane);
+
 std::vector<ListItem> ListItems(HWND list);
 
 // The items of a menu, and of the submenu that hangs on its item `id`.
