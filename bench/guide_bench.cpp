@@ -14,6 +14,7 @@
 #include "support/guide_builder.h"
 #include "support/temp_file.h"
 #include "view/entry_text.h"
+#include "view/see_also.h"
 
 namespace {
 
@@ -173,14 +174,12 @@ void PassOverGuide(benchmark::State& state, bool convert) {
                     if (entry.header.entryType == kShortEntry) {
                         for (u32 i = 0; i < n; ++i) links ^= ShortEntryItemAt(body, i).target;
                         firstLine = kShortEntryItemSize * n;
-                    } else if (entry.header.seeAlsoFlag != 0) {
-                        SeeAlsoBlock block = LocateSeeAlsoBlock(body, n);
-                        u32 title = block.titlesAt;
-                        for (u32 i = 0; i < block.referenceCount; ++i) {
-                            links ^= BodyU32(body, block.offsetsAt + 4 * i);
-                            title = SkipBodyString(body, title);
-                        }
-                        links ^= title;
+                    } else {
+                        // The link list's references, as FillSeeAlsoList takes them.
+                        SeeAlsoCursor cursor = FirstSeeAlso(entry.header, body);
+                        SeeAlsoReference reference;
+                        while (NextSeeAlso(cursor, &reference))
+                            links ^= reference.offset ^ static_cast<u32>(reference.title.size());
                     }
                     if (convert) {
                         auto* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
