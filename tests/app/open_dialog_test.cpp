@@ -75,8 +75,7 @@ TEST_F(OpenDialogTest, TopGuideIsSelectedAndItsCreditsShownTrimmed) {
     WhenDialogShows([&](HWND) {});  // one tick: the credits are posted to the dialog
     WhenDialogShows([&](HWND dialog) {
         credits = Credits(dialog);
-        selected = static_cast<SHORT>(SHORT1FROMMR(
-            WinSendDlgItemMsg(dialog, kOpenGuideList, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), 0)));
+        selected = probe::ListSelection(WinWindowFromID(dialog, kOpenGuideList));
         ClickDialogButton(dialog, kOpenGuideCancel);
     });
     Start();

@@ -72,6 +72,11 @@ std::vector<ListItem> ListItems(HWND list) {
     return items;
 }
 
+LONG ListSelection(HWND list) {
+    return static_cast<SHORT>(SHORT1FROMMR(
+        WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
+}
+
 std::vector<MenuEntry> MenuItems(HWND menu) {
     std::vector<MenuEntry> items;
     const LONG count = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0));

@@ -45,6 +45,8 @@ struct Selection {
 Selection PaneSelection(HWND pane);
 
 std::vector<ListItem> ListItems(HWND list);
+// Index of the list box's selected item, or LIT_NONE.
+LONG ListSelection(HWND list);
 
 // The items of a menu, and of the submenu that hangs on its item `id`.
 std::vector<MenuEntry> MenuItems(HWND menu);

@@ -113,11 +113,7 @@ void ViewerFixture::PutCursorOnLine(LONG line) const { probe::PutCursorOnLine(Te
 
 std::vector<ListItem> ViewerFixture::LinkItems() const { return probe::ListItems(LinkListWindow); }
 
-LONG ViewerFixture::LinkSelection() const {
-    const SHORT index = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
-        LinkListWindow, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0)));
-    return index;
-}
+LONG ViewerFixture::LinkSelection() const { return probe::ListSelection(LinkListWindow); }
 
 std::string ViewerFixture::LinkListText() const { return probe::WindowText(LinkListWindow); }
 
