@@ -20,12 +20,6 @@ void PrintTo(const Box& b, std::ostream* os) {
 
 Box BoxOf(const SWP& swp) { return Box{swp.x, swp.y, swp.cx, swp.cy}; }
 
-std::string ButtonText(HWND button) {
-    char text[32] = {};
-    WinQueryWindowText(button, sizeof text, text);
-    return text;
-}
-
 class ClientLayoutTest : public AppFixture {
 protected:
     // The strip keeps its buttons and list whatever the window's size.
@@ -43,7 +37,7 @@ protected:
         for (const auto& b : kButtons) {
             const HWND button = WinWindowFromID(client_, b.id);
             ASSERT_NE(button, NULLHANDLE) << b.label;
-            EXPECT_EQ(ButtonText(button), b.label);
+            EXPECT_EQ(probe::WindowText(button), b.label);
             EXPECT_EQ(BoxOf(PositionOf(button)), b.box) << b.label;
         }
         EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{244, 0, 242, 65}));
