@@ -139,10 +139,15 @@ void AppFixture::PressKey(Qt::Key key, Qt::KeyboardModifiers mods, const QString
     RunUntilIdle();
 }
 
-QWidget* AppFixture::ClientWidget() const {
+QMainWindow* AppFixture::MainWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(top)) return main->centralWidget();
+        if (auto* main = qobject_cast<QMainWindow*>(top)) return main;
     return nullptr;
+}
+
+QWidget* AppFixture::ClientWidget() const {
+    QMainWindow* main = MainWindow();
+    return main ? main->centralWidget() : nullptr;
 }
 
 void AppFixture::ClickClient(Qt::MouseButton button, LONG x, LONG y) {
@@ -225,8 +230,16 @@ RECTL AppFixture::ClientRect() const {
 }
 
 void AppFixture::ResizeFrame(int width, int height) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(top)) top->resize(width, height);
+    QMainWindow* main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    main->resize(width, height);
+    RunUntilIdle();
+}
+
+void AppFixture::CloseFrame() {
+    QMainWindow* main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    main->close();
     RunUntilIdle();
 }
 

@@ -21,6 +21,7 @@
 #include "support/pane_probe.h"
 #include "support/temp_file.h"
 
+class QMainWindow;
 class QWidget;
 class QTimer;
 
@@ -82,6 +83,8 @@ protected:
 
     // Changes the frame's size (through Qt, as a user's drag would).
     void ResizeFrame(int width, int height);
+    // Closes the frame as its title bar's close button does.
+    void CloseFrame();
 
     TempDir dir_;
     HAB hab_ = NULLHANDLE;
@@ -93,6 +96,8 @@ protected:
 private:
     void Tick();
     HWND FindDialog() const;
+    // The frame's Qt window, and the client widget inside it.
+    static QMainWindow* MainWindow();
     QWidget* ClientWidget() const;
 
     std::deque<DialogAction> actions_;

@@ -2,9 +2,6 @@
 // do not name a guide; and ending it by closing its window.
 #include <sys/stat.h>
 
-#include <QApplication>
-#include <QMainWindow>
-
 #include "app/app_fixture.h"
 #include "app/sample_guide.h"
 #include "guide/guide_reader.h"
@@ -163,18 +160,11 @@ TEST_F(StartupTest, DirectoryArgumentListsItsGuides) {
     EXPECT_EQ(FrameTitle(), "Inner guide");
 }
 
-// Closing the window through its frame (the title bar's close button).
-void CloseMainWindow() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (qobject_cast<QMainWindow*>(top)) top->close();
-}
-
 TEST_F(StartupTest, ClosingTheWindowClosesTheGuideAndEndsTheLoop) {
     WriteGuide("first.ng", MakeSampleGuide("First guide").builder);
     Start({"first.ng"});
     ASSERT_TRUE(CurrentGuide.isOpen);
-    CloseMainWindow();
-    RunUntilIdle();
+    CloseFrame();
     EXPECT_TRUE(quit_);
     EXPECT_FALSE(CurrentGuide.isOpen);
     // The program, not the frame, decides: the window is still there until shutdown.
@@ -184,8 +174,7 @@ TEST_F(StartupTest, ClosingTheWindowClosesTheGuideAndEndsTheLoop) {
 TEST_F(StartupTest, ClosingTheWindowWithoutGuideEndsTheLoop) {
     WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideCancel); });
     Start();
-    CloseMainWindow();
-    RunUntilIdle();
+    CloseFrame();
     EXPECT_TRUE(quit_);
 }
 
