@@ -7,6 +7,10 @@
 // Dialogs never hang a test: the timer runs the actions queued with
 // WhenDialogShows, one per tick, on whatever dialog is up; a dialog that
 // comes with no action queued is recorded and cancelled.
+//
+// A test may make a frame of its own instead of calling Start (setting
+// hab_, hmq_, frame_ and client_); the input and read-back helpers serve it
+// the same, and TearDown takes it down.
 #include <gtest/gtest.h>
 
 #include <QString>

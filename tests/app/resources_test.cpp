@@ -1,9 +1,6 @@
 // The program's resources as the window system loads them: the action bar,
 // the keys of the accelerator table, the dialogs, the colour names and the
 // help tables.
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMainWindow>
 #include <set>
 
 #include "app/app_fixture.h"
@@ -22,11 +19,11 @@ MRESULT RecordingClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 // A main frame made from resources 1 as the program makes it, with a client
-// that only records the commands that reach it.
-class ResourcesTest : public ::testing::Test {
+// that only records the commands that reach it, driven as the program's own.
+class ResourcesTest : public AppFixture {
 protected:
     void SetUp() override {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        AppFixture::SetUp();
         hab_ = WinInitialize(0);
         ASSERT_NE(hab_, NULLHANDLE);
         hmq_ = WinCreateMsgQueue(hab_, 0);
@@ -38,59 +35,16 @@ protected:
         ASSERT_NE(frame_, NULLHANDLE);
         menu_ = WinWindowFromID(frame_, FID_MENU);
         WinSetFocus(HWND_DESKTOP, client_);
-        Run();
+        RunUntilIdle();
         g_commands.clear();
-    }
-    void TearDown() override {
-        WinDestroyWindow(frame_);
-        WinDestroyMsgQueue(hmq_);
-        WinTerminate(hab_);
-    }
-    void Run() {
-        QMSG msg;
-        for (int quiet = 0; quiet < 3;) {
-            if (!WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) {
-                ++quiet;
-                continue;
-            }
-            WinDispatchMsg(hab_, &msg);
-            quiet = 0;
-        }
     }
     // The commands one key press gives.
     std::vector<USHORT> Press(Qt::Key key, Qt::KeyboardModifiers mods, const QString& text) {
         g_commands.clear();
-        QWidget* target = QApplication::focusWidget();
-        if (!target) {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* main = qobject_cast<QMainWindow*>(top)) target = main->centralWidget();
-        }
-        QKeyEvent press(QEvent::KeyPress, key, mods, text);
-        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-        Run();
+        PressKey(key, mods, text);
         return g_commands;
     }
-    std::string ItemText(HWND menu, USHORT id) const {
-        char text[128] = {};
-        WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
-        return text;
-    }
-    USHORT Attributes(USHORT id) const {
-        return SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMATTR, MPFROM2SHORT(id, TRUE),
-                                       MPFROMSHORT(0xFFFF)));
-    }
-    HWND SubmenuOf(USHORT id) const {
-        MENUITEM item{};
-        WinSendMsg(menu_, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item));
-        return item.hwndSubMenu;
-    }
 
-    HAB hab_ = NULLHANDLE;
-    HMQ hmq_ = NULLHANDLE;
-    HWND frame_ = NULLHANDLE;
-    HWND client_ = NULLHANDLE;
     HWND menu_ = NULLHANDLE;
 };
 
@@ -155,16 +109,11 @@ TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
 }
 
 TEST_F(ResourcesTest, ActionBarAndItsMenus) {
-    std::vector<std::string> bar;
-    const LONG count = SHORT1FROMMR(WinSendMsg(menu_, MM_QUERYITEMCOUNT, 0, 0));
-    for (LONG i = 0; i < count; ++i) {
-        const USHORT id = SHORT1FROMMR(WinSendMsg(menu_, MM_ITEMIDFROMPOSITION, MPFROMLONG(i), 0));
-        bar.push_back(std::to_string(id) + " " + ItemText(menu_, id));
-    }
-    EXPECT_EQ(bar, (std::vector<std::string>{"1100 ~File", "1200 ", "1300 ", "1400 ", "1500 ", "1000 ~Help"}));
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{{1100, "~File"}, {1200, ""}, {1300, ""}, {1400, ""},
+                                                   {1500, ""}, {1000, "~Help"}}));
     for (USHORT placeholder : {kGuideMenu1, kGuideMenu2, kGuideMenu3, kGuideMenu4}) {
-        ASSERT_NE(SubmenuOf(placeholder), NULLHANDLE) << placeholder;
-        EXPECT_EQ(SHORT1FROMMR(WinSendMsg(SubmenuOf(placeholder), MM_QUERYITEMCOUNT, 0, 0)), 0) << placeholder;
+        ASSERT_NE(probe::SubmenuOf(menu_, placeholder), NULLHANDLE) << placeholder;
+        EXPECT_TRUE(Submenu(placeholder).empty()) << placeholder;
     }
 
     // Text, and whether it starts disabled.
@@ -184,13 +133,13 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         {kCmdProductInfo, "~Product information\tF12", false},
     };
     for (const auto& item : kFile) {
-        const HWND sub = SubmenuOf(item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
-        EXPECT_EQ(ItemText(sub, item.id), item.text) << item.id;
-        EXPECT_EQ((Attributes(item.id) & MIA_DISABLED) != 0, item.disabled) << item.id;
+        const HWND sub = probe::SubmenuOf(menu_, item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
+        EXPECT_EQ(probe::MenuItemText(sub, item.id), item.text) << item.id;
+        EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(SubmenuOf(kFileMenu), MM_QUERYITEMCOUNT, 0, 0)), 15);
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(SubmenuOf(kHelpMenu), MM_QUERYITEMCOUNT, 0, 0)), 6);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 15u);
+    EXPECT_EQ(Submenu(kHelpMenu).size(), 6u);
 }
 
 TEST_F(ResourcesTest, ColourNamesThenEmptyStrings) {
@@ -222,9 +171,7 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
     for (const auto& d : kDialogs) {
         const HWND dialog = WinLoadDlg(HWND_DESKTOP, client_, PlainDialog, NULLHANDLE, d.id, nullptr);
         ASSERT_NE(dialog, NULLHANDLE) << d.title;
-        char title[64] = {};
-        WinQueryWindowText(dialog, sizeof title, title);
-        EXPECT_STREQ(title, d.title);
+        EXPECT_EQ(probe::WindowText(dialog), d.title);
         std::set<USHORT> ids;
         for (std::size_t i = 0; i < d.dlg->count; ++i) {
             const DlgItemTemplate& item = d.dlg->items[i];
@@ -232,9 +179,7 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
             const HWND control = WinWindowFromID(dialog, item.id);
             ASSERT_NE(control, NULLHANDLE) << d.title << ": " << item.id;
             if (item.text && item.text[0] != '#' && (item.style & SS_PRIMARYSTYLES) != SS_ICON) {
-                char text[128] = {};
-                WinQueryWindowText(control, sizeof text, text);
-                EXPECT_STREQ(text, item.text) << d.title << ": " << item.id;
+                EXPECT_EQ(probe::WindowText(control), item.text) << d.title << ": " << item.id;
             }
         }
         WinDestroyWindow(dialog);

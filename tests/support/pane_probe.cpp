@@ -12,16 +12,6 @@ void PrintTo(const MenuEntry& entry, std::ostream* os) {
 
 namespace probe {
 
-namespace {
-
-std::string QueryMenuText(HWND menu, USHORT id) {
-    char text[256] = {};
-    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
-    return text;
-}
-
-}  // namespace
-
 std::string PaneText(HWND pane) {
     WinSendMsg(pane, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
     const LONG bytes =
@@ -82,15 +72,23 @@ std::vector<MenuEntry> MenuItems(HWND menu) {
     const LONG count = SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMCOUNT, 0, 0));
     for (LONG i = 0; i < count; ++i) {
         const USHORT id = SHORT1FROMMR(WinSendMsg(menu, MM_ITEMIDFROMPOSITION, MPFROMLONG(i), 0));
-        items.push_back({id, QueryMenuText(menu, id)});
+        items.push_back({id, MenuItemText(menu, id)});
     }
     return items;
 }
 
-std::vector<MenuEntry> SubmenuItems(HWND menu, USHORT id) {
+std::vector<MenuEntry> SubmenuItems(HWND menu, USHORT id) { return MenuItems(SubmenuOf(menu, id)); }
+
+HWND SubmenuOf(HWND menu, USHORT id) {
     MENUITEM item{};
-    if (!WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item))) return {};
-    return MenuItems(item.hwndSubMenu);
+    if (!WinSendMsg(menu, MM_QUERYITEM, MPFROM2SHORT(id, FALSE), MPFROMP(&item))) return NULLHANDLE;
+    return item.hwndSubMenu;
+}
+
+std::string MenuItemText(HWND menu, USHORT id) {
+    char text[256] = {};
+    WinSendMsg(menu, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
+    return text;
 }
 
 bool MenuItemDisabled(HWND menu, USHORT id) {

@@ -51,6 +51,9 @@ LONG ListSelection(HWND list);
 // The items of a menu, and of the submenu that hangs on its item `id`.
 std::vector<MenuEntry> MenuItems(HWND menu);
 std::vector<MenuEntry> SubmenuItems(HWND menu, USHORT id);
+// The submenu that hangs on item `id` of a menu, or NULLHANDLE.
+HWND SubmenuOf(HWND menu, USHORT id);
+std::string MenuItemText(HWND menu, USHORT id);
 bool MenuItemDisabled(HWND menu, USHORT id);
 
 // A window's text (a title, a list box's text).
