@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>

@@ -1,9 +1,7 @@
 // Dialogs from templates: controls in dialog units, the first tab stop
 // focused, Enter, Esc and Tab, the nested loop and its result.
 #include <QApplication>
-#include <QCheckBox>
 #include <QFontMetrics>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QTest>
 
 #include "frame_fixture.h"

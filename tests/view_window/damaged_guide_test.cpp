@@ -1,15 +1,10 @@
 // Damaged guides show what they can and never crash or hang the viewer.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
-#include "guide/guide_reader.h"
-#include "view/entry_render.h"
+#include "guide/guide_records.h"
 #include "view/entry_text.h"
-#include "view/guide_menu_table.h"
 #include "view/history.h"
 #include "view/navigation.h"
-#include "view/viewer_handles.h"
 #include "view_window/viewer_fixture.h"
 
 namespace {

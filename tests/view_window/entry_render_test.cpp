@@ -7,7 +7,6 @@
 #include "view/entry_render.h"
 #include "view/history.h"
 #include "view/navigation.h"
-#include "view/viewer_handles.h"
 #include "view_window/viewer_fixture.h"
 
 namespace {

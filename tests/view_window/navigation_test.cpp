@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "guide/guide_reader.h"
-#include "view/entry_render.h"
 #include "view/history.h"
 #include "view/navigation.h"
 #include "view/viewer_handles.h"

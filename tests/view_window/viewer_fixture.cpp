@@ -1,7 +1,6 @@
 #include "view_window/viewer_fixture.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "guide/guide_reader.h"
 #include "view/entry_render.h"
