@@ -14,12 +14,13 @@ void PutField(u8* field, std::size_t width, const std::string& s) {
     std::memcpy(field, s.data(), s.size() < width ? s.size() : width);
 }
 
-}  // namespace
-
+// Encodes or decodes bytes of the entry area (XOR 0x1A).
 Bytes XorGuideBytes(Bytes bytes) {
     for (u8& b : bytes) b ^= kGuideXorKey;
     return bytes;
 }
+
+}  // namespace
 
 GuideBuilder::GuideBuilder() {
     std::memset(header_, 0, sizeof header_);

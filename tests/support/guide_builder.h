@@ -98,6 +98,3 @@ private:
     std::optional<std::size_t> truncate_;
     bool encode_ = true;
 };
-
-// Encodes or decodes bytes of the entry area (XOR 0x1A).
-Bytes XorGuideBytes(Bytes bytes);
