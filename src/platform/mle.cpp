@@ -64,23 +64,22 @@ QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
     return out;
 }
 
-void AppendLineEnd(std::string& out, ULONG format) {
-    if (format == MLFIE_CFTEXT) out.push_back('\r');
-    out.push_back('\n');
+// One character of the document as bytes: a paragraph separator (or '\n') is
+// a line end of the form.
+void AppendAsBytes(std::string& out, QChar c, ULONG format) {
+    if (c == kParagraph || c == QLatin1Char('\n')) {
+        if (format == MLFIE_CFTEXT) out.push_back('\r');
+        out.push_back('\n');
+    } else {
+        const int b = UnicodeToCp437(c.unicode());
+        out.push_back(b < 0 ? '?' : static_cast<char>(b));
+    }
 }
 
-// Text from the document (paragraph separators or '\n' as line ends) to bytes.
 std::string TextToBytes(const QString& text, ULONG format) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) {
-        if (c == kParagraph || c == QLatin1Char('\n')) {
-            AppendLineEnd(out, format);
-        } else {
-            const int b = UnicodeToCp437(c.unicode());
-            out.push_back(b < 0 ? '?' : static_cast<char>(b));
-        }
-    }
+    for (QChar c : text) AppendAsBytes(out, c, format);
     return out;
 }
 
@@ -177,12 +176,7 @@ MRESULT Export(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG* count) {
     LONG chars = 0;
     for (QChar c : text) {
         std::string piece;
-        if (c == kParagraph) {
-            AppendLineEnd(piece, s.format);
-        } else {
-            const int b = UnicodeToCp437(c.unicode());
-            piece.push_back(b < 0 ? '?' : static_cast<char>(b));
-        }
+        AppendAsBytes(piece, c, s.format);
         if (written + piece.size() > s.bufferSize) break;  // a CR LF is never split
         std::memcpy(s.buffer + written, piece.data(), piece.size());
         written += piece.size();
