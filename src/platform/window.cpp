@@ -197,7 +197,6 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
     if (parent) parent->children.push_back(hwnd);
 
     QWidget* parentWidget = parent ? parent->widget.data() : nullptr;
-    if (parent && parent->kind == Kind::Frame && parent->widget) parentWidget = parent->widget;
     if (builtin)
         builtin->create(*w, parentWidget);
     else
