@@ -35,12 +35,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-            Notify(hwnd_, LN_ENTER);
-            return;
-        }
+        // Enter on the main keyboard or on the keypad, without Shift, Ctrl or Alt.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-            e->modifiers() == Qt::KeypadModifier) {
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             Notify(hwnd_, LN_ENTER);
             return;
         }
