@@ -8,12 +8,12 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
-#include <climits>
 #include <cstdlib>
 
 #include "app/startup.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
+#include "runtime/current_directory.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -36,8 +36,7 @@ void SendKeyTo(QWidget* target, Qt::Key key, Qt::KeyboardModifiers mods, const Q
 void AppFixture::SetUp() {
     // Real windows that never need a screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    char cwd[PATH_MAX] = {};
-    if (getcwd(cwd, sizeof cwd)) savedDirectory_ = cwd;
+    savedDirectory_ = RtCurrentDirectory();
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
 }
 
