@@ -156,13 +156,14 @@ bool DialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mo
     }
 }
 
-QPoint DialogPosition(const Window& owner, const QSize& size, LONG dx, LONG dy) {
+// Relative to the bottom-left corner of the owner's frame window (or of the
+// screen without an owner), y upwards, kept on the screen.
+QPoint DialogPosition(const Window* owner, const QSize& size, LONG dx, LONG dy) {
     QRect screen(QPoint(0, 0), DesktopSize());
     if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
-    // Relative to the bottom-left corner of the owner's frame window, y upwards.
     QPoint bottomLeft(screen.left(), screen.bottom() + 1);
-    if (owner.widget) {
-        const QRect g = owner.widget->window()->frameGeometry();
+    if (owner && owner->widget) {
+        const QRect g = owner->widget->window()->frameGeometry();
         bottomLeft = QPoint(g.left(), g.bottom() + 1);
     }
     QPoint p(bottomLeft.x() + dx, bottomLeft.y() - dy - size.height());
@@ -232,11 +233,8 @@ HWND LoadDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     widget->setWindowTitle(ToQString(d->text));
     widget->setFixedSize(d->cx, d->cy);
     AttachWidget(*d, widget);
-    const QPoint pos = ownerWindow ? DialogPosition(*ownerWindow, widget->size(), DialogUnitsToPixelsX(t->x),
-                                              DialogUnitsToPixelsY(t->y))
-                             : DialogPosition(Window{}, widget->size(), DialogUnitsToPixelsX(t->x),
-                                              DialogUnitsToPixelsY(t->y));
-    widget->move(pos);
+    widget->move(DialogPosition(ownerWindow, widget->size(), DialogUnitsToPixelsX(t->x),
+                                DialogUnitsToPixelsY(t->y)));
 
     for (std::size_t i = 0; t->items && i < t->count; ++i) {
         const DlgItemTemplate& it = t->items[i];
