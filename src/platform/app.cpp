@@ -12,9 +12,8 @@ namespace {
 
 struct LayerState {
     bool started = false;
-    bool ownsApplication = false;
     bool queueCreated = false;
-    QApplication* app = nullptr;
+    QApplication* app = nullptr;  // the application the layer made, if it made one
     QElapsedTimer clock;
 };
 
@@ -54,7 +53,6 @@ HAB WinInitialize(ULONG) {
     if (!QApplication::instance()) {
         if (!DisplayAvailable()) return NULLHANDLE;
         s.app = new QApplication(g_argc, g_argv);
-        s.ownsApplication = true;
     }
     s.clock.start();
     s.started = true;
@@ -72,11 +70,8 @@ BOOL WinTerminate(HAB hab) {
     }
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (s.ownsApplication) {
-        delete s.app;
-        s.app = nullptr;
-        s.ownsApplication = false;
-    }
+    delete s.app;
+    s.app = nullptr;
     s.started = false;
     s.queueCreated = false;
     return TRUE;
