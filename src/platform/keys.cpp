@@ -108,12 +108,18 @@ BYTE NativeScan(quint32 native, bool keypad) {
 
 }  // namespace
 
+USHORT KcFlags(Qt::KeyboardModifiers mods) {
+    USHORT kc = 0;
+    if (mods & Qt::ShiftModifier) kc |= KC_SHIFT;
+    if (mods & Qt::ControlModifier) kc |= KC_CTRL;
+    if (mods & Qt::AltModifier) kc |= KC_ALT;
+    return kc;
+}
+
 PmKey TranslateKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text,
                    quint32 nativeScanCode) {
     PmKey k;
-    if (mods & Qt::ShiftModifier) k.kc |= KC_SHIFT;
-    if (mods & Qt::ControlModifier) k.kc |= KC_CTRL;
-    if (mods & Qt::AltModifier) k.kc |= KC_ALT;
+    k.kc = KcFlags(mods);
     const bool keypad = (mods & Qt::KeypadModifier) != 0;
 
     for (const KeyInfo& info : kKeys) {

@@ -181,6 +181,8 @@ struct PmKey {
 };
 PmKey TranslateKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text,
                    quint32 nativeScanCode);
+// KC_SHIFT, KC_CTRL and KC_ALT of the modifiers (for keys and mouse messages alike).
+USHORT KcFlags(Qt::KeyboardModifiers mods);
 // Resources (resources.cpp).
 const MenuTemplate* FindMenuTemplate(HMODULE hmod, ULONG id);
 const AccelTableTemplate* FindAccelTemplate(HMODULE hmod, ULONG id);

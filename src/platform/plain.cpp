@@ -11,14 +11,6 @@ namespace pmlayer {
 
 namespace {
 
-USHORT KcFlags(Qt::KeyboardModifiers mods) {
-    USHORT kc = 0;
-    if (mods & Qt::ShiftModifier) kc |= KC_SHIFT;
-    if (mods & Qt::ControlModifier) kc |= KC_CTRL;
-    if (mods & Qt::AltModifier) kc |= KC_ALT;
-    return kc;
-}
-
 class ProgramWidget : public QWidget {
 public:
     ProgramWidget(HWND hwnd, QWidget* parent) : QWidget(parent), hwnd_(hwnd) {
