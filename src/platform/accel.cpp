@@ -49,20 +49,10 @@ const ACCEL* FindRow(const Window& frame, const PmKey& k) {
     return nullptr;
 }
 
-// The frame whose accelerators a key in this widget's window uses.
-Window* FrameFor(QObject* target) {
+// The top window (a frame, a dialog) of the widget a key goes to.
+Window* TopWindowOf(QObject* target) {
     QWidget* widget = qobject_cast<QWidget*>(target);
-    if (!widget) return nullptr;
-    const HWND top = HwndOfWidget(widget->window());
-    Window* w = Find(top);
-    return (w && w->kind == Kind::Frame) ? w : nullptr;
-}
-
-Window* DialogFor(QObject* target) {
-    QWidget* widget = qobject_cast<QWidget*>(target);
-    if (!widget) return nullptr;
-    Window* w = Find(HwndOfWidget(widget->window()));
-    return (w && IsDialog(*w)) ? w : nullptr;
+    return widget ? Find(HwndOfWidget(widget->window())) : nullptr;
 }
 
 void RunAccelerator(Window& frame, const ACCEL& row) {
@@ -82,26 +72,28 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (Window* frame = FrameFor(target)) {
+        Window* top = TopWindowOf(target);
+        if (!top) return false;
+        if (top->kind == Kind::Frame) {
             const PmKey k = TranslateKey(key->key(), key->modifiers(), key->text(),
                                          key->nativeScanCode());
-            const ACCEL* row = FindRow(*frame, k);
+            const ACCEL* row = FindRow(*top, k);
             if (!row) return false;
             if (type == QEvent::ShortcutOverride) {
                 // Claim the key, so that no Qt shortcut takes it before the key press.
                 event->accept();
                 return true;
             }
-            RunAccelerator(*frame, *row);
+            RunAccelerator(*top, *row);
             return true;
         }
-        if (Window* dialog = DialogFor(target)) {
+        if (IsDialog(*top)) {
             if (type == QEvent::ShortcutOverride) {
-                if (!IsDialogKey(dialog->hwnd, target, key->key(), key->modifiers())) return false;
+                if (!IsDialogKey(top->hwnd, target, key->key(), key->modifiers())) return false;
                 event->accept();
                 return true;
             }
-            return HandleDialogKey(dialog->hwnd, target, key->key(), key->modifiers());
+            return HandleDialogKey(top->hwnd, target, key->key(), key->modifiers());
         }
         return false;
     }
