@@ -75,8 +75,9 @@ void CreateStatic(Window& w, QWidget* parent) {
     state->kind = w.style & SS_PRIMARYSTYLES;
     QWidget* widget = nullptr;
     if (state->kind == SS_GROUPBOX) {
-        auto* box = new QGroupBox(LabelText(w.style | DT_MNEMONIC, w.text), parent);
-        widget = box;
+        widget = new QGroupBox(LabelText(w.style | DT_MNEMONIC, w.text), parent);
+        // A group box frames the controls in it: it lies under them.
+        widget->lower();
     } else {
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
@@ -104,8 +105,6 @@ void CreateStatic(Window& w, QWidget* parent) {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     AttachWidget(w, widget);
     w.state = std::move(state);
-    // A group box frames the controls in it: it lies under them.
-    if (w.state && static_cast<StaticState*>(w.state.get())->kind == SS_GROUPBOX) widget->lower();
 }
 
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
