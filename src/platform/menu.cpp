@@ -226,7 +226,6 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar) {
         if (t.afStyle & MIS_SUBMENU) {
             mi.hwndSubMenu = BuildMenu(menu, t.submenu, false);
             MenuState* sub = StateOf(mi.hwndSubMenu);
-            if (sub) sub->holder = menu;
             // Each menu keeps every submenu built below it, so that they all
             // end with the action bar, on it or taken off it.
             top->submenus.push_back(mi.hwndSubMenu);
@@ -235,7 +234,7 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar) {
                 sub->submenus.clear();
             }
         }
-        InsertItem(menu, *StateOf(menu), &mi, t.text);
+        InsertItem(menu, *top, &mi, t.text);
     }
     return menu;
 }
