@@ -57,6 +57,12 @@ const BuiltinClass* FindBuiltin(const std::string& name) {
     return nullptr;
 }
 
+// The window's words at `index` when `size` bytes fit there, or null.
+BYTE* WordsAt(Window& w, LONG index, std::size_t size) {
+    if (index < 0 || static_cast<std::size_t>(index) + size > w.words.size()) return nullptr;
+    return w.words.data() + index;
+}
+
 void DestroyTree(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w) return;
@@ -293,9 +299,8 @@ USHORT WinQueryWindowUShort(HWND hwnd, LONG index) {
     Window* w = Find(hwnd);
     if (!w) return 0;
     if (index == QWS_ID) return w->id;
-    if (index < 0 || static_cast<std::size_t>(index) + 2 > w->words.size()) return 0;
     USHORT v = 0;
-    std::memcpy(&v, w->words.data() + index, 2);
+    if (const BYTE* p = WordsAt(*w, index, sizeof v)) std::memcpy(&v, p, sizeof v);
     return v;
 }
 
@@ -308,33 +313,31 @@ ULONG WinQueryWindowULong(HWND hwnd, LONG index) {
         if (w->widget && !w->widget->isEnabled()) style |= WS_DISABLED;
         return style;
     }
-    if (index < 0 || static_cast<std::size_t>(index) + 4 > w->words.size()) return 0;
     ULONG v = 0;
-    std::memcpy(&v, w->words.data() + index, 4);
+    if (const BYTE* p = WordsAt(*w, index, sizeof v)) std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG value) {
     Window* w = Find(hwnd);
-    if (!w || index < 0 || static_cast<std::size_t>(index) + 4 > w->words.size()) return FALSE;
-    std::memcpy(w->words.data() + index, &value, 4);
+    BYTE* p = w ? WordsAt(*w, index, sizeof value) : nullptr;
+    if (!p) return FALSE;
+    std::memcpy(p, &value, sizeof value);
     return TRUE;
 }
 
 PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
     Window* w = Find(hwnd);
-    if (!w || index < 0 || static_cast<std::size_t>(index) + sizeof(void*) > w->words.size())
-        return nullptr;
     void* p = nullptr;
-    std::memcpy(&p, w->words.data() + index, sizeof p);
+    if (const BYTE* at = w ? WordsAt(*w, index, sizeof p) : nullptr) std::memcpy(&p, at, sizeof p);
     return p;
 }
 
 BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
     Window* w = Find(hwnd);
-    if (!w || index < 0 || static_cast<std::size_t>(index) + sizeof(void*) > w->words.size())
-        return FALSE;
-    std::memcpy(w->words.data() + index, &p, sizeof p);
+    BYTE* at = w ? WordsAt(*w, index, sizeof p) : nullptr;
+    if (!at) return FALSE;
+    std::memcpy(at, &p, sizeof p);
     return TRUE;
 }
 
