@@ -123,14 +123,12 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area);
 
 // ---- Messages (queue.cpp) -----------------------------------------------------------
 void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Runs Qt's event loop until a message is queued or done() turns true.
-template <typename F>
-void WaitUntil(F done);
 bool QueueEmpty();
 void WaitForEvents();
 void WakeLoop();
 ULONG MillisecondsSinceStart();
 
+// Runs Qt's event loop until a message is queued or done() turns true.
 template <typename F>
 void WaitUntil(F done) {
     while (QueueEmpty() && !done()) WaitForEvents();
