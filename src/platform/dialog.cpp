@@ -128,7 +128,8 @@ bool DialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mo
             if (plain != Qt::NoModifier) return false;
             // A list box answers Enter itself (LN_ENTER), as does a text pane that takes input.
             if (c && c->kind == Kind::ListBox) return false;
-            if (c && c->kind == Kind::Mle && c->widget && !(c->style & MLS_READONLY)) return false;
+            if (c && c->kind == Kind::Mle && c->widget && !WinSendMsg(control, MLM_QUERYREADONLY, 0, 0))
+                return false;
             const HWND button = (c && IsPushButton(control)) ? control : DefaultButton(*dlg);
             if (act && button) PressButton(button);
             return true;

@@ -125,6 +125,40 @@ TEST_F(DialogTest, EnterOnAFocusedPushButtonPressesThatButton) {
     EXPECT_EQ(result, 5005u);
 }
 
+// Who takes Enter in a text pane follows whether the pane is read-only now,
+// not how it was made.
+TEST_F(DialogTest, EnterInATextPaneFollowsItsReadOnlyStateAsSetLater) {
+    const auto makePane = [](HWND dlg, ULONG style) {
+        return WinCreateWindow(dlg, WC_MLE, "", style | WS_TABSTOP | WS_VISIBLE, 4, 4, 60, 30, dlg,
+                               HWND_TOP, 77, nullptr, nullptr);
+    };
+    HWND pane = NULLHANDLE;
+    run_.onInit = [&](HWND dlg) {
+        pane = makePane(dlg, 0);
+        WinSendMsg(pane, MLM_SETREADONLY, MPFROMSHORT(TRUE), 0);
+    };
+    ULONG result = Run([&pane](HWND) {
+        WinSetFocus(HWND_DESKTOP, pane);
+        QTest::keyClick(WidgetOf(pane), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 5004u) << "a pane made read-only leaves Enter to the default button";
+
+    run_ = DialogRun{};
+    LONG length = -1;
+    run_.onInit = [&](HWND dlg) {
+        pane = makePane(dlg, MLS_READONLY);
+        WinSendMsg(pane, MLM_SETREADONLY, MPFROMSHORT(FALSE), 0);
+    };
+    result = Run([&](HWND dlg) {
+        WinSetFocus(HWND_DESKTOP, pane);
+        QTest::keyClick(WidgetOf(pane), Qt::Key_Return);
+        length = LONGFROMMR(WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0));
+        WinDismissDlg(dlg, 42);
+    });
+    EXPECT_EQ(length, 1) << "a pane made editable takes Enter as a line end";
+    EXPECT_EQ(result, 42u);
+}
+
 TEST_F(DialogTest, ClicksOnButtonsAndCheckBoxesInsideTheLoop) {
     bool fromTop = false;
     const ULONG result = Run([&fromTop](HWND dlg) {
