@@ -14,7 +14,6 @@ namespace {
 
 struct ButtonState : ControlState {
     ULONG kind = BS_PUSHBUTTON;  // the primary style
-    bool isDefault = false;      // BS_DEFAULT, or set by BM_SETDEFAULT
 
     void SetText(HWND hwnd, std::string_view text) override;
 };
@@ -72,8 +71,7 @@ void CreateButton(Window& w, QWidget* parent) {
             auto* push = new QPushButton(parent);
             push->setAutoDefault(false);
             state->kind = BS_PUSHBUTTON;
-            state->isDefault = (w.style & BS_DEFAULT) != 0;
-            push->setDefault(state->isDefault);
+            push->setDefault((w.style & BS_DEFAULT) != 0);
             b = push;
             break;
         }
@@ -90,9 +88,10 @@ void CreateButton(Window& w, QWidget* parent) {
     w.state = std::move(state);
 }
 
+// BS_DEFAULT, or as BM_SETDEFAULT set it.
 bool IsDefaultPushButton(HWND hwnd) {
-    ButtonState* s = StateOf(hwnd);
-    return s && IsPush(s->kind) && s->isDefault;
+    auto* push = qobject_cast<QPushButton*>(WidgetOf(hwnd));
+    return push && push->isDefault();
 }
 
 bool IsPushButton(HWND hwnd) {
@@ -125,10 +124,7 @@ MRESULT ButtonProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (b->isEnabled()) b->click();
             return 0;
         case BM_SETDEFAULT:
-            if (auto* push = qobject_cast<QPushButton*>(b)) {
-                s->isDefault = mp1 != 0;
-                push->setDefault(s->isDefault);
-            }
+            if (auto* push = qobject_cast<QPushButton*>(b)) push->setDefault(mp1 != 0);
             return TRUE;
         case BM_QUERYHILITE:
             return b->isDown() ? TRUE : FALSE;
