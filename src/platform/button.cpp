@@ -48,7 +48,7 @@ void Clicked(HWND hwnd) {
         const ULONG msg = (w->style & BS_HELP) ? WM_HELP : WM_COMMAND;
         PostToWindow(w->owner, msg, MPFROM2SHORT(w->id, 0), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
     } else {
-        WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, BN_CLICKED), MPFROMHWND(hwnd));
+        NotifyOwner(hwnd, BN_CLICKED);
     }
 }
 

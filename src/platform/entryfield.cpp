@@ -42,9 +42,8 @@ void CreateEntryField(Window& w, QWidget* parent) {
     e->setText(ToQString(w.text));
     const HWND hwnd = w.hwnd;
     QObject::connect(e, &QLineEdit::textChanged, e, [hwnd]() {
-        Window* win = Find(hwnd);
         if (EntryFieldState* s = StateOf(hwnd)) s->changed = true;
-        if (win) WinSendMsg(win->owner, WM_CONTROL, MPFROM2SHORT(win->id, EN_CHANGE), MPFROMHWND(hwnd));
+        NotifyOwner(hwnd, EN_CHANGE);
     });
     AttachWidget(w, e);
     w.state = std::make_unique<EntryFieldState>();

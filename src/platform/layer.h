@@ -135,6 +135,8 @@ void WaitUntil(F done) {
 }
 
 // ---- Controls -----------------------------------------------------------------------
+// Sends the control's owner WM_CONTROL with the control's id and the code.
+void NotifyOwner(HWND control, USHORT code);
 // Each built-in class makes its state and widget in its Create function and
 // answers messages in its procedure.
 void CreateMle(Window& w, QWidget* parent);

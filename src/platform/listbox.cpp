@@ -23,12 +23,6 @@ struct ListBoxState : ControlState {
     std::vector<ListItem> items;  // the same order as the widget's rows
 };
 
-void Notify(HWND hwnd, USHORT code) {
-    Window* w = Find(hwnd);
-    if (!w) return;
-    WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(hwnd));
-}
-
 class ListWidget : public QListWidget {
 public:
     ListWidget(HWND hwnd, QWidget* parent) : QListWidget(parent), hwnd_(hwnd) {}
@@ -38,7 +32,7 @@ protected:
         // Enter on the main keyboard or on the keypad, without Shift, Ctrl or Alt.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
             (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            Notify(hwnd_, LN_ENTER);
+            NotifyOwner(hwnd_, LN_ENTER);
             return;
         }
         QListWidget::keyPressEvent(e);
@@ -51,7 +45,7 @@ protected:
         const QModelIndex index = indexAt(e->position().toPoint());
         if (!index.isValid() || !Find(hwnd_)) return;
         if (!selectionModel()->isSelected(index)) setCurrentIndex(index);
-        Notify(hwnd_, LN_ENTER);
+        NotifyOwner(hwnd_, LN_ENTER);
     }
 
 private:
@@ -124,7 +118,7 @@ void CreateListBox(Window& w, QWidget* parent) {
     // is reported by LM_SELECTITEM itself.
     QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, l,
                      [hwnd](const QItemSelection& selected, const QItemSelection&) {
-                         if (!selected.isEmpty()) Notify(hwnd, LN_SELECT);
+                         if (!selected.isEmpty()) NotifyOwner(hwnd, LN_SELECT);
                      });
     AttachWidget(w, l);
     w.state = std::make_unique<ListBoxState>();
@@ -193,7 +187,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     l->item(index)->setSelected(false);
                 }
             }
-            if (select) Notify(hwnd, LN_SELECT);
+            if (select) NotifyOwner(hwnd, LN_SELECT);
             return TRUE;
         }
         case LM_QUERYSELECTION: {

@@ -86,6 +86,11 @@ std::string ControlState::Text(HWND hwnd) const {
     return w ? w->text : std::string();
 }
 
+void NotifyOwner(HWND control, USHORT code) {
+    if (Window* w = Find(control))
+        WinSendMsg(w->owner, WM_CONTROL, MPFROM2SHORT(w->id, code), MPFROMHWND(control));
+}
+
 Window* Find(HWND hwnd) {
     const ULONG slot = hwnd & 0xFFFF;
     const USHORT generation = static_cast<USHORT>(hwnd >> 16);
