@@ -56,7 +56,6 @@ void OpenCommandLineGuide(HWND client) {
         RtChangeDirectory(name.path);
     } else if (name.kind == CommandLineNameKind::kGuideFile) {
         opened = OpenGuideFile(name.path.c_str(), &CurrentGuide);
-        CurrentGuide.isOpen = opened;
     }
     PostStartupGuide(client, opened);
 }
