@@ -1,7 +1,7 @@
 #pragma once
 // The main window: class "Tomelens", whose client holds the text pane above
 // a pale gray strip of 66 pixels with eight buttons and the link list.
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 inline constexpr PCSZ kClientClass = "Tomelens";
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program from start to end: every module's one-time set-up, the window
 // system, the main window, the message loop and the shutdown.
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 // The anchor block and the main frame window of the run, NULLHANDLE before
 // they exist and after a failed start.

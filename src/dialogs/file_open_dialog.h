@@ -7,7 +7,7 @@
 // start, its header still to be loaded); 0 for Cancel, Esc, or Open when
 // the file cannot be opened; 2001 when the highlighted guide could not be
 // opened to show its credits. Only 1 changes anything.
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Ids of the program's resources, menu items, commands and dialog controls.
 // The ids of menu items and buttons are also the command ids they send.
-#include "platform/pm_types.h"
+#include "platform/api/pm_types.h"
 
 // Resource id of the main window: its menu, accelerator table and icon.
 inline constexpr USHORT kMainResources = 1;

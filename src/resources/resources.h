@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <span>
 
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 #include "resources/resource_ids.h"
 
 // Menu 1: the action bar with "~File", the four empty guide-menu

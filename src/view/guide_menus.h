@@ -1,7 +1,7 @@
 #pragma once
 // The guide's menus on the action bar, between "~File" and "~Help", built
 // from the GuideMenuTable (view/guide_menu_table.h).
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 #include "runtime/types.h"
 #include "view/guide_menu_table.h"
 

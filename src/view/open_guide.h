@@ -1,7 +1,7 @@
 #pragma once
 // Opening a guide: the command line at start-up and the load sequence every
 // newly opened guide goes through.
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 inline constexpr USHORT kCmdStartupGuide = 223;
 

@@ -3,7 +3,7 @@
 // text pane (MLE 4001) and the link list (list box 8000). The main window
 // sets them when it creates its children; LoadGuide looks the text pane up
 // again by its id.
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 inline constexpr USHORT kTextPaneId = 4001;
 inline constexpr USHORT kLinkListId = 8000;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 #include "support/guide_builder.h"
 #include "support/pane_probe.h"
 #include "support/temp_file.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 std::vector<Recorded>& RecordedMessages() {
     static std::vector<Recorded> messages;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 struct Recorded {
     HWND hwnd;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 #include "runtime/types.h"
 
 struct ListItem {

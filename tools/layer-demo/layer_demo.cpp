@@ -4,7 +4,7 @@
 // The text is in code page 437, box drawing included.
 #include <cstring>
 
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 #include "resources/resources.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <cstdlib>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -13,7 +13,7 @@
 // the right edge of the menu.
 #include <cstddef>
 
-#include "platform/pm_types.h"
+#include "platform/api/pm_types.h"
 
 struct MenuTemplate;
 

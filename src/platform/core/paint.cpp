@@ -2,7 +2,7 @@
 #include <QPainter>
 #include <map>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

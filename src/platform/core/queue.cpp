@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <deque>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 
 #include "runtime/cp437.h"
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Message numbers, notification codes, styles and flags of the layer.
-#include "platform/pm_types.h"
+#include "platform/api/pm_types.h"
 
 // ---- Special window handles ------------------------------------------------
 inline constexpr HWND HWND_DESKTOP = 1;  // the screen; parent of every frame

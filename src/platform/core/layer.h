@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pm.h"
+#include "platform/api/pm.h"
 
 class QPainter;
 

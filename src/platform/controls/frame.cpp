@@ -8,7 +8,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -1,5 +1,5 @@
 // The default window procedure.
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 using namespace pmlayer;
 

@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -4,7 +4,7 @@
 // window; a message sent to such a window replies 0, and posting to it is
 // harmless. Texts are bytes in code page 437 ending with a zero byte; a call
 // that writes text is given the size of its buffer and never writes past it.
-#include "platform/pm_types.h"
+#include "platform/api/pm_types.h"
 
 // ---- Anchor block and message queue ------------------------------------------
 // WinInitialize starts the layer (and Qt) once per process; it returns

@@ -1,7 +1,7 @@
 // The entry field (WC_ENTRYFIELD), one line of text, over QLineEdit.
 #include <QLineEdit>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <map>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

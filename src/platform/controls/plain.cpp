@@ -5,7 +5,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

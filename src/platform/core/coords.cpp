@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/layer.h"
+#include "platform/core/layer.h"
 
 namespace pmlayer {
 
