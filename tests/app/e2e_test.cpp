@@ -74,6 +74,62 @@ TEST_F(ProgramTest, WithoutAGuideTheDialogComesFirstAndClosingBothEndsIt) {
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }
 
+// A display named but not there: Qt would abort with its own messages.
+struct UnreachableDisplay {
+    const char* label;
+    const char* environment;  // set for the run, after clearing every display variable
+};
+
+void PrintTo(const UnreachableDisplay& c, std::ostream* os) { *os << c.label; }
+
+class UnreachableDisplayTest : public ProgramTest,
+                               public ::testing::WithParamInterface<UnreachableDisplay> {};
+
+TEST_P(UnreachableDisplayTest, EndsAtOnceSilentlyWithExitCodeZero) {
+    dir_.Write("sample.ng", MakeSampleGuide("No display").builder.Build());
+    // A fresh runtime directory, so no Wayland socket of the machine answers.
+    const std::string runtime = dir_.path();
+    const ShellRun run = RunShell("cd " + Quoted(dir_.path()) +
+                                  " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+                                  " -u XDG_SESSION_TYPE XDG_RUNTIME_DIR=" + Quoted(runtime) + " " +
+                                  GetParam().environment + " " + Quoted(TOMELENS_PROGRAM) +
+                                  " sample.ng");
+    // -1 would be a signal (an abort, and a core).
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnreachableDisplayTest,
+    ::testing::Values(
+        UnreachableDisplay{"XDisplay", "DISPLAY=:9876"},
+        UnreachableDisplay{"XPlatformNamed", "QT_QPA_PLATFORM=xcb DISPLAY=:9876"},
+        UnreachableDisplay{"XPlatformWithoutDisplay", "QT_QPA_PLATFORM=xcb"},
+        UnreachableDisplay{"WaylandDisplay", "WAYLAND_DISPLAY=wayland-9876"},
+        UnreachableDisplay{"WaylandSession", "XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-9876"},
+        UnreachableDisplay{"WaylandPlatformNamed", "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9876"},
+        UnreachableDisplay{"FallbackList", "QT_QPA_PLATFORM='wayland;xcb' DISPLAY=:9876"},
+        // Nothing to look for beforehand: Qt itself finds it cannot start.
+        UnreachableDisplay{"NoSuchPlatform", "QT_QPA_PLATFORM=nosuchplatform"}),
+    [](const ::testing::TestParamInfo<UnreachableDisplay>& info) {
+        return std::string(info.param.label);
+    });
+
+TEST_F(ProgramTest, WhenTheXServerGoesTheProgramEndsSilentlyWithExitCodeZero) {
+    dir_.Write("sample.ng", MakeSampleGuide("Server goes").builder.Build());
+    // A server of its own, on a display number it chooses, so that the test
+    // can end it while the viewer shows its window.
+    const std::string script =
+        "cd " + Quoted(dir_.path()) + " || exit 1; Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24"
+        " 3>display >/dev/null 2>&1 & xpid=$!; for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done; "
+        "export DISPLAY=:$(cat display); "
+        "XDG_RUNTIME_DIR=$PWD QT_QPA_PLATFORM=xcb timeout 60 " + Quoted(TOMELENS_PROGRAM) + " sample.ng >output 2>&1 & pid=$!; " +
+        Quoted(X_CLOSE_WINDOW) + " 'Server goes' 30000 wait || echo 'no window'; "
+        "kill $xpid; wait $pid; echo \"exit=$?\"; cat output";
+    const ShellRun run = RunShell("sh -c " + Quoted(script));
+    EXPECT_EQ(run.output, "exit=0\n");
+}
+
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
     dir_.Write("sample.ng", MakeSampleGuide("No display").builder.Build());
     const ShellRun run = RunShell("cd " + Quoted(dir_.path()) +
