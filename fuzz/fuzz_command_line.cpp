@@ -1,5 +1,5 @@
-// Any bytes as the program's command line: the first word, the name tests,
-// and what the name stands for in a small folder of guides.
+// Any bytes as the program's first argument: the name tests, and what the
+// name stands for in a small folder of guides.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "guide/guide_reader.h"
-#include "runtime/command_line.h"
 #include "runtime/command_line_name.h"
 #include "runtime/directory_search.h"
 #include "runtime/file_names.h"
@@ -45,10 +44,7 @@ bool StaysInFolder(std::string_view word) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (folder.empty()) MakeFolder();
-    std::string_view line(reinterpret_cast<const char*>(data), size);
-    std::string_view word = FirstCommandWord(line);
-    for (char c : word)
-        if (static_cast<unsigned char>(c) <= 32) std::abort();
+    std::string_view word(reinterpret_cast<const char*>(data), size);
     (void)NameHasExtension(word);
     (void)MatchesGuidePattern(word);
     if (!StaysInFolder(word)) return 0;

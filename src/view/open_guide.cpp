@@ -43,12 +43,12 @@ void ShowNothing(HWND pane) {
 }  // namespace
 
 void OpenCommandLineGuide(HWND client) {
-    std::string_view word = FirstCommandWord(CommandLineText());
-    if (word.empty()) {
+    const std::string& argument = FirstCommandArgument();
+    if (argument.empty()) {
         PostStartupGuide(client, false);
         return;
     }
-    CommandLineName name = ExamineCommandLineName(word);
+    CommandLineName name = ExamineCommandLineName(argument);
     bool opened = false;
     if (name.kind == CommandLineNameKind::kDirectory) {
         // The open-guide dialog will list it; a failure leaves the

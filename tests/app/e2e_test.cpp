@@ -3,6 +3,7 @@
 // with exit code 0.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -65,6 +66,14 @@ TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
     dir_.Write("sample.ng", MakeSampleGuide("End to end guide").builder.Build());
     const ShellRun run = StartAndClose(dir_.path(), "sample.ng", {"End to end guide"});
     EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
+}
+
+TEST_F(ProgramTest, AGuideWhosePathHoldsASpaceOpensFromTheCommandLine) {
+    ASSERT_EQ(mkdir(dir_.File("my guides").c_str(), 0755), 0);
+    dir_.Write("my guides/a guide.ng", MakeSampleGuide("Spaced guide").builder.Build());
+    // Quoted as a shell or a file manager passes it: one argument.
+    const ShellRun run = StartAndClose(dir_.path(), Quoted("my guides/a guide.ng"), {"Spaced guide"});
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }
 
