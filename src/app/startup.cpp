@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/client_window.h"
+#include "app/program_options.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "resources/resources.h"
@@ -48,6 +49,8 @@ HWND CreateMainWindow(HAB hab, HWND* client) {
 }
 
 int RunTomelens(int argc, const char* const* argv) {
+    if (std::optional<int> answered = AnswerProgramOptions(argc, argv, stdout, stderr))
+        return *answered;
     InitProgramModules(argc, argv);
     AnchorBlock = WinInitialize(0);
     const HAB hab = AnchorBlock;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/sample_guide.h"
@@ -138,6 +139,47 @@ TEST_F(ProgramTest, WhenTheXServerGoesTheProgramEndsSilentlyWithExitCodeZero) {
     const ShellRun run = RunShell("sh -c " + Quoted(script));
     EXPECT_EQ(run.output, "exit=0\n");
 }
+
+// Options are answered before anything else; the display is cleared, so a
+// program that went on would end silently instead.
+struct OptionRun {
+    const char* label;
+    const char* args;
+    int status;
+    const char* out;  // what standard output begins with
+    const char* err;  // standard error, whole
+};
+
+void PrintTo(const OptionRun& c, std::ostream* os) { *os << c.label; }
+
+class OptionTest : public ProgramTest, public ::testing::WithParamInterface<OptionRun> {};
+
+TEST_P(OptionTest, AnsweredWithoutAWindow) {
+    const OptionRun& c = GetParam();
+    const std::string program = "cd " + Quoted(dir_.path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                Quoted(TOMELENS_PROGRAM) + " " + c.args;
+    EXPECT_EQ(RunShell(program + " >/dev/null 2>&1; echo $?").output, std::to_string(c.status) + "\n");
+    const std::string out = RunShell("{ " + program + " 2>/dev/null; }").output;
+    if (c.out[0] == 0) {
+        EXPECT_EQ(out, "");
+    } else {
+        EXPECT_EQ(out.compare(0, std::strlen(c.out), c.out), 0) << out;
+    }
+    EXPECT_EQ(RunShell("{ " + program + " 2>&1 >/dev/null; }").output, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionTest,
+    ::testing::Values(
+        OptionRun{"Help", "--help", 0, "Usage: tomelens [GUIDE]\n", ""},
+        OptionRun{"Version", "--version", 0, "tomelens " TOMELENS_VERSION "\n", ""},
+        OptionRun{"AfterAName", "guide.ng --version", 0, "tomelens ", ""},
+        OptionRun{"Unknown", "--verbose", 2, "", "tomelens: unknown option '--verbose'\nTry 'tomelens --help'.\n"},
+        OptionRun{"UnknownFirstDecides", "--bogus --help", 2, "",
+                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"},
+        // One dash is no option: a guide name like any other.
+        OptionRun{"OneDash", "-x", 0, "", ""}),
+    [](const ::testing::TestParamInfo<OptionRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
     dir_.Write("sample.ng", MakeSampleGuide("No display").builder.Build());
