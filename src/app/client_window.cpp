@@ -129,6 +129,11 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return 0;
         case WM_CONTROL:
             if (SHORT1FROMMP(mp1) == kLinkListId) return LinkListNotification(hwnd, msg, mp1, mp2);
+            // A double click on a line of a short entry: as Enter.
+            if (SHORT1FROMMP(mp1) == kTextPaneId && SHORT2FROMMP(mp1) == MLN_CHOOSELINE) {
+                ExpandLine();
+                return 0;
+            }
             break;
         case WM_MENUSELECT:
             // The Help items follow the help instance once online help comes.

@@ -37,6 +37,7 @@ void SetFrameTitle(HWND client, const GuideHeader& header) {
 void ShowNothing(HWND pane) {
     MRESULT length = WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0);
     WinSendMsg(pane, MLM_DELETE, 0, length);
+    WinSendMsg(pane, MLM_SETCHOICELINES, MPFROMLONG(FALSE), 0);
     CurrentEntry.header = EntryHeader{};
 }
 

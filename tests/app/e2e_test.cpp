@@ -156,7 +156,8 @@ class OptionTest : public ProgramTest, public ::testing::WithParamInterface<Opti
 
 TEST_P(OptionTest, AnsweredWithoutAWindow) {
     const OptionRun& c = GetParam();
-    const std::string program = "cd " + Quoted(dir_.path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
+    const std::string program = "cd " + Quoted(dir_.path()) +
+                                " && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 " +
                                 Quoted(TOMELENS_PROGRAM) + " " + c.args;
     EXPECT_EQ(RunShell(program + " >/dev/null 2>&1; echo $?").output, std::to_string(c.status) + "\n");
     const std::string out = RunShell("{ " + program + " 2>/dev/null; }").output;
