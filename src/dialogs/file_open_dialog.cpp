@@ -20,6 +20,8 @@ void PostCommand(HWND dialog, USHORT command) {
 // entry's item handle is the slot of GuideNameTable that names its file.
 // Guides of the same title stay in the order they were found.
 void FillGuideList(HWND dialog) {
+    // No credits until a guide is there to describe.
+    for (u32 i = 0; i < kCreditCount; ++i) WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, "");
     SendToList(dialog, LM_DELETEALL);
     FillGuideNameTable();
     for (u32 slot : GuideNameTable.listOrder) {
