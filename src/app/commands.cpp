@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/link_list_keys.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
@@ -42,6 +43,12 @@ void OpenGuide(HWND client, MPARAM) {
 
 void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
+// Enter and Esc serve the link list while it has the focus.
+void ExpandKey(HWND client, MPARAM) { EnterKey(client); }
+void BackKey(HWND client, MPARAM) { EscKey(client); }
+void LinkListFocus(HWND client, MPARAM) { ToggleLinkListFocus(client); }
+// As closing the window: the client closes the guide and ends the loop.
+void Quit(HWND client, MPARAM) { WinPostMsg(client, WM_CLOSE, 0, 0); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
 void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
 
@@ -63,9 +70,9 @@ constexpr CommandRow kCommands[] = {
     {kCmdColors, NotYetAvailable},        // colour dialog
     {kCmdSaveOptions, NotYetAvailable},   // options to the profile
     {kCmdExpand, Expand},
-    {kCmdExpandKey, Expand},
+    {kCmdExpandKey, ExpandKey},
     {kCmdBack, Back},
-    {kCmdBackKey, Back},
+    {kCmdBackKey, BackKey},
     {kCmdNextEntry, NextEntry},
     {kCmdPreviousEntry, PreviousEntry},
     {kCmdHelpForHelp, NotYetAvailable},   // help requests
@@ -73,6 +80,8 @@ constexpr CommandRow kCommands[] = {
     {kCmdKeysHelp, NotYetAvailable},
     {kCmdHelpIndex, NotYetAvailable},
     {kCmdProductInfo, NotYetAvailable},   // product information
+    {kCmdLinkListFocus, LinkListFocus},
+    {kCmdQuit, Quit},
 };
 
 // The buttons that need an open guide, in the order they are set.

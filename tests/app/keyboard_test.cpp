@@ -5,6 +5,7 @@
 
 #include "app/app_fixture.h"
 #include "app/sample_guide.h"
+#include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
 #include "view/viewer_handles.h"
 
@@ -41,6 +42,14 @@ TEST_F(KeyboardTest, TabKeepsTheFocusInThePane) {
     // The keys still work: Enter follows the cursor line.
     PressKey(Qt::Key_Return);
     EXPECT_EQ(PaneLines(), (std::vector<std::string>{"Beta page"}));
+}
+
+TEST_F(KeyboardTest, CtrlQEndsTheProgramAsClosingTheWindowDoes) {
+    StartWithSample();
+    ASSERT_TRUE(CurrentGuide.isOpen);
+    PressKey(Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+    EXPECT_TRUE(quit_);
+    EXPECT_FALSE(CurrentGuide.isOpen);
 }
 
 }  // namespace
