@@ -1,7 +1,12 @@
 // The keys a reader uses beside the accelerator table: Tab in the text pane,
 // F8 for the link list, F10 and Alt for the action bar, Ctrl+Q.
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "app/app_fixture.h"
 #include "app/sample_guide.h"
@@ -23,6 +28,27 @@ protected:
         ASSERT_EQ(PaneLines(), kContentsLines);
         ASSERT_TRUE(PaneHasFocus());
     }
+    static QMenuBar* Bar() {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<QMainWindow*>(top)) return main->menuBar();
+        return nullptr;
+    }
+    // The id of the highlighted action-bar item, 0 when none is.
+    static USHORT HighlightedItem() {
+        QAction* active = Bar()->activeAction();
+        return active ? static_cast<USHORT>(active->data().toUInt()) : 0;
+    }
+    // The submenu on the screen, if one is.
+    static QMenu* OpenMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+    // Alt pressed and released alone, as the keyboard sends it.
+    void PressAlt() {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+        RunUntilIdle();
+    }
+
     SampleGuide sample_;
 };
 
@@ -42,6 +68,61 @@ TEST_F(KeyboardTest, TabKeepsTheFocusInThePane) {
     // The keys still work: Enter follows the cursor line.
     PressKey(Qt::Key_Return);
     EXPECT_EQ(PaneLines(), (std::vector<std::string>{"Beta page"}));
+}
+
+// F10, as the platform had it: the action bar is selected ("~File"
+// highlighted, nothing opened yet); the arrows move along it and open the
+// guide's menus; Esc closes the menu, then leaves the bar for the pane.
+TEST_F(KeyboardTest, F10SelectsTheActionBarAndTheArrowsOpenTheGuideMenus) {
+    StartWithSample();
+    PressKey(Qt::Key_F10);
+    EXPECT_EQ(HighlightedItem(), kFileMenu);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_EQ(PaneLines(), kContentsLines);
+
+    PressKey(Qt::Key_Right);
+    EXPECT_EQ(HighlightedItem(), kGuideMenu1);
+    PressKey(Qt::Key_Down);
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(OpenMenu()->title(), QStringLiteral("Topics"));
+    // Within the menu, Enter chooses: the guide's first choice, Alpha.
+    QTest::keyClick(OpenMenu(), Qt::Key_Return);
+    RunUntilIdle();
+    EXPECT_EQ(PaneLines(), kAlphaLines);
+    EXPECT_TRUE(PaneHasFocus());
+}
+
+TEST_F(KeyboardTest, EscLeavesTheActionBarWithoutGoingBack) {
+    StartWithSample();
+    PutCursorOnLine(0);
+    PressKey(Qt::Key_Return);
+    ASSERT_EQ(PaneLines(), kAlphaLines);
+    PressKey(Qt::Key_F10);
+    PressKey(Qt::Key_Down);
+    ASSERT_NE(OpenMenu(), nullptr);
+    QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+    RunUntilIdle();
+    EXPECT_EQ(OpenMenu(), nullptr);
+    PressKey(Qt::Key_Escape);
+    EXPECT_EQ(HighlightedItem(), 0);
+    EXPECT_TRUE(PaneHasFocus());
+    EXPECT_EQ(PaneLines(), kAlphaLines) << "Esc on the action bar is not Back";
+}
+
+TEST_F(KeyboardTest, ALoneAltSelectsTheActionBarAndAnotherLeavesIt) {
+    StartWithSample();
+    PressAlt();
+    EXPECT_EQ(HighlightedItem(), kFileMenu);
+    EXPECT_EQ(OpenMenu(), nullptr);
+    PressAlt();
+    EXPECT_EQ(HighlightedItem(), 0);
+    EXPECT_TRUE(PaneHasFocus());
+    // F10 a second time leaves the bar too.
+    PressKey(Qt::Key_F10);
+    ASSERT_EQ(HighlightedItem(), kFileMenu);
+    PressKey(Qt::Key_F10);
+    EXPECT_EQ(HighlightedItem(), 0);
+    EXPECT_TRUE(PaneHasFocus());
 }
 
 TEST_F(KeyboardTest, CtrlQEndsTheProgramAsClosingTheWindowDoes) {

@@ -2,6 +2,8 @@
 // each a window with its items. A submenu taken off a menu with
 // MM_REMOVEITEM stays alive and can be inserted again with its saved MENUITEM.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -327,6 +329,24 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// QMenuBar takes Alt pressed and released alone as the key that selects
+// it (the first item highlighted, nothing opened) and leaves it again; F10
+// is the platform's other key for that, so it plays the same key events to
+// the window's focus.
+void ToggleActionBarSelection(HWND frame) {
+    Window* w = Find(frame);
+    auto* main = w ? qobject_cast<QMainWindow*>(w->widget.data()) : nullptr;
+    if (!main || !Find(w->menu)) return;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* to = focus && focus->window() == main ? focus : main;
+    QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(to, &claim);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(to, &up);
 }
 
 }  // namespace pmlayer

@@ -163,6 +163,8 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar);
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The menu item with that id in the menu or its submenus: its attributes, or -1.
 LONG MenuItemAttributes(HWND menu, USHORT id);
+// F10: selects the frame's action bar as a lone Alt does, or leaves it.
+void ToggleActionBarSelection(HWND frame);
 
 // Frames (frame.cpp).
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
