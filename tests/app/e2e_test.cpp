@@ -78,8 +78,16 @@ TEST_F(ProgramTest, AGuideWhosePathHoldsASpaceOpensFromTheCommandLine) {
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }
 
+TEST_F(ProgramTest, AFileThatIsNoGuideIsNamedOnStandardErrorAndInTheDialogTitle) {
+    dir_.Write("junk.NG", Bytes{'M', 'Z', 0, 0});
+    const ShellRun run = StartAndClose(dir_.path(), "junk.NG",
+                                       {"Open a guide \u2014 junk.NG is not a guide file", "Tomelens"});
+    EXPECT_NE(run.output.find("tomelens: junk.NG is not a guide file\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
+}
+
 TEST_F(ProgramTest, WithoutAGuideTheDialogComesFirstAndClosingBothEndsIt) {
-    const ShellRun run = StartAndClose(dir_.path(), "not-there", {"Open a guide", "Tomelens"});
+    const ShellRun run = StartAndClose(dir_.path(), "", {"Open a guide", "Tomelens"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }
