@@ -1,5 +1,5 @@
-// Any bytes as the program's first argument: the name tests, and what the
-// name stands for in a small folder of guides.
+// Any bytes as the program's first argument: the name tests, what the name
+// stands for in a small folder of guides, and why it would not open.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +10,7 @@
 #include "runtime/command_line_name.h"
 #include "runtime/directory_search.h"
 #include "runtime/file_names.h"
+#include "view/open_failure.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -51,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
 
     std::string inFolder = folder + "/" + std::string(word);
     CommandLineName name = ExamineCommandLineName(inFolder);
+    // Why it would not open: a known reason, or none for a guide.
+    if (inFolder.find('\0') == std::string::npos) {
+        const std::string_view why = WhyNoGuide(inFolder);
+        if (!why.empty() && why != kNotFound && why != kCannotBeRead && why != kNotAGuide) std::abort();
+    }
     if (name.kind == CommandLineNameKind::kNothing) {
         if (!name.path.empty()) std::abort();
         return 0;
