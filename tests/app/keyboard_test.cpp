@@ -92,6 +92,35 @@ TEST_F(KeyboardTest, F10SelectsTheActionBarAndTheArrowsOpenTheGuideMenus) {
     EXPECT_TRUE(PaneHasFocus());
 }
 
+// What the reader sees: the selected item is drawn in the highlight colour,
+// though no menu is open.
+TEST_F(KeyboardTest, TheSelectedActionBarItemIsHighlighted) {
+    StartWithSample();
+    QMenuBar* bar = Bar();
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    // The pixels of an item's rectangle in the highlight colour.
+    const auto highlighted = [&](USHORT id) {
+        for (QAction* action : bar->actions()) {
+            if (action->data().toUInt() != id) continue;
+            const QRect r = bar->actionGeometry(action);
+            const QImage image = bar->grab(r).toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == highlight;
+            return count;
+        }
+        ADD_FAILURE() << "no item " << id;
+        return 0;
+    };
+    EXPECT_EQ(highlighted(kFileMenu), 0);
+    PressKey(Qt::Key_F10);
+    EXPECT_GT(highlighted(kFileMenu), 100);
+    EXPECT_EQ(highlighted(kGuideMenu1), 0);
+    PressKey(Qt::Key_Right);
+    EXPECT_EQ(highlighted(kFileMenu), 0);
+    EXPECT_GT(highlighted(kGuideMenu1), 100);
+}
+
 TEST_F(KeyboardTest, EscLeavesTheActionBarWithoutGoingBack) {
     StartWithSample();
     PutCursorOnLine(0);

@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include "platform/core/layer.h"
 
@@ -28,6 +30,27 @@ struct MenuState : ControlState {
 };
 
 MenuState* StateOf(HWND hwnd) { return StateOfKind<MenuState>(hwnd, Kind::Menu); }
+
+// The application's style, except that an item of a selected action bar
+// (F10 or Alt pressed alone: the bar has the focus) is drawn highlighted
+// as an open one is; the style draws the highlight only under an open menu.
+class ActionBarStyle : public QProxyStyle {
+public:
+    ActionBarStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 HWND ActionBarOf(HWND menu) {
     for (int depth = 0; depth < 64 && menu; ++depth) {
@@ -190,6 +213,9 @@ HWND CreateMenuWindow(HWND owner, bool actionBar) {
     if (actionBar) {
         auto* bar = new QMenuBar;
         bar->setNativeMenuBar(false);
+        auto* style = new ActionBarStyle;
+        style->setParent(bar);
+        bar->setStyle(style);
         QObject::connect(bar, &QMenuBar::hovered, bar, [hwnd](QAction* a) {
             if (a) SendMenuSelect(hwnd, static_cast<USHORT>(a->data().toUInt()), false);
         });
