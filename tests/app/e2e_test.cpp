@@ -141,7 +141,9 @@ TEST_F(ProgramTest, WhenTheXServerGoesTheProgramEndsSilentlyWithExitCodeZero) {
         "cd " + Quoted(dir_.path()) + " || exit 1; Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24"
         " 3>display >/dev/null 2>&1 & xpid=$!; for i in $(seq 100); do [ -s display ] && break; sleep 0.1; done; "
         "export DISPLAY=:$(cat display); "
-        "XDG_RUNTIME_DIR=$PWD QT_QPA_PLATFORM=xcb timeout 60 " + Quoted(TOMELENS_PROGRAM) + " sample.ng >output 2>&1 & pid=$!; " +
+        // As StartAndClose: the X keyboard library trips the strict string checks.
+        "XDG_RUNTIME_DIR=$PWD QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" "
+        "timeout 60 " + Quoted(TOMELENS_PROGRAM) + " sample.ng >output 2>&1 & pid=$!; " +
         Quoted(X_CLOSE_WINDOW) + " 'Server goes' 30000 wait || echo 'no window'; "
         "kill $xpid; wait $pid; echo \"exit=$?\"; cat output";
     const ShellRun run = RunShell("sh -c " + Quoted(script));
