@@ -3,6 +3,7 @@
 #include "app/client_window.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "options/support_files.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"
@@ -29,8 +30,9 @@ constexpr PCSZ kProgramTitle = "Tomelens";
 void InitProgramModules(int argc, const char* const* argv) {
     InitHeap();
     InitGuideReader();
-    // The paths of the profile and the help library, the search text and
-    // its options, and the chosen font are set up here once they exist.
+    LocateSupportFiles();
+    // The search text and its options, and the chosen font are set up here
+    // once they exist.
     InitHistory();
     InitEntryRender();
     InitGuideMenus();
