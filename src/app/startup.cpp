@@ -6,6 +6,7 @@
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"
+#include "search/entry_search.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/history.h"
@@ -31,6 +32,7 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitGuideReader();
     // The paths of the profile and the help library, the search text and
     // its options, and the chosen font are set up here once they exist.
+    InitEntrySearch();
     InitHistory();
     InitEntryRender();
     InitGuideMenus();
