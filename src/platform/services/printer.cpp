@@ -122,6 +122,15 @@ std::size_t WriteAll(int fd, std::string_view bytes) {
     return done;
 }
 
+// The spooler gets text: line ends and tabs stay the control characters
+// they are, every other byte becomes the character code page 437 shows.
+void AppendPrintedForm(std::string& out, char b) {
+    if (b == '\r' || b == '\n' || b == '\t')
+        out.push_back(b);
+    else
+        AppendCp437AsUtf8(out, std::string_view(&b, 1));
+}
+
 }  // namespace
 
 HPRINTER PrnOpen() {
@@ -140,7 +149,7 @@ ULONG PrnWrite(HPRINTER printer, const void* bytes, ULONG count) {
     if (!job->toUtf8) return static_cast<ULONG>(WriteAll(job->fd, text));
     std::string utf8;
     utf8.reserve(text.size() * 2);
-    AppendCp437AsUtf8(utf8, text);
+    for (char b : text) AppendPrintedForm(utf8, b);
     const std::size_t sent = WriteAll(job->fd, utf8);
     if (sent == utf8.size()) return count;
     // Cut short: the count of code page 437 bytes whose whole form went out.
@@ -149,7 +158,7 @@ ULONG PrnWrite(HPRINTER printer, const void* bytes, ULONG count) {
     std::string one;
     for (char b : text) {
         one.clear();
-        AppendCp437AsUtf8(one, std::string_view(&b, 1));
+        AppendPrintedForm(one, b);
         if (covered + one.size() > sent) break;
         covered += one.size();
         ++taken;
