@@ -64,8 +64,8 @@ void Back(HWND, MPARAM) { GoBack(); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
 void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
 
-// Commands whose actions come with their own code (fonts,
-// colours, options, help); until then they are known and do nothing.
+// Commands whose actions come with their own code (fonts, colours, options,
+// help); until then they are known and do nothing.
 void NotYetAvailable(HWND, MPARAM) {}
 
 constexpr CommandRow kCommands[] = {
