@@ -7,6 +7,7 @@
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"
+#include "search/entry_search.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/history.h"
@@ -31,8 +32,8 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitHeap();
     InitGuideReader();
     LocateSupportFiles();
-    // The search text and its options, and the chosen font are set up here
-    // once they exist.
+    InitEntrySearch();
+    // The chosen font is set up here once it exists.
     InitHistory();
     InitEntryRender();
     InitGuideMenus();

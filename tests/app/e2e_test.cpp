@@ -1,6 +1,6 @@
 // The built program as a user starts it, on a virtual X display: it shows
-// its window, closes when the window is asked to close, and always ends
-// with exit code 0.
+// its window, answers keys typed at it (xdotool), closes when the window is
+// asked to close, and always ends with exit code 0.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -52,6 +52,31 @@ ShellRun StartAndClose(const std::string& directory, const std::string& args,
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
 
+// Starts the viewer in `directory` with `args` on a fresh virtual display,
+// waits for its window titled `title`, gives it the keyboard focus (there is
+// no window manager to do it) and runs the shell commands `drive` (which use
+// xdotool; $W is the window), then closes the window. Prints "exit=...".
+ShellRun StartDriveAndClose(const std::string& directory, const std::string& args,
+                            const std::string& title, const std::string& drive) {
+    const std::string script =
+        "cd " + Quoted(directory) + " || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" " +
+        "timeout 60 " + Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; " +
+        "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
+        "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; " + drive + "; " +
+        Quoted(X_CLOSE_WINDOW) + " " + Quoted(title) + " 30000 || kill $pid; wait $pid; echo \"exit=$?\"";
+    return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -81,6 +106,38 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
                              Quoted(TOMELENS_PROGRAM) + " sample.ng");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
+}
+
+// Keys only, as a user at the keyboard: mark a line, write it to
+// "Tomelens.tmp", step to the next entry and append its line, then search a
+// word and find its second occurrence, which is written out in turn.
+TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
+    GuideBuilder g;
+    g.Title("Keys guide");
+    g.AddShort({{"Page", GuideBuilder::Ref(1)}});
+    g.AddLong({"Line one of A", "Needle x needle y"});
+    g.AddLong({"Line of B"});
+    g.Next(1, GuideBuilder::Ref(2)).Previous(2, GuideBuilder::Ref(1));
+    dir_.Write("keys.ng", g.Build());
+    // Each step waits until the file holds what it should (or gives up) and
+    // keeps a copy; the keys after it queue behind it in the program anyway.
+    const std::string drive =
+        "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
+        "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
+        "xdotool key Return shift+End alt+c; snap 'Line one of A' step1; "
+        "xdotool key KP_Add shift+End alt+a; snap 'Line one of ALine of B' step2; "
+        "xdotool key KP_Subtract F3; "
+        "D=$(timeout 30 xdotool search --sync --onlyvisible --name '^Search$' | head -n 1); "
+        "xdotool windowfocus --sync \"$D\" type needle; xdotool key Return; "
+        "i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name '^Search$' >/dev/null; do "
+        "sleep 0.05; i=$((i+1)); done; "
+        "xdotool windowfocus --sync \"$W\" key F4 alt+c; snap needle step3";
+    const ShellRun run = StartDriveAndClose(dir_.path(), "keys.ng", "Keys guide", drive);
+    EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
+    EXPECT_EQ(FileText(dir_.File("step1")), "Line one of A");
+    EXPECT_EQ(FileText(dir_.File("step2")), "Line one of ALine of B");
+    // "Needle" is the first occurrence, found by the search itself.
+    EXPECT_EQ(FileText(dir_.File("step3")), "needle");
 }
 
 }  // namespace
