@@ -57,14 +57,14 @@ inline constexpr USHORT HLPM_MENU = 2;    // help asked for a menu item
 
 inline constexpr ULONG HMERR_NO_LIBRARY = 0x1001;      // the library is missing or unreadable
 inline constexpr ULONG HMERR_DAMAGED_LIBRARY = 0x1002; // the library is not a sound help library
-inline constexpr ULONG HMERR_NO_HELP_TABLE = 0x1003;   // the help table named is not registered
-inline constexpr ULONG HMERR_BAD_INIT = 0x1004;        // no HELPINIT, or one too small
-inline constexpr ULONG HMERR_NO_PANEL = 0x1005;        // no such panel, or none to show
+inline constexpr ULONG HMERR_BAD_INIT = 0x1003;        // no HELPINIT, or one too small
+inline constexpr ULONG HMERR_NO_PANEL = 0x1004;        // no such panel, or none to show
 
 // ---- Calls ------------------------------------------------------------------------
 // Reads the library named in the record and returns the help instance, or
 // NULLHANDLE (with ulReturnCode set) when the library is missing,
-// unreadable or damaged, or the help table named is not registered.
+// unreadable or damaged. The help table is looked up when help is asked
+// for: a table not registered gives no help for controls and menu items.
 HWND WinCreateHelpInstance(HAB hab, HELPINIT* phinitHMInitStructure);
 BOOL WinDestroyHelpInstance(HWND hwndHelpInstance);
 // Ties the window (and every window inside it) to the instance; a null

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -31,7 +32,7 @@ struct HelpInstanceState : ControlState {
     QString title;               // of the help window
     bool showPanelIds = false;
     HMODULE tableModule = NULLHANDLE;
-    std::vector<HelpRow> rows;
+    ULONG tableId = 0;           // the help table's resource id; 0 for none
     QPointer<HelpWindow> window; // made when the first panel is shown
 
     ~HelpInstanceState() override { delete window.data(); }
@@ -111,12 +112,15 @@ HWND ActiveTiedWindow(HWND instance) {
     return NULLHANDLE;
 }
 
-const HelpRow* RowOf(const HelpInstanceState& s, HWND tied) {
+// The help table is read when help is asked for, so the program may
+// register its resources before or after it makes the instance.
+std::optional<HelpRow> RowOf(const HelpInstanceState& s, HWND tied) {
     const Window* top = Find(TopWindowOf(tied));
-    if (!top) return nullptr;
-    for (const HelpRow& row : s.rows)
-        if (row.window == top->id) return &row;
-    return nullptr;
+    const std::vector<USHORT>* table = s.tableId ? FindHelpTable(s.tableModule, s.tableId) : nullptr;
+    if (!top || !table) return std::nullopt;
+    for (const HelpRow& row : ReadHelpRows(*table))
+        if (row.window == top->id) return row;
+    return std::nullopt;
 }
 
 bool DisplayPanel(HelpInstanceState& s, USHORT panel) {
@@ -130,7 +134,7 @@ bool ContextHelp(HWND from, USHORT item, USHORT context) {
     HWND tied = NULLHANDLE, instance = NULLHANDLE;
     if (!TiedWindow(from, &tied, &instance)) return false;
     HelpInstanceState* s = StateOf(instance);
-    const HelpRow* row = RowOf(*s, from);
+    const std::optional<HelpRow> row = RowOf(*s, from);
     if (!row) return false;
     const HelpRow found = *row;
     if (const USHORT panel = SubtablePanel(s->tableModule, found.subtable, item))
@@ -197,7 +201,7 @@ MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (SHORT1FROMMP(mp2) != HM_RESOURCEID) return HMERR_NO_PANEL;
             return DisplayPanel(*s, SHORT1FROMMP(mp1)) ? 0 : HMERR_NO_PANEL;
         case HM_EXT_HELP: {
-            const HelpRow* row = RowOf(*s, ActiveTiedWindow(hwnd));
+            const std::optional<HelpRow> row = RowOf(*s, ActiveTiedWindow(hwnd));
             return row && DisplayPanel(*s, row->extPanel) ? 0 : HMERR_NO_PANEL;
         }
         case HM_KEYS_HELP: {
@@ -274,17 +278,8 @@ HWND WinCreateHelpInstance(HAB, HELPINIT* init) {
     state->title = ToQString(SafeString(init->pszHelpWindowTitle));
     state->showPanelIds = init->usShowPanelId == CMIC_SHOW_PANEL_ID;
     state->tableModule = init->hmodHelpTableModule;
-    if (init->phtHelpTable != 0) {
-        const std::vector<USHORT>* table =
-            (init->phtHelpTable >> 16) == kSubtableByResource
-                ? FindHelpTable(init->hmodHelpTableModule, init->phtHelpTable & 0xFFFF)
-                : nullptr;
-        if (!table) {
-            init->ulReturnCode = HMERR_NO_HELP_TABLE;
-            return NULLHANDLE;
-        }
-        state->rows = ReadHelpRows(*table);
-    }
+    // Only a table named by resource id is offered.
+    if ((init->phtHelpTable >> 16) == kSubtableByResource) state->tableId = init->phtHelpTable & 0xFFFF;
 
     auto record = std::make_unique<Window>();
     record->kind = Kind::HelpInstance;

@@ -262,10 +262,15 @@ bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-// Esc goes back, and closes the window when there is nothing to go back to.
+// Esc goes back, and closes the window when there is nothing to go back to;
+// F11 shows the index here as in the program.
 void HelpWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (!Back()) close();
+        return;
+    }
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+        ShowIndex();
         return;
     }
     if (event->key() == Qt::Key_Left && event->modifiers() == Qt::AltModifier) {
