@@ -245,9 +245,12 @@ bool HelpKey(QObject* target, int qtKey, Qt::KeyboardModifiers mods, bool act) {
 }
 
 void HelpRequested(HWND hwnd) {
-    // The focused control, when it is in the window that asks (a BS_HELP
-    // button leaves the focus where it was); else the window itself.
-    HWND from = WinQueryFocus(HWND_DESKTOP);
+    // The control with the focus in the window that asks (a BS_HELP button
+    // leaves the focus where it was), whether or not that window is active
+    // just now; else the window itself.
+    const Window* top = Find(TopWindowOf(hwnd));
+    QWidget* focus = top && top->widget ? top->widget->focusWidget() : nullptr;
+    HWND from = focus ? HwndOfWidget(focus) : NULLHANDLE;
     if (!from || TopWindowOf(from) != TopWindowOf(hwnd)) from = hwnd;
     if (const Window* w = Find(from)) ContextHelp(from, w->id, HLPM_WINDOW);
 }
