@@ -35,13 +35,18 @@ std::string Quoted(const std::string& s) {
     return q + "'";
 }
 
-// Starts the viewer in `directory` with `args` on a fresh virtual display, closes the
-// windows with these titles one after the other as a window manager's close
-// button would, and prints what happened as "closed=... exit=...". The
-// program uses the display, whatever the tests around it use.
+// Starts the viewer in `directory` with `args` on a fresh virtual display,
+// presses `key` (if any) once the window titled like the last of `titles`
+// is up, closes the windows with these titles one after the other as a
+// window manager's close button would, and prints what happened as
+// "closed=... exit=...". The program uses the display, whatever the tests
+// around it use.
 ShellRun StartAndClose(const std::string& directory, const std::string& args,
-                       const std::vector<std::string>& titles) {
+                       const std::vector<std::string>& titles, const std::string& key = "") {
     std::string closes;
+    if (!key.empty() && !titles.empty())
+        closes = "timeout 30 xdotool search --sync --onlyvisible --name " + Quoted(titles.back()) +
+                 " >/dev/null; sleep 1; xdotool key " + Quoted(key) + "; ";
     for (const std::string& title : titles)
         closes += "\"$X\" " + Quoted(title) + " 30000 || closed=1; ";
     const std::string script =
@@ -70,6 +75,15 @@ TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
 
 TEST_F(ProgramTest, WithoutAGuideTheDialogComesFirstAndClosingBothEndsIt) {
     const ShellRun run = StartAndClose(dir_.path(), "not-there", {"Open a guide", "Tomelens"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
+}
+
+TEST_F(ProgramTest, F1OpensTheHelpWindowBesideTheViewer) {
+    dir_.Write("sample.ng", MakeSampleGuide("Guide with help").builder.Build());
+    // The help library the build put beside the program is found there.
+    const ShellRun run =
+        StartAndClose(dir_.path(), "sample.ng", {"Tomelens Help Window", "Guide with help"}, "F1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }
