@@ -2,6 +2,10 @@
 
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
+#include "options/colour_dialog.h"
+#include "options/font_dialog.h"
+#include "options/font_list.h"
+#include "options/options_profile.h"
 #include "resources/resource_ids.h"
 #include "view/guide_menu_table.h"
 #include "view/navigation.h"
@@ -45,6 +49,21 @@ void Back(HWND, MPARAM) { GoBack(); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
 void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
 
+void Fonts(HWND client, MPARAM) {
+    if (RunFontDialog(client) == kDialogConfirmed) ApplyFont(TextPaneWindow);
+}
+
+void Colours(HWND client, MPARAM) {
+    if (RunColourDialog(client) != kDialogConfirmed) return;
+    WinSendMsg(TextPaneWindow, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
+    WinSendMsg(TextPaneWindow, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
+}
+
+// Not reported either way.
+void SaveOptionsCommand(HWND client, MPARAM) {
+    SaveOptions(WinQueryAnchorBlock(client), CurrentOptions);
+}
+
 // Commands whose actions come with their own code (search, output, fonts,
 // colours, options, help); until then they are known and do nothing.
 void NotYetAvailable(HWND, MPARAM) {}
@@ -59,9 +78,9 @@ constexpr CommandRow kCommands[] = {
     {kCmdPrint, NotYetAvailable},         // marked text to the printer
     {kCmdCopyToFile, NotYetAvailable},    // marked text to the output file
     {kCmdAppendToFile, NotYetAvailable},  // marked text added to the output file
-    {kCmdFonts, NotYetAvailable},         // font dialog
-    {kCmdColors, NotYetAvailable},        // colour dialog
-    {kCmdSaveOptions, NotYetAvailable},   // options to the profile
+    {kCmdFonts, Fonts},
+    {kCmdColors, Colours},
+    {kCmdSaveOptions, SaveOptionsCommand},
     {kCmdExpand, Expand},
     {kCmdExpandKey, Expand},
     {kCmdBack, Back},

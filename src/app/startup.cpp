@@ -3,6 +3,7 @@
 #include "app/client_window.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "options/font_list.h"
 #include "options/support_files.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
@@ -31,8 +32,8 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitHeap();
     InitGuideReader();
     LocateSupportFiles();
-    // The search text and its options, and the chosen font are set up here
-    // once they exist.
+    // The search text and its options are set up here once they exist.
+    InitFontSelection();
     InitHistory();
     InitEntryRender();
     InitGuideMenus();

@@ -8,10 +8,12 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/startup.h"
 #include "guide/guide_reader.h"
+#include "options/support_files.h"
 #include "resources/resource_ids.h"
 #include "runtime/current_directory.h"
 #include "view/viewer_handles.h"
@@ -38,6 +40,10 @@ void AppFixture::SetUp() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     savedDirectory_ = RtCurrentDirectory();
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    // The program's profile is the fixture's own, never one beside the test
+    // binary: the search runs now, and start-up keeps what it found.
+    LocateSupportFiles();
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
 }
 
 void AppFixture::TearDown() {
