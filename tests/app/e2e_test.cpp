@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/sample_guide.h"
+#include "options/options_profile.h"
+#include "options/support_files.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -52,6 +54,18 @@ ShellRun StartAndClose(const std::string& directory, const std::string& args,
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
 
+// Runs `body` in `directory` on a fresh virtual display, with $P the viewer
+// (started as StartAndClose starts it, by "start ARGS"), $X the closer and
+// $D the window driver of the tests.
+ShellRun OnDisplay(const std::string& directory, const std::string& body) {
+    const std::string script =
+        "cd " + Quoted(directory) + " && P=" + Quoted(TOMELENS_PROGRAM) + " X=" +
+        Quoted(X_CLOSE_WINDOW) + " D=" + Quoted(X_DRIVE_WINDOW) +
+        "; start() { QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" "
+        "timeout 60 \"$P\" \"$@\" & pid=$!; }; " + body;
+    return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
+}
+
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -81,6 +95,39 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
                              Quoted(TOMELENS_PROGRAM) + " sample.ng");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
+}
+
+// F6, the colours picked with the keys, Set, Ctrl+V, and the next start
+// shows them: yellow text on dark blue, read from the screen.
+TEST_F(ProgramTest, ColoursPickedWithTheKeysAndSavedComeBackAtTheNextStart) {
+    dir_.Write("sample.ng", MakeSampleGuide("Colour guide").builder.Build());
+    // The profile is the one in the current directory, not one beside the program.
+    dir_.Write("MOSS.INI", {});
+    const std::string down5 = "Down Down Down Down Down";
+    const ShellRun run = OnDisplay(
+        dir_.path(),
+        "W='Colour guide'; start sample.ng; "
+        "\"$D\" \"$W\" keys F6; "
+        // Foreground from "Neutral" 5 down to "Yellow", background from
+        // "Background" 5 down to "Dark Blue", then Tab to "Set" and Enter.
+        "\"$D\" 'Colors available' keys " + down5 + " Tab " + down5 + " Tab Return; "
+        "\"$D\" \"$W\" keys ctrl+v; "
+        "\"$X\" \"$W\" 30000; wait $pid; echo \"first=$?\"; "
+        "start sample.ng; "
+        "size=$(\"$D\" \"$W\" size); w=${size% *}; h=${size#* }; "
+        "echo \"background=$(\"$D\" \"$W\" pixel $((w - 60)) $((h / 2)))\"; "
+        "\"$D\" \"$W\" has 255 255 0 0 0 300 120; echo \"yellow=$?\"; "
+        "\"$X\" \"$W\" 30000; wait $pid; echo \"second=$?\"");
+    EXPECT_NE(run.output.find("first=0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("background=0 0 128\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("yellow=0\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("second=0\n"), std::string::npos) << run.output;
+
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
+    OptionsRecord stored{};
+    ReadOptions(NULLHANDLE, &stored);
+    EXPECT_EQ(stored.foreground, 6);  // "Yellow"
+    EXPECT_EQ(stored.background, 9);  // "Dark Blue"
 }
 
 }  // namespace
