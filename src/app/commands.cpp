@@ -6,7 +6,11 @@
 #include "options/font_dialog.h"
 #include "options/font_list.h"
 #include "options/options_profile.h"
+#include "output/output_commands.h"
+#include "output/selection.h"
 #include "resources/resource_ids.h"
+#include "search/entry_search.h"
+#include "search/find_dialog.h"
 #include "view/guide_menu_table.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
@@ -44,6 +48,21 @@ void OpenGuide(HWND client, MPARAM) {
     EnableGuideButtons(client);
 }
 
+HWND TextPaneOf(HWND client) { return WinWindowFromID(client, kTextPaneId); }
+
+// Search: the marked text may become the search text, then the dialog; a
+// confirmed dialog searches at once.
+void Search(HWND client, MPARAM) {
+    TakeSelectionAsSearchText(TextPaneOf(client));
+    if (RunSearchDialog(client) == kDialogConfirmed) RunSearch(TextPaneOf(client));
+}
+
+void SearchNext(HWND client, MPARAM) { RunSearch(TextPaneOf(client)); }
+void Copy(HWND client, MPARAM) { CopySelectionToClipboard(TextPaneOf(client)); }
+void Print(HWND client, MPARAM) { PrintSelection(TextPaneOf(client)); }
+void CopyToFile(HWND client, MPARAM) { CopySelectionToFile(TextPaneOf(client)); }
+void AppendToFile(HWND client, MPARAM) { AppendSelectionToFile(TextPaneOf(client)); }
+
 void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
@@ -64,20 +83,20 @@ void SaveOptionsCommand(HWND client, MPARAM) {
     SaveOptions(WinQueryAnchorBlock(client), CurrentOptions);
 }
 
-// Commands whose actions come with their own code (search, output, fonts,
-// colours, options, help); until then they are known and do nothing.
+// Commands whose actions come with their own code (help); until then they
+// are known and do nothing.
 void NotYetAvailable(HWND, MPARAM) {}
 
 constexpr CommandRow kCommands[] = {
     {kCmdStartupGuide, StartupGuide},
     {kCmdOpen, OpenGuide},
-    {kCmdSearch, NotYetAvailable},        // search dialog, then the search
-    {kCmdSearchKey, NotYetAvailable},     // the same as kCmdSearch
-    {kCmdSearchNext, NotYetAvailable},    // search again
-    {kCmdCopy, NotYetAvailable},          // marked text to the clipboard
-    {kCmdPrint, NotYetAvailable},         // marked text to the printer
-    {kCmdCopyToFile, NotYetAvailable},    // marked text to the output file
-    {kCmdAppendToFile, NotYetAvailable},  // marked text added to the output file
+    {kCmdSearch, Search},
+    {kCmdSearchKey, Search},
+    {kCmdSearchNext, SearchNext},
+    {kCmdCopy, Copy},
+    {kCmdPrint, Print},
+    {kCmdCopyToFile, CopyToFile},
+    {kCmdAppendToFile, AppendToFile},
     {kCmdFonts, Fonts},
     {kCmdColors, Colours},
     {kCmdSaveOptions, SaveOptionsCommand},

@@ -8,6 +8,7 @@
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"
+#include "search/entry_search.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/history.h"
@@ -32,7 +33,7 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitHeap();
     InitGuideReader();
     LocateSupportFiles();
-    // The search text and its options are set up here once they exist.
+    InitEntrySearch();
     InitFontSelection();
     InitHistory();
     InitEntryRender();

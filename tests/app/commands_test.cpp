@@ -139,8 +139,7 @@ TEST_F(CommandsTest, CommandsStillToComeAreKnownAndChangeNothing) {
     ExpandLine(0);
     const std::string pane = PaneText();
     const std::vector<ListItem> links = LinkItems();
-    for (USHORT id : {kCmdSearch, kCmdSearchKey, kCmdSearchNext, kCmdCopy, kCmdPrint,
-                      kCmdCopyToFile, kCmdAppendToFile, kCmdHelpForHelp, kCmdExtendedHelp, kCmdKeysHelp, kCmdHelpIndex,
+    for (USHORT id : {kCmdHelpForHelp, kCmdExtendedHelp, kCmdKeysHelp, kCmdHelpIndex,
                       kCmdProductInfo}) {
         EXPECT_EQ(WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(id, 0), 0), 0u) << id;
         RunUntilIdle();

@@ -1,6 +1,6 @@
 // The built program as a user starts it, on a virtual X display: it shows
-// its window, closes when the window is asked to close, and always ends
-// with exit code 0.
+// its window, answers keys typed at it (xdotool), closes when the window is
+// asked to close, and always ends with exit code 0.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -54,16 +54,29 @@ ShellRun StartAndClose(const std::string& directory, const std::string& args,
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
 
-// Runs `body` in `directory` on a fresh virtual display, with $P the viewer
-// (started as StartAndClose starts it, by "start ARGS"), $X the closer and
-// $D the window driver of the tests.
-ShellRun OnDisplay(const std::string& directory, const std::string& body) {
+// Starts the viewer in `directory` with `args` on a fresh virtual display,
+// waits for its window titled `title`, gives it the keyboard focus (there is
+// no window manager to do it) and runs the shell commands `drive` (which use
+// xdotool; $W is the window), then closes the window. Prints "exit=...".
+ShellRun StartDriveAndClose(const std::string& directory, const std::string& args,
+                            const std::string& title, const std::string& drive) {
     const std::string script =
-        "cd " + Quoted(directory) + " && P=" + Quoted(TOMELENS_PROGRAM) + " X=" +
-        Quoted(X_CLOSE_WINDOW) + " D=" + Quoted(X_DRIVE_WINDOW) +
-        "; start() { QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" "
-        "timeout 60 \"$P\" \"$@\" & pid=$!; }; " + body;
+        "cd " + Quoted(directory) + " || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" " +
+        "timeout 60 " + Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; " +
+        "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
+        "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; " + drive + "; " +
+        Quoted(X_CLOSE_WINDOW) + " " + Quoted(title) + " 30000 || kill $pid; wait $pid; echo \"exit=$?\"";
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -97,6 +110,38 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
     EXPECT_EQ(run.output, "");
 }
 
+// Keys only, as a user at the keyboard: mark a line, write it to
+// "Tomelens.tmp", step to the next entry and append its line, then search a
+// word and find its second occurrence, which is written out in turn.
+TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
+    GuideBuilder g;
+    g.Title("Keys guide");
+    g.AddShort({{"Page", GuideBuilder::Ref(1)}});
+    g.AddLong({"Line one of A", "Needle x needle y"});
+    g.AddLong({"Line of B"});
+    g.Next(1, GuideBuilder::Ref(2)).Previous(2, GuideBuilder::Ref(1));
+    dir_.Write("keys.ng", g.Build());
+    // Each step waits until the file holds what it should (or gives up) and
+    // keeps a copy; the keys after it queue behind it in the program anyway.
+    const std::string drive =
+        "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
+        "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
+        "xdotool key Return shift+End alt+c; snap 'Line one of A' step1; "
+        "xdotool key KP_Add shift+End alt+a; snap 'Line one of ALine of B' step2; "
+        "xdotool key KP_Subtract F3; "
+        "D=$(timeout 30 xdotool search --sync --onlyvisible --name '^Search$' | head -n 1); "
+        "xdotool windowfocus --sync \"$D\" type needle; xdotool key Return; "
+        "i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name '^Search$' >/dev/null; do "
+        "sleep 0.05; i=$((i+1)); done; "
+        "xdotool windowfocus --sync \"$W\" key F4 alt+c; snap needle step3";
+    const ShellRun run = StartDriveAndClose(dir_.path(), "keys.ng", "Keys guide", drive);
+    EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
+    EXPECT_EQ(FileText(dir_.File("step1")), "Line one of A");
+    EXPECT_EQ(FileText(dir_.File("step2")), "Line one of ALine of B");
+    // "Needle" is the first occurrence, found by the search itself.
+    EXPECT_EQ(FileText(dir_.File("step3")), "needle");
+}
+
 // F6, the colours picked with the keys, Set, Ctrl+V, and the next start
 // shows them: yellow text on dark blue, read from the screen.
 TEST_F(ProgramTest, ColoursPickedWithTheKeysAndSavedComeBackAtTheNextStart) {
@@ -104,24 +149,27 @@ TEST_F(ProgramTest, ColoursPickedWithTheKeysAndSavedComeBackAtTheNextStart) {
     // The profile is the one in the current directory, not one beside the program.
     dir_.Write("MOSS.INI", {});
     const std::string down5 = "Down Down Down Down Down";
-    const ShellRun run = OnDisplay(
-        dir_.path(),
-        "W='Colour guide'; start sample.ng; "
-        "\"$D\" \"$W\" keys F6; "
-        // Foreground from "Neutral" 5 down to "Yellow", background from
-        // "Background" 5 down to "Dark Blue", then Tab to "Set" and Enter.
-        "\"$D\" 'Colors available' keys " + down5 + " Tab " + down5 + " Tab Return; "
-        "\"$D\" \"$W\" keys ctrl+v; "
-        "\"$X\" \"$W\" 30000; wait $pid; echo \"first=$?\"; "
-        "start sample.ng; "
-        "size=$(\"$D\" \"$W\" size); w=${size% *}; h=${size#* }; "
-        "echo \"background=$(\"$D\" \"$W\" pixel $((w - 60)) $((h / 2)))\"; "
-        "\"$D\" \"$W\" has 255 255 0 0 0 300 120; echo \"yellow=$?\"; "
-        "\"$X\" \"$W\" 30000; wait $pid; echo \"second=$?\"");
-    EXPECT_NE(run.output.find("first=0\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("background=0 0 128\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("yellow=0\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("second=0\n"), std::string::npos) << run.output;
+    // Foreground from "Neutral" 5 down to "Yellow", background from
+    // "Background" 5 down to "Dark Blue", then Tab to "Set" and Enter.
+    const std::string pick =
+        "xdotool key F6; "
+        "C=$(timeout 30 xdotool search --sync --onlyvisible --name '^Colors available$' | head -n 1); "
+        "xdotool windowfocus --sync \"$C\" key " + down5 + " Tab " + down5 + " Tab Return; "
+        "i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name '^Colors available$' >/dev/null; do "
+        "sleep 0.05; i=$((i+1)); done; "
+        "xdotool windowfocus --sync \"$W\" key ctrl+v";
+    const ShellRun first = StartDriveAndClose(dir_.path(), "sample.ng", "Colour guide", pick);
+    EXPECT_TRUE(EndsWith(first.output, "exit=0\n")) << first.output;
+
+    const std::string look =
+        "P=" + Quoted(X_WINDOW_PIXELS) + "; T='Colour guide'; "
+        "size=$(\"$P\" \"$T\" size); w=${size% *}; h=${size#* }; "
+        "echo \"background=$(\"$P\" \"$T\" pixel $((w - 60)) $((h / 2)))\"; "
+        "\"$P\" \"$T\" has 255 255 0 0 0 300 120; echo \"yellow=$?\"";
+    const ShellRun second = StartDriveAndClose(dir_.path(), "sample.ng", "Colour guide", look);
+    EXPECT_TRUE(EndsWith(second.output, "exit=0\n")) << second.output;
+    EXPECT_NE(second.output.find("background=0 0 128\n"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("yellow=0\n"), std::string::npos) << second.output;
 
     std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
     OptionsRecord stored{};

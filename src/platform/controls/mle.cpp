@@ -4,8 +4,6 @@
 // one, and so does a line end (a block separator), exactly as the program
 // counts them. Imports and exports convert between the program's bytes
 // (code page 437, lines ending in LF or in CR LF by the form) and Unicode.
-#include <QApplication>
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -17,6 +15,7 @@
 
 #include "runtime/cp437.h"
 #include "platform/core/layer.h"
+#include "platform/services/clipboard.h"
 #include "platform/services/logical_font.h"
 
 namespace pmlayer {
@@ -346,14 +345,14 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (!c.hasSelection()) return 0;
             QString text = c.selectedText();
             text.replace(kParagraph, QLatin1Char('\n'));
-            QApplication::clipboard()->setText(text);
+            PutClipboardText(text);
             if (msg == MLM_CUT && !e->isReadOnly()) RemoveRange(*e, c.selectionStart(), c.selectionEnd());
             return TRUE;
         }
         case MLM_PASTE: {
             if (e->isReadOnly()) return 0;
             QTextCursor c = e->textCursor();
-            c.insertText(QApplication::clipboard()->text());
+            c.insertText(ClipboardText());
             e->setTextCursor(c);
             return TRUE;
         }

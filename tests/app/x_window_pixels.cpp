@@ -1,15 +1,13 @@
-// Test-only X client: types keys into a top-level window, or reads what it
-// shows, as a user at the display would. Waits for the window (with that
-// title) to show first. Exit code 0 when done, 1 when the window did not
-// come up within 30 seconds (or "has" found no such pixel), 2 for bad
+// Test-only X client: reads what a top-level window shows, as a user at the
+// display sees it. Waits for the window (with that title) to show, and for
+// it to finish painting, first. Exit code 0 when done, 1 when the window did
+// not come up within 30 seconds (or "has" found no such pixel), 2 for bad
 // arguments or no display.
-//   x_drive_window TITLE keys KEY...     KEY: an X key name (F6, Down, Tab,
-//                                        Return, v), "ctrl+" in front for Ctrl
-//   x_drive_window TITLE pixel X Y       prints "R G B" of the pixel at X, Y
-//   x_drive_window TITLE has R G B X Y W H   whether a pixel of that colour
-//                                        lies in the rectangle
-//   x_drive_window TITLE size            prints "WIDTH HEIGHT"
-//   x_drive_window TITLE dump FILE       writes the window's picture (PPM)
+//   x_window_pixels TITLE pixel X Y       prints "R G B" of the pixel at X, Y
+//   x_window_pixels TITLE has R G B X Y W H   whether a pixel of that colour
+//                                         lies in the rectangle
+//   x_window_pixels TITLE size            prints "WIDTH HEIGHT"
+//   x_window_pixels TITLE dump FILE       writes the window's picture (PPM)
 // Coordinates are pixels from the window's top-left corner.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,35 +24,8 @@
 namespace {
 
 constexpr long kTimeoutMs = 30000;
-// Lets the program handle one key, or finish painting, before the next step.
-constexpr useconds_t kKeyPauseUs = 60 * 1000;
+// Lets the program finish painting.
 constexpr useconds_t kPaintPauseUs = 500 * 1000;
-
-bool SendKey(Display* display, Window window, std::string name) {
-    unsigned int state = 0;
-    if (name.rfind("ctrl+", 0) == 0) {
-        state = ControlMask;
-        name = name.substr(5);
-    }
-    const KeySym sym = XStringToKeysym(name.c_str());
-    if (sym == NoSymbol) return false;
-    XKeyEvent key{};
-    key.display = display;
-    key.window = window;
-    key.root = DefaultRootWindow(display);
-    key.subwindow = None;
-    key.time = CurrentTime;
-    key.same_screen = True;
-    key.state = state;
-    key.keycode = XKeysymToKeycode(display, sym);
-    key.type = KeyPress;
-    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
-    key.type = KeyRelease;
-    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
-    XSync(display, False);
-    usleep(kKeyPauseUs);
-    return true;
-}
 
 struct Picture {
     XImage* image = nullptr;
@@ -106,11 +77,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 0;
-    if (command == "keys") {
-        usleep(kPaintPauseUs);  // the window takes keys once it is up
-        for (int i = 3; i < argc && status == 0; ++i)
-            if (!SendKey(display, window, argv[i])) status = 2;
-    } else if (command == "size") {
+    if (command == "size") {
         XWindowAttributes attributes;
         XGetWindowAttributes(display, window, &attributes);
         std::printf("%d %d\n", attributes.width, attributes.height);
