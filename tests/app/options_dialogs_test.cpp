@@ -225,6 +225,30 @@ TEST_F(OptionsDialogsTest, NinetyFiveTenthsIsListedAndSavedAsNinePoints) {
     EXPECT_STREQ(Stored().faceName, "Mono");
 }
 
+// Without a font of the display: an empty list, boxes that change nothing,
+// and Select leaves the pane its own font.
+TEST_F(OptionsDialogsTest, WithoutFontsTheDialogIsEmptyAndSelectKeepsThePanesFont) {
+    StartWithGuide();
+    static FontEntry* const systemFonts = FontList;  // still reachable, for the leak check
+    FontList = ChosenFont = HighlightedFont = nullptr;
+    const FATTRS before = PaneFont();
+    std::vector<ListItem> items{{"not read", 0}};
+    LONG bold = -1;
+    WhenDialogShows([&](HWND dialog) {
+        items = DialogListItems(dialog, kFontList);
+        ClickDialogButton(dialog, kFontBold);
+        bold = Checked(dialog, kFontBold);
+        ClickDialogButton(dialog, kFontSelect);
+    });
+    PressKey(Qt::Key_F5);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(bold, 0);
+    EXPECT_EQ(ChosenFont, nullptr);
+    const FATTRS after = PaneFont();
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+    EXPECT_NE(systemFonts, nullptr);
+}
+
 // ---- The colour dialog --------------------------------------------------------------
 
 // A first run: the text in "Neutral", not in the background's own colour.
