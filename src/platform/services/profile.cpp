@@ -146,6 +146,8 @@ bool ReplaceLocked(int fd, const std::string& target, const std::string& temp,
     if (result == Change::kRefused) return false;
     if (result == Change::kNothingToDo) return true;
     const std::string bytes = FormatProfileText(*text);
+    // A file too large to be read back would lose every value in it.
+    if (bytes.size() > kMaxProfileFileBytes) return false;
     if (::ftruncate(fd, 0) != 0 || !WriteAll(fd, bytes)) return false;
     if (file.state == FileState::kRead && ::fchmod(fd, file.mode) != 0) return false;
     if (::fsync(fd) != 0) return false;

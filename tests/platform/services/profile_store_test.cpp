@@ -132,6 +132,19 @@ TEST_F(ProfileStoreTest, WhereNoFileCanBeWrittenTheWriteFailsAndChangesNothing) 
     EXPECT_EQ(Read("Tomelens", "Options"), "\x01");
 }
 
+TEST_F(ProfileStoreTest, AWriteThatWouldMakeTheFileTooLargeToReadIsRefused) {
+    const std::string big(60000, '\x5a');  // 120000 bytes of hexadecimal each
+    int stored = 0;
+    while (stored < 20 && Write("Big", ("k" + std::to_string(stored)).c_str(), big)) ++stored;
+    EXPECT_GT(stored, 1);
+    EXPECT_LT(stored, 20);
+    // Everything that was stored can still be read.
+    ULONG size = 0;
+    EXPECT_TRUE(PrfQueryProfileSize(hini_, "Big", ("k" + std::to_string(stored - 1)).c_str(), &size));
+    EXPECT_EQ(size, big.size());
+    EXPECT_TRUE(Write("Tomelens", "Options", "\x01"));
+}
+
 TEST_F(ProfileStoreTest, KeysAndApplicationsCanBeRemoved) {
     EXPECT_TRUE(PrfWriteProfileData(hini_, "Tomelens", "Options", nullptr, 0));
     EXPECT_FALSE(fs::exists(path_)) << "removing from no file makes none";
