@@ -63,7 +63,8 @@ void RunAccelerator(Window& frame, const ACCEL& row) {
     ULONG msg = WM_COMMAND;
     if (row.fs & AF_SYSCOMMAND) msg = WM_SYSCOMMAND;
     if (row.fs & AF_HELP) msg = WM_HELP;
-    PostToWindow(target, msg, MPFROM2SHORT(row.cmd, 0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+    PostInputMessage(target, msg, MPFROM2SHORT(row.cmd, 0),
+                     MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
 }
 
 class KeyFilter : public QObject {

@@ -127,6 +127,10 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area);
 
 // ---- Messages (queue.cpp) -----------------------------------------------------------
 void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Posts a message that input caused (an accelerator's command): later input
+// waits behind it (input_order.cpp).
+void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool InputMessagesQueued();
 bool QueueEmpty();
 void WaitForEvents();
 void WakeLoop();
@@ -202,6 +206,13 @@ const std::vector<USHORT>* FindHelpSubtable(HMODULE hmod, ULONG id);
 const AccelTableTemplate* AccelTableOf(HACCEL haccel);
 void InstallKeyFilter();
 void RemoveKeyFilter();
+// Input order (input_order.cpp): while a message that input caused waits in
+// the queue, later input for the program's windows waits behind it.
+// ReplayHeldInput hands it out again while the queue is empty; true when it
+// handed out anything.
+void InstallInputOrder();
+void RemoveInputOrder();
+bool ReplayHeldInput();
 
 // Help (services/help_manager.cpp).
 // F1 for the help of the focused control or the highlighted menu item: true
