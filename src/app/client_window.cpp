@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/help.h"
+#include "app/help_menu.h"
 #include "guide/guide_reader.h"
+#include "options/font_list.h"
+#include "options/options_profile.h"
 #include "resources/resource_ids.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
@@ -55,7 +59,7 @@ MRESULT Create(HWND client) {
     }
     LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
                                  kLinkListWidth, kLinkListHeight, kLinkListId);
-    // Tying help to the window comes with online help.
+    AssociateHelp(client);
 
     // The empty guide-menu placeholders leave the action bar until a guide
     // brings its menus.
@@ -63,8 +67,9 @@ MRESULT Create(HWND client) {
     ReadGuideMenus(0);
     InsertGuideMenus(client);
     HistoryClear();
-    // Reading the saved options and collecting the display's fonts come
-    // with the options and the font dialog.
+    // The pane takes the options' font and colours when a guide is loaded.
+    ReadOptions(WinQueryAnchorBlock(client), &CurrentOptions);
+    BuildFontList(client);
 
     // Posts command 223, handled once the message loop runs.
     OpenCommandLineGuide(client);
@@ -111,11 +116,6 @@ MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return 0;
 }
 
-MRESULT KeysHelpPanel(MPARAM mp1) {
-    const USHORT id = SHORT1FROMMP(mp1);
-    return id >= kGuideMenuKeysPanel && id <= 1999 ? kGuideMenuKeysPanel : kKeysHelpPanel;
-}
-
 }  // namespace
 
 MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -137,8 +137,10 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             break;
         case WM_MENUSELECT:
-            // The Help items follow the help instance once online help comes.
-            if (SHORT1FROMMP(mp1) == kHelpMenu) return 0;
+            if (SHORT1FROMMP(mp1) == kHelpMenu) {
+                UpdateHelpMenuItems();
+                return 0;
+            }
             break;
         case WM_ERASEBACKGROUND:
             return EraseBackground(mp1, mp2);
@@ -146,7 +148,7 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             GoBack();
             return 0;
         case HM_QUERY_KEYS_HELP:
-            return KeysHelpPanel(mp1);
+            return KeysHelpReply(mp1);
         case WM_COMMAND:
             if (DispatchCommand(hwnd, SHORT1FROMMP(mp1), mp1)) return 0;
             break;

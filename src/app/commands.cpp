@@ -1,9 +1,19 @@
 #include "app/commands.h"
 
+#include "app/help.h"
 #include "app/link_list_keys.h"
+#include "app/product_information.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
+#include "options/colour_dialog.h"
+#include "options/font_dialog.h"
+#include "options/font_list.h"
+#include "options/options_profile.h"
+#include "output/output_commands.h"
+#include "output/selection.h"
 #include "resources/resource_ids.h"
+#include "search/entry_search.h"
+#include "search/find_dialog.h"
 #include "view/guide_menu_table.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
@@ -41,6 +51,21 @@ void OpenGuide(HWND client, MPARAM) {
     EnableGuideButtons(client);
 }
 
+HWND TextPaneOf(HWND client) { return WinWindowFromID(client, kTextPaneId); }
+
+// Search: the marked text may become the search text, then the dialog; a
+// confirmed dialog searches at once.
+void Search(HWND client, MPARAM) {
+    TakeSelectionAsSearchText(TextPaneOf(client));
+    if (RunSearchDialog(client) == kDialogConfirmed) RunSearch(TextPaneOf(client));
+}
+
+void SearchNext(HWND client, MPARAM) { RunSearch(TextPaneOf(client)); }
+void Copy(HWND client, MPARAM) { CopySelectionToClipboard(TextPaneOf(client)); }
+void Print(HWND client, MPARAM) { PrintSelection(TextPaneOf(client)); }
+void CopyToFile(HWND client, MPARAM) { CopySelectionToFile(TextPaneOf(client)); }
+void AppendToFile(HWND client, MPARAM) { AppendSelectionToFile(TextPaneOf(client)); }
+
 void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
 // Enter and Esc serve the link list while it has the focus.
@@ -51,35 +76,51 @@ void LinkListFocus(HWND client, MPARAM) { ToggleLinkListFocus(client); }
 void Quit(HWND client, MPARAM) { WinPostMsg(client, WM_CLOSE, 0, 0); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
 void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
+void HelpForHelp(HWND, MPARAM) { RequestHelp(kCmdHelpForHelp); }
+void ExtendedHelp(HWND, MPARAM) { RequestHelp(kCmdExtendedHelp); }
+void KeysHelp(HWND, MPARAM) { RequestHelp(kCmdKeysHelp); }
+void HelpIndex(HWND, MPARAM) { RequestHelp(kCmdHelpIndex); }
+void ProductInformation(HWND client, MPARAM) { ShowProductInformation(client); }
 
-// Commands whose actions come with their own code (search, output, fonts,
-// colours, options, help); until then they are known and do nothing.
-void NotYetAvailable(HWND, MPARAM) {}
+void Fonts(HWND client, MPARAM) {
+    if (RunFontDialog(client) == kDialogConfirmed) ApplyFont(TextPaneWindow);
+}
+
+void Colours(HWND client, MPARAM) {
+    if (RunColourDialog(client) != kDialogConfirmed) return;
+    WinSendMsg(TextPaneWindow, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
+    WinSendMsg(TextPaneWindow, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
+}
+
+// Not reported either way.
+void SaveOptionsCommand(HWND client, MPARAM) {
+    SaveOptions(WinQueryAnchorBlock(client), CurrentOptions);
+}
 
 constexpr CommandRow kCommands[] = {
     {kCmdStartupGuide, StartupGuide},
     {kCmdOpen, OpenGuide},
-    {kCmdSearch, NotYetAvailable},        // search dialog, then the search
-    {kCmdSearchKey, NotYetAvailable},     // the same as kCmdSearch
-    {kCmdSearchNext, NotYetAvailable},    // search again
-    {kCmdCopy, NotYetAvailable},          // marked text to the clipboard
-    {kCmdPrint, NotYetAvailable},         // marked text to the printer
-    {kCmdCopyToFile, NotYetAvailable},    // marked text to the output file
-    {kCmdAppendToFile, NotYetAvailable},  // marked text added to the output file
-    {kCmdFonts, NotYetAvailable},         // font dialog
-    {kCmdColors, NotYetAvailable},        // colour dialog
-    {kCmdSaveOptions, NotYetAvailable},   // options to the profile
+    {kCmdSearch, Search},
+    {kCmdSearchKey, Search},
+    {kCmdSearchNext, SearchNext},
+    {kCmdCopy, Copy},
+    {kCmdPrint, Print},
+    {kCmdCopyToFile, CopyToFile},
+    {kCmdAppendToFile, AppendToFile},
+    {kCmdFonts, Fonts},
+    {kCmdColors, Colours},
+    {kCmdSaveOptions, SaveOptionsCommand},
     {kCmdExpand, Expand},
     {kCmdExpandKey, ExpandKey},
     {kCmdBack, Back},
     {kCmdBackKey, BackKey},
     {kCmdNextEntry, NextEntry},
     {kCmdPreviousEntry, PreviousEntry},
-    {kCmdHelpForHelp, NotYetAvailable},   // help requests
-    {kCmdExtendedHelp, NotYetAvailable},
-    {kCmdKeysHelp, NotYetAvailable},
-    {kCmdHelpIndex, NotYetAvailable},
-    {kCmdProductInfo, NotYetAvailable},   // product information
+    {kCmdHelpForHelp, HelpForHelp},
+    {kCmdExtendedHelp, ExtendedHelp},
+    {kCmdKeysHelp, KeysHelp},
+    {kCmdHelpIndex, HelpIndex},
+    {kCmdProductInfo, ProductInformation},
     {kCmdLinkListFocus, LinkListFocus},
     {kCmdQuit, Quit},
 };

@@ -1,12 +1,16 @@
 #include "app/startup.h"
 
 #include "app/client_window.h"
+#include "app/help.h"
 #include "app/program_options.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "options/font_list.h"
+#include "options/support_files.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"
+#include "search/entry_search.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/history.h"
@@ -30,8 +34,9 @@ constexpr PCSZ kProgramTitle = "Tomelens";
 void InitProgramModules(int argc, const char* const* argv) {
     InitHeap();
     InitGuideReader();
-    // The paths of the profile and the help library, the search text and
-    // its options, and the chosen font are set up here once they exist.
+    LocateSupportFiles();
+    InitEntrySearch();
+    InitFontSelection();
     InitHistory();
     InitEntryRender();
     InitGuideMenus();
@@ -60,7 +65,8 @@ int RunTomelens(int argc, const char* const* argv) {
         WinTerminate(hab);
         return 0;
     }
-    // The help instance is created here once online help exists.
+    // Without a help library the program runs without help.
+    InitHelp(hab);
     HWND client = NULLHANDLE;
     MainFrame = CreateMainWindow(hab, &client);
     const HWND frame = MainFrame;

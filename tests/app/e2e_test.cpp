@@ -1,6 +1,6 @@
 // The built program as a user starts it, on a virtual X display: it shows
-// its window, closes when the window is asked to close, and always ends
-// with exit code 0.
+// its window, answers keys typed at it (xdotool), closes when the window is
+// asked to close, and always ends with exit code 0.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -11,6 +11,8 @@
 #include <string>
 
 #include "app/sample_guide.h"
+#include "options/options_profile.h"
+#include "options/support_files.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -37,13 +39,18 @@ std::string Quoted(const std::string& s) {
     return q + "'";
 }
 
-// Starts the viewer in `directory` with `args` on a fresh virtual display, closes the
-// windows with these titles one after the other as a window manager's close
-// button would, and prints what happened as "closed=... exit=...". The
-// program uses the display, whatever the tests around it use.
+// Starts the viewer in `directory` with `args` on a fresh virtual display,
+// presses `key` (if any) once the window titled like the last of `titles`
+// is up, closes the windows with these titles one after the other as a
+// window manager's close button would, and prints what happened as
+// "closed=... exit=...". The program uses the display, whatever the tests
+// around it use.
 ShellRun StartAndClose(const std::string& directory, const std::string& args,
-                       const std::vector<std::string>& titles) {
+                       const std::vector<std::string>& titles, const std::string& key = "") {
     std::string closes;
+    if (!key.empty() && !titles.empty())
+        closes = "timeout 30 xdotool search --sync --onlyvisible --name " + Quoted(titles.back()) +
+                 " >/dev/null; sleep 1; xdotool key " + Quoted(key) + "; ";
     for (const std::string& title : titles)
         closes += "\"$X\" " + Quoted(title) + " 30000 || closed=1; ";
     const std::string script =
@@ -52,6 +59,33 @@ ShellRun StartAndClose(const std::string& directory, const std::string& args,
         Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; closed=0; " + closes +
         "[ $closed -eq 0 ] || kill $pid; wait $pid; echo \"closed=$closed exit=$?\"";
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
+}
+
+// Starts the viewer in `directory` with `args` on a fresh virtual display,
+// waits for its window titled `title`, gives it the keyboard focus (there is
+// no window manager to do it) and runs the shell commands `drive` (which use
+// xdotool; $W is the window), then closes the window. Prints "exit=...".
+// The second's pause lets the program take the focus it was given before
+// the first key comes, however busy the machine.
+ShellRun StartDriveAndClose(const std::string& directory, const std::string& args,
+                            const std::string& title, const std::string& drive) {
+    const std::string script =
+        "cd " + Quoted(directory) + " || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" " +
+        "timeout 60 " + Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; " +
+        "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
+        "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; sleep 1; " + drive + "; " +
+        Quoted(X_CLOSE_WINDOW) + " " + Quoted(title) + " 30000 || kill $pid; wait $pid; echo \"exit=$?\"";
+    return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
@@ -88,6 +122,15 @@ TEST_F(ProgramTest, AFileThatIsNoGuideIsNamedOnStandardErrorAndInTheDialogTitle)
 
 TEST_F(ProgramTest, WithoutAGuideTheDialogComesFirstAndClosingBothEndsIt) {
     const ShellRun run = StartAndClose(dir_.path(), "", {"Open a guide", "Tomelens"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
+}
+
+TEST_F(ProgramTest, F1OpensTheHelpWindowBesideTheViewer) {
+    dir_.Write("sample.ng", MakeSampleGuide("Guide with help").builder.Build());
+    // The help library the build put beside the program is found there.
+    const ShellRun run =
+        StartAndClose(dir_.path(), "sample.ng", {"Tomelens Help Window", "Guide with help"}, "F1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }
@@ -199,6 +242,74 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
                              Quoted(TOMELENS_PROGRAM) + " sample.ng");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output, "");
+}
+
+// Keys only, as a user at the keyboard: mark a line, write it to
+// "Tomelens.tmp", step to the next entry and append its line, then search a
+// word and find its second occurrence, which is written out in turn.
+TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
+    GuideBuilder g;
+    g.Title("Keys guide");
+    g.AddShort({{"Page", GuideBuilder::Ref(1)}});
+    g.AddLong({"Line one of A", "Needle x needle y"});
+    g.AddLong({"Line of B"});
+    g.Next(1, GuideBuilder::Ref(2)).Previous(2, GuideBuilder::Ref(1));
+    dir_.Write("keys.ng", g.Build());
+    // Each step waits until the file holds what it should (or gives up) and
+    // keeps a copy; the keys after it queue behind it in the program anyway.
+    const std::string drive =
+        "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
+        "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
+        "xdotool key Return shift+End alt+c; snap 'Line one of A' step1; "
+        "xdotool key KP_Add shift+End alt+a; snap 'Line one of ALine of B' step2; "
+        "xdotool key KP_Subtract F3; "
+        "D=$(timeout 30 xdotool search --sync --onlyvisible --name '^Search$' | head -n 1); "
+        "xdotool windowfocus --sync \"$D\" type needle; xdotool key Return; "
+        "i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name '^Search$' >/dev/null; do "
+        "sleep 0.05; i=$((i+1)); done; "
+        "xdotool windowfocus --sync \"$W\" key F4 alt+c; snap needle step3";
+    const ShellRun run = StartDriveAndClose(dir_.path(), "keys.ng", "Keys guide", drive);
+    EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
+    EXPECT_EQ(FileText(dir_.File("step1")), "Line one of A");
+    EXPECT_EQ(FileText(dir_.File("step2")), "Line one of ALine of B");
+    // "Needle" is the first occurrence, found by the search itself.
+    EXPECT_EQ(FileText(dir_.File("step3")), "needle");
+}
+
+// F6, the colours picked with the keys, Set, Ctrl+V, and the next start
+// shows them: yellow text on dark blue, read from the screen.
+TEST_F(ProgramTest, ColoursPickedWithTheKeysAndSavedComeBackAtTheNextStart) {
+    dir_.Write("sample.ng", MakeSampleGuide("Colour guide").builder.Build());
+    // The profile is the one in the current directory, not one beside the program.
+    dir_.Write("MOSS.INI", {});
+    const std::string down5 = "Down Down Down Down Down";
+    // Foreground from "Neutral" 5 down to "Yellow", background from
+    // "Background" 5 down to "Dark Blue", then Tab to "Set" and Enter.
+    const std::string pick =
+        "xdotool key F6; "
+        "C=$(timeout 30 xdotool search --sync --onlyvisible --name '^Colors available$' | head -n 1); "
+        "xdotool windowfocus --sync \"$C\" key " + down5 + " Tab " + down5 + " Tab Return; "
+        "i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name '^Colors available$' >/dev/null; do "
+        "sleep 0.05; i=$((i+1)); done; "
+        "xdotool windowfocus --sync \"$W\" key ctrl+v";
+    const ShellRun first = StartDriveAndClose(dir_.path(), "sample.ng", "Colour guide", pick);
+    EXPECT_TRUE(EndsWith(first.output, "exit=0\n")) << first.output;
+
+    const std::string look =
+        "P=" + Quoted(X_WINDOW_PIXELS) + "; T='Colour guide'; "
+        "size=$(\"$P\" \"$T\" size); w=${size% *}; h=${size#* }; "
+        "echo \"background=$(\"$P\" \"$T\" pixel $((w - 60)) $((h / 2)))\"; "
+        "\"$P\" \"$T\" has 255 255 0 0 0 300 120; echo \"yellow=$?\"";
+    const ShellRun second = StartDriveAndClose(dir_.path(), "sample.ng", "Colour guide", look);
+    EXPECT_TRUE(EndsWith(second.output, "exit=0\n")) << second.output;
+    EXPECT_NE(second.output.find("background=0 0 128\n"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("yellow=0\n"), std::string::npos) << second.output;
+
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
+    OptionsRecord stored{};
+    ReadOptions(NULLHANDLE, &stored);
+    EXPECT_EQ(stored.foreground, 6);  // "Yellow"
+    EXPECT_EQ(stored.background, 9);  // "Dark Blue"
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ bool DialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mo
     switch (qtKey) {
         case Qt::Key_Escape:
             if (plain != Qt::NoModifier) return false;
-            if (act) PostToWindow(dialog, WM_COMMAND, MPFROM2SHORT(DID_CANCEL, 0),
+            if (act) PostInputMessage(dialog, WM_COMMAND, MPFROM2SHORT(DID_CANCEL, 0),
                                   MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
             return true;
         case Qt::Key_Return:

@@ -160,7 +160,7 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
             HWND target = CommandTarget(hwnd);
             if (!target) return;
             SendMenuSelect(hwnd, id, true);
-            PostToWindow(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            PostInputMessage(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         });
     }
     action->setText(MnemonicText(r.text));
@@ -266,6 +266,8 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar) {
     }
     return menu;
 }
+
+HWND MenuCommandTarget(HWND menu) { return CommandTarget(menu); }
 
 LONG MenuItemAttributes(HWND menu, USHORT id) {
     HWND found = NULLHANDLE;

@@ -64,7 +64,8 @@ void RunAccelerator(Window& frame, const ACCEL& row) {
     ULONG msg = WM_COMMAND;
     if (row.fs & AF_SYSCOMMAND) msg = WM_SYSCOMMAND;
     if (row.fs & AF_HELP) msg = WM_HELP;
-    PostToWindow(target, msg, MPFROM2SHORT(row.cmd, 0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+    PostInputMessage(target, msg, MPFROM2SHORT(row.cmd, 0),
+                     MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
 }
 
 class KeyFilter : public QObject {
@@ -73,6 +74,11 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // F1 belongs to the help manager wherever help is tied to the window.
+        if (HelpKey(target, key->key(), key->modifiers(), type == QEvent::KeyPress)) {
+            event->accept();
+            return true;
+        }
         Window* top = TopWindowOf(target);
         if (!top) return false;
         if (top->kind == Kind::Frame) {

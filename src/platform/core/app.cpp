@@ -48,6 +48,7 @@ HAB WinInitialize(ULONG) {
     s.clock.start();
     s.started = true;
     InstallKeyFilter();
+    InstallInputOrder();
     return 1;
 }
 
@@ -59,6 +60,7 @@ BOOL WinTerminate(HAB hab) {
         // Children go with their parents; what is left are the top windows.
         if (w && !Find(w->parent)) WinDestroyWindow(hwnd);
     }
+    RemoveInputOrder();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.app) StopWatchingDisplay();

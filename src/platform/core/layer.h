@@ -18,7 +18,7 @@ class QPainter;
 
 namespace pmlayer {
 
-enum class Kind { Plain, Frame, Dialog, Menu, Button, Static, EntryField, ListBox, Mle };
+enum class Kind { Plain, Frame, Dialog, Menu, Button, Static, EntryField, ListBox, Mle, HelpInstance };
 
 // A control's own state; the text hooks let WinSetWindowText and
 // WinQueryWindowText reach the Qt widget.
@@ -115,7 +115,11 @@ std::string SafeString(PCSZ text);
 LONG CopyOut(std::string_view text, LONG cchMax, char* buffer);
 
 // ---- Colours (paint.cpp) ----------------------------------------------------------
+// The default colour table: CLR_BACKGROUND and CLR_NEUTRAL are the system's
+// window background and text colours, the others the sixteen PC colours.
 QColor ColorFromIndex(LONG index);
+// Whether hps is a presentation space that has not been released.
+bool IsPresentationSpace(HPS hps);
 bool IsColorIndex(LONG index);
 void FlushPendingFills(Window& w, QPainter& painter);
 // Runs the erase and paint messages of a program window inside Qt's paintEvent.
@@ -123,6 +127,10 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area);
 
 // ---- Messages (queue.cpp) -----------------------------------------------------------
 void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Posts a message that input caused (an accelerator's command): later input
+// waits behind it (input_order.cpp).
+void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool InputMessagesQueued();
 bool QueueEmpty();
 void WaitForEvents();
 void WakeLoop();
@@ -163,6 +171,8 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar);
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The menu item with that id in the menu or its submenus: its attributes, or -1.
 LONG MenuItemAttributes(HWND menu, USHORT id);
+// Where the menu's commands go: the client of the frame whose action bar it is on.
+HWND MenuCommandTarget(HWND menu);
 // F10: selects the frame's action bar as a lone Alt does, or leaves it.
 void ToggleActionBarSelection(HWND frame);
 
@@ -191,9 +201,26 @@ const AccelTableTemplate* FindAccelTemplate(HMODULE hmod, ULONG id);
 const DlgTemplate* FindDlgTemplate(HMODULE hmod, ULONG id);
 const IconTemplate* FindIconTemplate(HMODULE hmod, ULONG id);
 QPixmap IconPixmap(const IconTemplate& icon);
+// Help tables and subtables in their stored form of words, or null.
+const std::vector<USHORT>* FindHelpTable(HMODULE hmod, ULONG id);
+const std::vector<USHORT>* FindHelpSubtable(HMODULE hmod, ULONG id);
 // Accelerator tables (accel.cpp).
 const AccelTableTemplate* AccelTableOf(HACCEL haccel);
 void InstallKeyFilter();
 void RemoveKeyFilter();
+// Input order (input_order.cpp): while a message that input caused waits in
+// the queue, later input for the program's windows waits behind it.
+// ReplayHeldInput hands it out again while the queue is empty; true when it
+// handed out anything.
+void InstallInputOrder();
+void RemoveInputOrder();
+bool ReplayHeldInput();
+
+// Help (services/help_manager.cpp).
+// F1 for the help of the focused control or the highlighted menu item: true
+// when the key is the help manager's (and, with `act`, its help is shown).
+bool HelpKey(QObject* target, int qtKey, Qt::KeyboardModifiers mods, bool act);
+// WM_HELP reaching the default window procedure of `hwnd`.
+void HelpRequested(HWND hwnd);
 
 }  // namespace pmlayer

@@ -1,0 +1,60 @@
+#pragma once
+// Where the profile "MOSS.INI" and the help library "Tomelens.HLP" are,
+// decided once at start-up by LocateSupportFiles.
+//
+// Each is looked for beside the program, then in the current directory, then
+// in each directory of an environment variable ("DPATH" for the profile,
+// "HELP" for the help library; ":" or ";" between directories), then in a
+// last place of its own: the user's configuration directory for the profile,
+// the installed data directory ("../share/tomelens" from the program) for
+// the help library. Names match without regard to case; only a regular file
+// counts (a directory named "MOSS.INI" does not).
+//
+// When found nowhere, the help library is named beside the program anyway
+// (the help manager then finds nothing), and the profile goes beside the
+// program if that directory can be written, else into the configuration
+// directory, which PrepareProfileDirectory makes when a save first needs it.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Room for any path the file system takes, with its zero byte.
+inline constexpr std::size_t kSupportPathSize = 4096;
+
+inline constexpr std::string_view kProfileFileName = "MOSS.INI";
+inline constexpr std::string_view kHelpLibraryFileName = "Tomelens.HLP";
+
+// Full names, zero-terminated; empty before LocateSupportFiles and when a
+// name would not fit.
+extern char ProfilePath[kSupportPathSize];
+extern char HelpLibraryPath[kSupportPathSize];
+
+// The places one support file is looked for, in this order.
+struct SupportFilePlaces {
+    std::string programDirectory;  // the executable's directory
+    std::string currentDirectory;
+    std::string searchPath;     // the environment variable's value
+    std::string lastDirectory;  // searched last; empty for none
+};
+
+// The full name of the first regular file named `name` (any case) in the
+// places, or nothing.
+std::optional<std::string> FindSupportFile(std::string_view name, const SupportFilePlaces& places);
+
+// $XDG_CONFIG_HOME/tomelens (when that is an absolute path), else
+// $HOME/.config/tomelens, else the home directory of the user's account
+// with .config/tomelens. Empty when no home can be told.
+std::string UserConfigDirectory();
+
+// The installed data directory: "../share/tomelens" from the program's
+// directory, made absolute without resolving links.
+std::string InstalledDataDirectory(const std::string& programDirectory);
+
+// Sets ProfilePath and HelpLibraryPath. Runs its search once; later calls do
+// nothing.
+void LocateSupportFiles();
+
+// Makes the directory that ProfilePath names a file in, and its parents, if
+// it is missing (readable by the user only). True when it exists afterwards.
+bool PrepareProfileDirectory();

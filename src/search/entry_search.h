@@ -1,0 +1,34 @@
+#pragma once
+// Searching the text of the entry on show: the text pane's own search, with
+// the search text and the three options the search dialog sets. None of it is
+// saved, and loading another guide keeps it.
+#include <cstddef>
+
+#include "platform/api/pm.h"
+
+// At most 64 characters and the terminating zero byte.
+inline constexpr std::size_t kSearchTextSize = 65;
+inline constexpr std::size_t kSearchTextMax = kSearchTextSize - 1;
+
+extern char SearchText[kSearchTextSize];
+extern bool SearchFromTop;        // check box "Search from top"
+extern bool SearchMarkedBlock;    // check box "Search marked block"
+extern bool SearchCaseSensitive;  // check box "Case sensitive"
+
+// An empty search text and every option off; once per run.
+void InitEntrySearch();
+
+// The pane's marked text becomes the search text when its measure (the
+// marked text and the character after it, a line end counting two) is 1 to
+// 64 bytes; otherwise the search text stays as it was.
+void TakeSelectionAsSearchText(HWND pane);
+
+// Removes every character with a code of 32 or less from the end of `text`,
+// then from its beginning.
+void TrimSearchText(char* text);
+
+// One search of the pane for the search text with the options: inside the
+// marked block when that option is on and the block is longer than the text,
+// else from the top or from the cursor to the end. A match is selected with
+// the cursor at its end; when nothing is found nothing changes.
+void RunSearch(HWND pane);
