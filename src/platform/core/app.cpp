@@ -2,8 +2,8 @@
 // message queue.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <cstdlib>
 
+#include "platform/core/display.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
@@ -20,15 +20,6 @@ struct LayerState {
 LayerState& State() {
     static LayerState state;
     return state;
-}
-
-// Qt ends the process when it cannot reach a display, so look first.
-bool DisplayAvailable() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return true;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
 }
 
 int g_argc = 1;
@@ -51,8 +42,8 @@ HAB WinInitialize(ULONG) {
     LayerState& s = State();
     if (s.started) return 1;
     if (!QApplication::instance()) {
-        if (!DisplayAvailable()) return NULLHANDLE;
-        s.app = new QApplication(g_argc, g_argv);
+        if (!DisplayReachable()) return NULLHANDLE;
+        s.app = StartQtApplication(g_argc, g_argv);
     }
     s.clock.start();
     s.started = true;
@@ -72,6 +63,7 @@ BOOL WinTerminate(HAB hab) {
     RemoveInputOrder();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (s.app) StopWatchingDisplay();
     delete s.app;
     s.app = nullptr;
     s.started = false;

@@ -173,6 +173,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 LONG MenuItemAttributes(HWND menu, USHORT id);
 // Where the menu's commands go: the client of the frame whose action bar it is on.
 HWND MenuCommandTarget(HWND menu);
+// F10: selects the frame's action bar as a lone Alt does, or leaves it.
+void ToggleActionBarSelection(HWND frame);
 
 // Frames (frame.cpp).
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
