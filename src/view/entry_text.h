@@ -8,10 +8,28 @@ inline constexpr u32 kTextBufferSize = 62000;
 inline constexpr u32 kLineBufferSize = 256;
 
 // Converts `lineCount` stored lines, the first at body offset `firstLine`,
-// into `destination` of kTextBufferSize bytes. Returns the bytes written,
+// into `destination` of kTextBufferSize bytes, in one pass over the body
+// and with no buffer but the caller's (so any thread may convert into its
+// own). Returns the bytes written,
 // the closing zero byte included. Lines that would not fit whole (with their
 // line feed and the closing zero) are left out, and so is every line after.
 u16 ConvertEntryText(u16 lineCount, u8* destination, BodyView body, u32 firstLine);
+
+// Where the stored line at body offset `at` lies: `length` bytes before its
+// zero byte, at most 256, and the stored bytes it takes up (`consumed`: its
+// zero byte included, or 256 when it is cut there). The body reads as if
+// zero bytes followed its end, so a line past the end is empty and takes 1.
+struct StoredLineSpan {
+    u32 length;
+    u32 consumed;
+};
+StoredLineSpan MeasureStoredLine(BodyView body, u32 at);
+
+// Applies the line codes to the `length` bytes at `line` (no zero byte among
+// them; a code that reaches past them takes zeros) and writes the shown
+// characters to `shown`. Returns how many: at most 256, and a character code
+// that yields 0 ends the line there.
+u32 ConvertStoredLine(const u8* line, u32 length, u8* shown);
 
 // Copies the stored line at body offset `at` into `line`, stopping after a
 // zero byte or after 256 bytes. Returns the stored bytes consumed. The body
