@@ -130,6 +130,18 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
     }
 }
 
+char* WriteCp437AsUtf8(std::string_view bytes, char* out) {
+    for (char c : bytes) {
+        const Utf8Form& form = kUtf8[static_cast<std::uint8_t>(c)];
+        // All three bytes go; the ones past the form's length are written over next.
+        out[0] = form.bytes[0];
+        out[1] = form.bytes[1];
+        out[2] = form.bytes[2];
+        out += form.length;
+    }
+    return out;
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

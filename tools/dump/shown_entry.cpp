@@ -1,7 +1,6 @@
 #include "shown_entry.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "runtime/heap.h"
 #include "view/entry_text.h"
@@ -14,21 +13,11 @@ namespace {
 // begin inside the body, stepping as the conversion does. `end` receives the
 // offset after the last.
 u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
-    u8 line[kLineBufferSize];
     u32 at = first;
     u32 count = 0;
-    for (; count < lineCount && at < body.size; ++count) at += CopyLine(body, at, line);
+    for (; count < lineCount && at < body.size; ++count) at += MeasureStoredLine(body, at).consumed;
     *end = at;
     return count;
-}
-
-std::vector<std::string> ConvertLines(BodyView body, u32 first, u16 lineCount) {
-    // The text buffer is allocated for one rendering, as the viewer does.
-    u8* buffer = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-    u16 length = ConvertEntryText(lineCount, buffer, body, first);
-    std::vector<std::string> lines = SplitImportText(buffer, length);
-    HeapFree(buffer, kTextBufferSize);
-    return lines;
 }
 
 void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
@@ -65,7 +54,7 @@ void CollectSeeAlso(u32 offset, const Entry& entry, ShownEntry* shown,
     }
     SeeAlsoReference reference;
     while (NextSeeAlso(cursor, &reference))
-        shown->seeAlso.push_back(ShownReference{std::string(reference.title), reference.offset});
+        shown->seeAlso.push_back(ShownReference{reference.title, reference.offset});
     const std::size_t listed = shown->seeAlso.size();
     if (listed < declared) {
         Note(damage, offset,
@@ -78,40 +67,33 @@ void CollectSeeAlso(u32 offset, const Entry& entry, ShownEntry* shown,
 
 }  // namespace
 
-std::vector<std::string> SplitImportText(const u8* text, u16 length) {
-    std::vector<std::string> lines;
-    if (length == 0) return lines;
-    const char* p = reinterpret_cast<const char*>(text);
-    const char* end = p + (length - 1);  // without the closing zero
-    while (p < end) {
-        const char* feed = std::find(p, end, '\n');
-        lines.emplace_back(p, feed);
-        p = feed + (feed < end ? 1 : 0);
-    }
-    return lines;
-}
+EntryRendering::EntryRendering() : text_(static_cast<u8*>(HeapAlloc(kTextBufferSize))) {}
 
-ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
-                       std::vector<DamageNote>* damage) {
+EntryRendering::~EntryRendering() { HeapFree(text_, kTextBufferSize); }
+
+const ShownEntry& EntryRendering::Render(u32 offset, const Entry& entry, bool readWhole,
+                                         std::vector<DamageNote>* damage) {
     const EntryHeader& h = entry.header;
     const BodyView body = EntryBody(entry);
-    ShownEntry shown;
+    ShownEntry& shown = shown_;
     shown.offset = offset;
     shown.type = h.entryType;
     shown.previous = h.previousEntry;
     shown.next = h.nextEntry;
+    shown.links.clear();
+    shown.seeAlso.clear();
     if (!readWhole) Note(damage, offset, "the file ends inside this entry");
 
+    u32 first = 0;
+    if (h.entryType == kShortEntry) first = kShortEntryItemSize * h.itemCount;
+    const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, damage);
+    const u16 length = ConvertEntryText(lineCount, text_, body, first);
+    shown.text = std::string_view(reinterpret_cast<const char*>(text_), length - 1u);
     if (h.entryType == kShortEntry) {
-        const u32 first = kShortEntryItemSize * h.itemCount;
-        const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, damage);
         const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
-        shown.lines = ConvertLines(body, first, lineCount);
-    } else {
-        const u16 lineCount = ShownLineCount(offset, body, 0, h.itemCount, damage);
-        shown.lines = ConvertLines(body, 0, lineCount);
-        if (h.seeAlsoFlag != 0) CollectSeeAlso(offset, entry, &shown, damage);
+    } else if (h.seeAlsoFlag != 0) {
+        CollectSeeAlso(offset, entry, &shown, damage);
     }
     return shown;
 }
