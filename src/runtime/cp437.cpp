@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
+
+#include "runtime/ascii_words.h"
 
 namespace {
 
@@ -130,9 +133,23 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
     }
 }
 
+std::size_t PrintableAsciiPrefix(std::string_view bytes) {
+    std::size_t i = 0;
+    while (bytes.size() - i >= 8 && PrintableAsciiWord(LoadWord(bytes.data() + i))) i += 8;
+    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] < 0x7F) ++i;
+    return i;
+}
+
 char* WriteCp437AsUtf8(std::string_view bytes, char* out) {
-    for (char c : bytes) {
-        const Utf8Form& form = kUtf8[static_cast<std::uint8_t>(c)];
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Plain ASCII is its own UTF-8 form and goes in one copy.
+        const std::size_t plain = PrintableAsciiPrefix(bytes.substr(i));
+        std::memcpy(out, bytes.data() + i, plain);
+        out += plain;
+        i += plain;
+        if (i == bytes.size()) break;
+        const Utf8Form& form = kUtf8[static_cast<std::uint8_t>(bytes[i++])];
         // All three bytes go; the ones past the form's length are written over next.
         out[0] = form.bytes[0];
         out[1] = form.bytes[1];

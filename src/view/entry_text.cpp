@@ -4,13 +4,16 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/ascii_words.h"
+
 namespace {
 
 // What a stored byte of a text line starts.
-enum StoredKind : u8 { kPlainByte, kCodeByte, kRunByte };
+enum StoredKind : u8 { kPlainByte, kCodeByte, kRunByte, kEndByte };
 
 constexpr std::array<u8, 256> kStoredKind = [] {
     std::array<u8, 256> t{};
+    t[0] = kEndByte;
     t['^'] = kCodeByte;
     t[0xFF] = kRunByte;
     return t;
@@ -59,65 +62,83 @@ u32 CopyLine(BodyView body, u32 at, u8 line[kLineBufferSize]) {
     return stored.consumed;
 }
 
-u32 ConvertStoredLine(const u8* line, u32 length, u8* shown) {
-    auto at = [&](u32 k) -> u8 { return k < length ? line[k] : 0; };
+ShownLine ConvertStoredLine(BodyView body, u32 at, u8* shown) {
+    if (at >= body.size) return ShownLine{0, 1};
+    const u8* line = body.data + at;
+    const u32 limit = std::min(body.size - at, kLineBufferSize);
+    // The line ends at a zero byte, after 256 bytes, or at the end of the
+    // body, which a zero byte follows as far as the line is concerned.
+    const u32 cutEnd = limit == kLineBufferSize ? kLineBufferSize : limit + 1;
+    auto consumedTo = [&](u32 zero) { return zero < limit ? zero + 1 : cutEnd; };
+    auto consumedFrom = [&](u32 k) {
+        const void* zero = std::memchr(line + k, 0, limit - k);
+        return zero ? static_cast<u32>(static_cast<const u8*>(zero) - line) + 1 : cutEnd;
+    };
+    auto byteAt = [&](u32 k) -> u8 { return k < limit ? line[k] : 0; };
+
     u32 n = 0;
     u32 i = 0;
-    while (i < length && n < kLineBufferSize) {
-        const u8 b = line[i];
-        switch (kStoredKind[b]) {
-            case kPlainByte:
-                shown[n++] = kShownByte[b];
-                ++i;
-                break;
-            case kRunByte: {
-                const u32 spaces = std::min<u32>(at(i + 1), kLineBufferSize - n);
-                std::memset(shown + n, ' ', spaces);
-                n += spaces;
-                i += 2;
-                break;
-            }
-            case kCodeByte: {
-                const u8 x = at(i + 1);
-                switch (UpperCase(x)) {
-                    case 'A':  // and the two bytes after it
-                        i += 4;
-                        break;
-                    case 'B':
-                    case 'N':
-                    case 'U':
-                    case 'R':
-                        i += 2;
-                        break;
-                    case 'C': {
-                        const u8 code = static_cast<u8>(16 * HexDigitValue(at(i + 2)) + HexDigitValue(at(i + 3)));
-                        if (code == 0) return n;  // the shown line ends here
-                        shown[n++] = kShownByte[code];
-                        i += 4;
-                        break;
-                    }
-                    default:
-                        if (x == '^') shown[n++] = '^';
-                        i += 2;
-                        break;
-                }
-                break;
-            }
+    for (;;) {
+        // Plain bytes, most of a line, go through in runs: printable ASCII
+        // without a "^" eight at a time, then byte by byte.
+        while (limit - i >= 8 && kLineBufferSize - n >= 8) {
+            const std::uint64_t word = LoadWord(line + i);
+            if (!PrintableAsciiWord(word) || WordHasByte(word, '^')) break;
+            std::memcpy(shown + n, &word, 8);
+            i += 8;
+            n += 8;
         }
+        while (i < limit && n < kLineBufferSize && kStoredKind[line[i]] == kPlainByte)
+            shown[n++] = kShownByte[line[i++]];
+        if (i >= limit) return ShownLine{n, cutEnd};
+        const u8 b = line[i];
+        if (b == 0) return ShownLine{n, i + 1};
+        // 256 characters shown: the rest of the line only takes up bytes.
+        if (n >= kLineBufferSize) return ShownLine{n, consumedFrom(i)};
+
+        const u8 x = byteAt(i + 1);
+        if (x == 0) return ShownLine{n, consumedTo(i + 1)};  // nothing after the code byte
+        if (b == 0xFF) {
+            const u32 spaces = std::min<u32>(x, kLineBufferSize - n);
+            std::memset(shown + n, ' ', spaces);
+            n += spaces;
+            i += 2;
+            continue;
+        }
+        // b is "^".
+        const u8 upper = UpperCase(x);
+        if (upper != 'A' && upper != 'C') {
+            if (x == '^') shown[n++] = '^';  // B, N, U, R and any other byte show nothing
+            i += 2;
+            continue;
+        }
+        // Two more bytes; past the line's end they are zeros.
+        const u8 h1 = byteAt(i + 2);
+        const u8 h2 = h1 == 0 ? 0 : byteAt(i + 3);
+        const u32 endsAt = h1 == 0 ? i + 2 : h2 == 0 ? i + 3 : 0;
+        bool shownEnds = false;
+        if (upper == 'C') {
+            const u8 code = static_cast<u8>(16 * HexDigitValue(h1) + HexDigitValue(h2));
+            if (code == 0) shownEnds = true;  // the shown line ends here
+            else shown[n++] = kShownByte[code];
+        }
+        if (endsAt != 0) return ShownLine{n, consumedTo(endsAt)};
+        if (shownEnds) return ShownLine{n, consumedFrom(i + 4)};
+        i += 4;
     }
-    return n;
 }
 
 void ConvertLine(const u8 line[kLineBufferSize], u8 shown[kLineBufferSize]) {
-    const u32 n = ConvertStoredLine(line, ShownLineLength(line), shown);
+    const u32 n = ConvertStoredLine(BodyView{line, kLineBufferSize}, 0, shown).length;
     if (n < kLineBufferSize) shown[n] = 0;
 }
 
-u16 ConvertEntryText(u16 lineCount, u8* destination, BodyView body, u32 firstLine) {
+ConvertedText ConvertEntryLines(u16 lineCount, u8* destination, BodyView body, u32 firstLine) {
     // Near the end of the buffer a line is shown into `scratch` first: only
     // a whole line, with its line feed and the closing zero, may go in.
     u8 scratch[kLineBufferSize];
     constexpr u32 kRoomForAnyLine = kLineBufferSize + 2;
+    ConvertedText result{0, 0, 0, 0, false};
     u32 out = 0;
     u32 src = firstLine;
     for (u32 k = 0; k < lineCount; ++k) {
@@ -127,18 +148,30 @@ u16 ConvertEntryText(u16 lineCount, u8* destination, BodyView body, u32 firstLin
             const u32 empty = std::min<u32>(lineCount - k, kTextBufferSize - 1 - out);
             std::memset(destination + out, 0x0A, empty);
             out += empty;
+            result.lines += empty;
+            result.full = empty < lineCount - k;
             break;
         }
-        const StoredLineSpan stored = MeasureStoredLine(body, src);
+        ++result.linesInBody;
         const bool roomy = kTextBufferSize - out >= kRoomForAnyLine;
         u8* shown = roomy ? destination + out : scratch;
-        const u32 length = ConvertStoredLine(body.data + src, stored.length, shown);
-        src += stored.consumed;
-        if (out + length + 2 > kTextBufferSize) break;
-        if (!roomy) std::memcpy(destination + out, scratch, length);
-        out += length;
+        const ShownLine line = ConvertStoredLine(body, src, shown);
+        src += line.consumed;
+        if (out + line.length + 2 > kTextBufferSize) {
+            result.full = true;
+            break;
+        }
+        if (!roomy) std::memcpy(destination + out, scratch, line.length);
+        out += line.length;
         destination[out++] = 0x0A;
+        ++result.lines;
     }
     destination[out++] = 0;
-    return static_cast<u16>(out);
+    result.length = static_cast<u16>(out);
+    result.end = src;
+    return result;
+}
+
+u16 ConvertEntryText(u16 lineCount, u8* destination, BodyView body, u32 firstLine) {
+    return ConvertEntryLines(lineCount, destination, body, firstLine).length;
 }

@@ -110,8 +110,16 @@ void JsonStream::String(std::string_view cp437) {
     const std::array<JsonForm, 256>& forms = JsonForms();
     char* at = out_.Reserve(6 * cp437.size() + 2);
     *at++ = '"';
-    for (char c : cp437) {
-        const JsonForm& form = forms[static_cast<u8>(c)];
+    for (std::size_t i = 0; i < cp437.size();) {
+        // Printable ASCII needs no table, only a backslash before a quote or a backslash.
+        const std::size_t plain = PrintableAsciiPrefix(cp437.substr(i));
+        for (const std::size_t end = i + plain; i < end; ++i) {
+            const char c = cp437[i];
+            if (c == '"' || c == '\\') *at++ = '\\';
+            *at++ = c;
+        }
+        if (i == cp437.size()) break;
+        const JsonForm& form = forms[static_cast<u8>(cp437[i++])];
         std::memcpy(at, form.bytes, 6);  // the bytes past its length are written over next
         at += form.length;
     }

@@ -24,11 +24,10 @@ void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
     if (damage) damage->push_back(DamageNote{offset, std::move(what)});
 }
 
-// Lines of the entry that the body holds; notes what it does not.
-u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount,
-                   std::vector<DamageNote>* damage) {
-    u32 end = 0;
-    u16 inside = static_cast<u16>(LinesInsideBody(body, first, itemCount, &end));
+// Of the `itemCount` lines the body holds `inside`, the last ending at body
+// offset `end`; notes what it does not hold.
+void NoteMissingLines(u32 offset, BodyView body, u16 itemCount, u32 inside, u32 end,
+                      std::vector<DamageNote>* damage) {
     if (inside < itemCount) {
         Note(damage, offset,
              "its body of " + std::to_string(body.size) + " bytes holds " +
@@ -36,7 +35,6 @@ u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount,
     } else if (end > body.size) {
         Note(damage, offset, "its last text line runs past the end of its body");
     }
-    return inside;
 }
 
 // The references the link list gets (view/see_also.h) from an entry whose
@@ -86,9 +84,17 @@ const ShownEntry& EntryRendering::Render(u32 offset, const Entry& entry, bool re
 
     u32 first = 0;
     if (h.entryType == kShortEntry) first = kShortEntryItemSize * h.itemCount;
-    const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, damage);
-    const u16 length = ConvertEntryText(lineCount, text_, body, first);
-    shown.text = std::string_view(reinterpret_cast<const char*>(text_), length - 1u);
+    // One pass converts the lines and tells how many the body holds; only
+    // when the text buffer filled first are the rest counted on their own.
+    const ConvertedText converted = ConvertEntryLines(h.itemCount, text_, body, first);
+    u32 inside = converted.linesInBody;
+    u32 end = converted.end;
+    if (converted.full) inside = LinesInsideBody(body, first, h.itemCount, &end);
+    NoteMissingLines(offset, body, h.itemCount, inside, end, damage);
+    // The lines that start past the body are not shown: each is one line feed at the end.
+    const u32 pastBody = converted.lines > inside ? converted.lines - inside : 0;
+    shown.text = std::string_view(reinterpret_cast<const char*>(text_), converted.length - 1u - pastBody);
+    const u16 lineCount = static_cast<u16>(inside);
     if (h.entryType == kShortEntry) {
         const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
