@@ -7,21 +7,36 @@ namespace {
 
 using R = GuideBuilder;
 
-// Reference-page text: words, indents stored as space runs, a few codes and
-// box-drawing and accented characters.
+// Reference-page text as guides hold it: mostly plain words, indents
+// stored as space runs on a third of the lines, now and then a bold or
+// underlined word, a character code, an accented letter or a quote, and
+// every so often a line of a box-drawn table.
 std::string TextLine(BenchRandom& rng) {
-    static const char* const kWords[] = {"returns", "the", "value", "of", "a", "register",
-                                         "caf\x82", "\xC4\xC4\xB3", "^BBold^b", "^C41",
-                                         "offset", "segment", "handle", "buffer", "^Uunder^u",
-                                         "interrupt", "vector", "\"quoted\"", "path\\name"};
+    static const char* const kWords[] = {
+        "returns", "the",     "value",   "of",     "a",       "register", "offset", "segment",
+        "handle",  "buffer",  "interrupt", "vector", "function", "call",   "with",   "in",
+        "flag",    "carry",   "set",     "error",  "code",    "file",     "device", "read",
+        "write",   "memory",  "block",   "address", "string", "zero",     "byte",   "word"};
+    static const char* const kMarked[] = {"^Bbold^b", "^Uunder^u", "^C41", "caf\x82", "\"quoted\"",
+                                          "path\\name", "na\xEFve", "^^caret"};
     std::string line;
+    if (rng.Below(20) == 0) {
+        // A row of a table: box-drawing characters around a few words.
+        line = "\xB3 ";
+        line += kWords[rng.Below(std::size(kWords))];
+        line += "\xFF\x08\xB3 ";
+        line += kWords[rng.Below(std::size(kWords))];
+        line += " \xB3";
+        return rng.Below(2) == 0 ? line : std::string(40, '\xC4');
+    }
     if (rng.Below(3) == 0) {
         line += '\xFF';
         line += static_cast<char>(2 + rng.Below(10));
     }
     const u32 length = 30 + rng.Below(45);
     while (line.size() < length) {
-        line += kWords[rng.Below(std::size(kWords))];
+        line += rng.Below(25) == 0 ? kMarked[rng.Below(std::size(kMarked))]
+                                   : kWords[rng.Below(std::size(kWords))];
         line += ' ';
     }
     return line;

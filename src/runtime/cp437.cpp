@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -78,6 +79,13 @@ constexpr std::array<Utf8Form, 256> kUtf8 = [] {
     return t;
 }();
 
+// The same with the line feed kept as a line feed, for text split into lines.
+constexpr std::array<Utf8Form, 256> kUtf8Text = [] {
+    std::array<Utf8Form, 256> t = kUtf8;
+    t[0x0A] = Utf8Form{1, {'\n', 0, 0}};
+    return t;
+}();
+
 }  // namespace
 
 char16_t Cp437ToUnicode(std::uint8_t b) { return kUnicode[b]; }
@@ -133,31 +141,57 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
     }
 }
 
-std::size_t PrintableAsciiPrefix(std::string_view bytes) {
-    std::size_t i = 0;
-    while (bytes.size() - i >= 8 && PrintableAsciiWord(LoadWord(bytes.data() + i))) i += 8;
-    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] < 0x7F) ++i;
-    return i;
-}
+namespace {
 
-char* WriteCp437AsUtf8(std::string_view bytes, char* out) {
+char* WriteWithTable(std::string_view bytes, char* out, const std::array<Utf8Form, 256>& table, AsciiRun run) {
+    const char* in = bytes.data();
+    const std::size_t size = bytes.size();
     std::size_t i = 0;
-    while (i < bytes.size()) {
-        // Plain ASCII is its own UTF-8 form and goes in one copy.
-        const std::size_t plain = PrintableAsciiPrefix(bytes.substr(i));
-        std::memcpy(out, bytes.data() + i, plain);
-        out += plain;
-        i += plain;
-        if (i == bytes.size()) break;
-        const Utf8Form& form = kUtf8[static_cast<std::uint8_t>(bytes[i++])];
-        // All three bytes go; the ones past the form's length are written over next.
-        out[0] = form.bytes[0];
-        out[1] = form.bytes[1];
-        out[2] = form.bytes[2];
-        out += form.length;
+    while (i < size) {
+        // Printable ASCII is its own UTF-8 form: it goes sixteen bytes at a
+        // time, up to the first byte that is not.
+        while (size - i >= 16) {
+            const unsigned others = NonAsciiBytes(reinterpret_cast<const std::uint8_t*>(in + i), run);
+            std::memcpy(out, in + i, 16);  // past the first other byte is written over
+            if (others == 0) {
+                i += 16;
+                out += 16;
+                continue;
+            }
+            const unsigned plain = static_cast<unsigned>(std::countr_zero(others));
+            i += plain;
+            out += plain;
+            break;
+        }
+        // Then the bytes that are not, one by one through the table (a row
+        // of box-drawing characters, a line feed).
+        while (i < size) {
+            const std::uint8_t b = static_cast<std::uint8_t>(in[i]);
+            if (b >= 0x20 && b < 0x7F) break;
+            const Utf8Form& form = table[b];
+            // All three bytes go; the ones past the form's length are written over next.
+            out[0] = form.bytes[0];
+            out[1] = form.bytes[1];
+            out[2] = form.bytes[2];
+            out += form.length;
+            ++i;
+        }
+        // A short tail of printable ASCII.
+        while (i < size && size - i < 16) {
+            const std::uint8_t b = static_cast<std::uint8_t>(in[i]);
+            if (b < 0x20 || b >= 0x7F) break;
+            *out++ = static_cast<char>(b);
+            ++i;
+        }
     }
     return out;
 }
+
+}  // namespace
+
+char* WriteCp437AsUtf8(std::string_view bytes, char* out) { return WriteWithTable(bytes, out, kUtf8, AsciiRun::Plain); }
+
+char* WriteCp437TextAsUtf8(std::string_view bytes, char* out) { return WriteWithTable(bytes, out, kUtf8Text, AsciiRun::Lines); }
 
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "runtime/ascii_words.h"
@@ -65,7 +66,8 @@ u32 CopyLine(BodyView body, u32 at, u8 line[kLineBufferSize]) {
 ShownLine ConvertStoredLine(BodyView body, u32 at, u8* shown) {
     if (at >= body.size) return ShownLine{0, 1};
     const u8* line = body.data + at;
-    const u32 limit = std::min(body.size - at, kLineBufferSize);
+    const u32 left = body.size - at;
+    const u32 limit = std::min(left, kLineBufferSize);
     // The line ends at a zero byte, after 256 bytes, or at the end of the
     // body, which a zero byte follows as far as the line is concerned.
     const u32 cutEnd = limit == kLineBufferSize ? kLineBufferSize : limit + 1;
@@ -79,22 +81,37 @@ ShownLine ConvertStoredLine(BodyView body, u32 at, u8* shown) {
     u32 n = 0;
     u32 i = 0;
     for (;;) {
-        // Plain bytes, most of a line, go through in runs: printable ASCII
-        // without a "^" eight at a time, then byte by byte.
-        while (limit - i >= 8 && kLineBufferSize - n >= 8) {
-            const std::uint64_t word = LoadWord(line + i);
-            if (!PrintableAsciiWord(word) || WordHasByte(word, '^')) break;
-            std::memcpy(shown + n, &word, 8);
-            i += 8;
-            n += 8;
+        // Plain bytes, most of a line, go through sixteen at a time up to the
+        // first "^", 0xFF or byte below 0x20 (a zero byte, one shown as a
+        // space, or a graphic one that goes through the table). Bytes are
+        // read anywhere inside the body; a run stops at the line's end.
+        if (left - i >= 16 && kLineBufferSize - n >= 16) {
+            const u32 room = std::min(left - i, kLineBufferSize - n) - 15;
+            const u32 start = i;
+            const u32 chunksEnd = std::min(limit, i + room);
+            while (i < chunksEnd) {
+                const unsigned stops = StoredLineStops(line + i);
+                std::memcpy(shown + n + (i - start), line + i, 16);  // past the stop is written over
+                if (stops == 0) {
+                    i += 16;
+                    continue;
+                }
+                i += static_cast<u32>(std::countr_zero(stops));
+                break;
+            }
+            i = std::min(i, limit);
+            n += i - start;
         }
-        while (i < limit && n < kLineBufferSize && kStoredKind[line[i]] == kPlainByte)
-            shown[n++] = kShownByte[line[i++]];
         if (i >= limit) return ShownLine{n, cutEnd};
         const u8 b = line[i];
         if (b == 0) return ShownLine{n, i + 1};
         // 256 characters shown: the rest of the line only takes up bytes.
         if (n >= kLineBufferSize) return ShownLine{n, consumedFrom(i)};
+        if (kStoredKind[b] == kPlainByte) {
+            shown[n++] = kShownByte[b];
+            ++i;
+            continue;
+        }
 
         const u8 x = byteAt(i + 1);
         if (x == 0) return ShownLine{n, consumedTo(i + 1)};  // nothing after the code byte

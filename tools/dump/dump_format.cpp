@@ -62,13 +62,20 @@ void WriteEntryText(DumpOutput& out, const ShownEntry& e, TextForm form) {
     out.Append(", next ");
     out.AppendNumber(e.next);
     out.Append("]\n");
-    std::size_t i = 0;
-    ForEachShownLine(e.text, [&](std::string_view line) {
-        AppendForm(out, line, form);
-        if (isShort && i < e.links.size()) AppendTarget(out, e.links[i]);
-        out.Append('\n');
-        ++i;
-    });
+    if (isShort) {
+        std::size_t i = 0;
+        ForEachShownLine(e.text, [&](std::string_view line) {
+            AppendForm(out, line, form);
+            if (i < e.links.size()) AppendTarget(out, e.links[i]);
+            out.Append('\n');
+            ++i;
+        });
+    } else if (form == TextForm::Raw) {
+        out.Append(e.text);  // its lines already end in line feeds, and hold none
+    } else {
+        char* at = out.Reserve(3 * e.text.size());
+        out.Commit(WriteCp437TextAsUtf8(e.text, at));
+    }
     if (!e.seeAlso.empty()) {
         out.Append("[see also]\n");
         for (const ShownReference& r : e.seeAlso) {

@@ -1,9 +1,11 @@
 #include "json_stream.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
+#include "runtime/ascii_words.h"
 #include "runtime/cp437.h"
 
 namespace {
@@ -110,16 +112,26 @@ void JsonStream::String(std::string_view cp437) {
     const std::array<JsonForm, 256>& forms = JsonForms();
     char* at = out_.Reserve(6 * cp437.size() + 2);
     *at++ = '"';
-    for (std::size_t i = 0; i < cp437.size();) {
-        // Printable ASCII needs no table, only a backslash before a quote or a backslash.
-        const std::size_t plain = PrintableAsciiPrefix(cp437.substr(i));
-        for (const std::size_t end = i + plain; i < end; ++i) {
-            const char c = cp437[i];
-            if (c == '"' || c == '\\') *at++ = '\\';
-            *at++ = c;
+    const char* in = cp437.data();
+    const std::size_t size = cp437.size();
+    for (std::size_t i = 0; i < size;) {
+        // Printable ASCII goes sixteen bytes at a time, up to the first byte
+        // that is not, or that must be escaped.
+        while (size - i >= 16) {
+            const unsigned others = NonAsciiBytes(reinterpret_cast<const u8*>(in + i), AsciiRun::JsonPlain);
+            std::memcpy(at, in + i, 16);  // past the first other byte is written over
+            if (others == 0) {
+                i += 16;
+                at += 16;
+                continue;
+            }
+            const unsigned plain = static_cast<unsigned>(std::countr_zero(others));
+            i += plain;
+            at += plain;
+            break;
         }
-        if (i == cp437.size()) break;
-        const JsonForm& form = forms[static_cast<u8>(cp437[i++])];
+        if (i == size) break;
+        const JsonForm& form = forms[static_cast<u8>(in[i++])];
         std::memcpy(at, form.bytes, 6);  // the bytes past its length are written over next
         at += form.length;
     }
