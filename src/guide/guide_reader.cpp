@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/heap.h"
+#include "runtime/little_endian.h"
 
 GuideFile CurrentGuide{false, kNoFile, {}, 0};
 
@@ -156,6 +157,32 @@ void ReadDecoded(GuideReaderState& reader, u8* destination, u32 count) {
 
 bool LastReadWhole(const GuideReaderState& reader) { return !reader.readPastEnd; }
 
+namespace {
+
+// Steps on from `at`, which continues the reader's walk, over entries whose
+// headers lie wholly in a block already held and whose type is not `type`,
+// judging each by its type and length alone, as a header read would.
+// Returns the first entry it cannot judge that way: one of `type`, one whose
+// header is not wholly in a held block (so perhaps not in the file), or the
+// last before 4 GiB.
+u32 StepOverHeldEntries(GuideReaderState& reader, u32 at, u16 type) {
+    for (;;) {
+        const ReadBlock* block = HeldBlockAt(reader.cache, at);
+        if (block == nullptr) return at;
+        const std::uint64_t inBlock = at - block->start;
+        if (inBlock + kEntryHeaderSize > block->fill) return at;
+        const u8* bytes = block->bytes + inBlock;
+        if (LoadU16(bytes + kEntryTypeOffset) == type) return at;
+        const std::uint64_t next = std::uint64_t{at} + kEntryHeaderSize + LoadU16(bytes + kBodyLengthOffset);
+        if (next > 0xFFFFFFFFull) return at;
+        reader.lastHeaderAt = at;
+        reader.walkNext = next;
+        at = static_cast<u32>(next);
+    }
+}
+
+}  // namespace
+
 bool FindEntryOfType(GuideReaderState& reader, u32 from, u16 type, EntryHeader* header, u32* found) {
     u32 at = from;
     for (;;) {
@@ -168,6 +195,8 @@ bool FindEntryOfType(GuideReaderState& reader, u32 from, u16 type, EntryHeader* 
         // Each step moves at least 26 bytes on, so the walk reaches the end
         // of the file (or the 4 GiB limit) after finitely many entries.
         if (!NextEntryOffset(at, *header, &at)) return false;
+        // A guide of many small entries is mostly stepped over in its blocks.
+        at = StepOverHeldEntries(reader, at, type);
     }
 }
 
