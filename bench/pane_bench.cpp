@@ -149,6 +149,12 @@ int main() {
             step("paint", [&] { pane->viewport()->repaint(); });
             step("paint again", [&] { pane->viewport()->repaint(); });
         }
+        const QString feeds(61999, QLatin1Char('\n'));
+        for (int r = 0; r < 2; ++r) {
+            step("bare 61999 empty lines", [&] { bare.setPlainText(feeds); });
+            step("bare paint", [&] { bare.repaint(); });
+            step("bare back to a page", [&] { bare.setPlainText(texts[0]); });
+        }
         for (int r = 0; r < 3; ++r) {
             step("pane setPlainText", [&] { pane->setPlainText(texts[r % 2]); });
             step("pane paint", [&] { pane->viewport()->repaint(); });

@@ -169,15 +169,19 @@ u32 StepOverHeldEntries(GuideReaderState& reader, u32 at, u16 type) {
     for (;;) {
         const ReadBlock* block = HeldBlockAt(reader.cache, at);
         if (block == nullptr) return at;
-        const std::uint64_t inBlock = at - block->start;
-        if (inBlock + kEntryHeaderSize > block->fill) return at;
-        const u8* bytes = block->bytes + inBlock;
-        if (LoadU16(bytes + kEntryTypeOffset) == type) return at;
-        const std::uint64_t next = std::uint64_t{at} + kEntryHeaderSize + LoadU16(bytes + kBodyLengthOffset);
-        if (next > 0xFFFFFFFFull) return at;
-        reader.lastHeaderAt = at;
-        reader.walkNext = next;
-        at = static_cast<u32>(next);
+        const std::uint64_t end = block->start + block->fill;
+        std::uint64_t here = at;
+        while (here + kEntryHeaderSize <= end) {
+            const u8* bytes = block->bytes + (here - block->start);
+            if (LoadU16(bytes + kEntryTypeOffset) == type) return static_cast<u32>(here);
+            const std::uint64_t next = here + kEntryHeaderSize + LoadU16(bytes + kBodyLengthOffset);
+            if (next > 0xFFFFFFFFull) return static_cast<u32>(here);
+            reader.lastHeaderAt = static_cast<u32>(here);
+            reader.walkNext = next;
+            here = next;
+        }
+        if (here == at) return at;  // a header across the block's end, or the file's
+        at = static_cast<u32>(here);
     }
 }
 
