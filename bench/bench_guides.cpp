@@ -57,7 +57,7 @@ Bytes RealisticGuide() {
         for (int p = 1; p <= pages; ++p) choices.push_back({TextLine(rng), R::Ref(list + p)});
         g.AddShort(choices);
         for (int p = 1; p <= pages; ++p) {
-            const std::vector<std::string> lines = PageLines(rng, 20 + rng.Below(32), 6, TextLine);
+            const std::vector<std::string> lines = PageLines(rng, 21 + rng.Below(33), 6, TextLine);
             std::vector<R::Choice> seeAlso;
             if (rng.Below(2) == 0) seeAlso.push_back({"Back to the list", R::Ref(list)});
             if (rng.Below(3) == 0) seeAlso.push_back({"Next page \xAF", R::Ref(list + 1 + p % pages)});

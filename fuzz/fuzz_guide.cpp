@@ -72,10 +72,10 @@ bool IsDecodedInput(const u8* bytes, std::uint64_t at, u32 count) {
 // The first links met; following each reads a whole entry, so a few stand
 // for all of them.
 struct Links {
-    u32 offsets[16];
+    u32 offsets[8];
     int count = 0;
     void Add(u32 offset) {
-        if (count < 16) offsets[count++] = offset;
+        if (count < 8) offsets[count++] = offset;
     }
 };
 

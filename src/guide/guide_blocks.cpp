@@ -43,11 +43,12 @@ const ReadBlock& BlockAt(BlockCache& cache, RtFile file, std::uint64_t at) {
 void DecodeGuideBytes(u8* bytes, std::size_t count) {
     constexpr std::uint64_t kKeyWord = 0x0101010101010101ull * kGuideXorKey;
     std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        word ^= kKeyWord;
-        std::memcpy(bytes + i, &word, 8);
+    // Four words a round: a block takes a few thousand rounds.
+    for (; i + 32 <= count; i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes + i, 32);
+        for (std::uint64_t& word : words) word ^= kKeyWord;
+        std::memcpy(bytes + i, words, 32);
     }
     for (; i < count; ++i) bytes[i] ^= kGuideXorKey;
 }

@@ -170,6 +170,17 @@ ConvertedText ConvertEntryLines(u16 lineCount, u8* destination, BodyView body, u
             break;
         }
         ++result.linesInBody;
+        if (body.data[src] == 0) {
+            // An empty line, common enough to skip the conversion for.
+            ++src;
+            if (out + 2 > kTextBufferSize) {
+                result.full = true;
+                break;
+            }
+            destination[out++] = 0x0A;
+            ++result.lines;
+            continue;
+        }
         const bool roomy = kTextBufferSize - out >= kRoomForAnyLine;
         u8* shown = roomy ? destination + out : scratch;
         const ShownLine line = ConvertStoredLine(body, src, shown);
