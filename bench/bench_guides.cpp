@@ -18,7 +18,7 @@ std::string TextLine(BenchRandom& rng) {
         "flag",    "carry",   "set",     "error",  "code",    "file",     "device", "read",
         "write",   "memory",  "block",   "address", "string", "zero",     "byte",   "word"};
     static const char* const kMarked[] = {"^Bbold^b", "^Uunder^u", "^C41", "caf\x82", "\"quoted\"",
-                                          "path\\name", "na\xEFve", "^^caret"};
+                                          "path\\name", "na\x8Bve", "^^caret"};
     std::string line;
     if (rng.Below(20) == 0) {
         // A row of a table: box-drawing characters around a few words.
