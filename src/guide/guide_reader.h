@@ -9,7 +9,10 @@
 // forms that take a `GuideReaderState&` touch nothing else, so a worker thread
 // with a reader of its own, on a guide file it opened itself, can walk that
 // guide while the viewer goes on with the CurrentGuide. A reader is used by
-// one thread at a time.
+// one thread at a time; it holds its blocks (128 KiB), so a thread with a
+// small stack keeps it on the heap. The converter (view/entry_text.h)
+// writes only into the buffers it is given, so such a thread converts into
+// its own.
 //
 // The CurrentGuide forms (the ones without a reader) read the CurrentGuide
 // through the reader that belongs to it: each first ties that reader to the
