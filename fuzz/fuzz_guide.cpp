@@ -90,7 +90,11 @@ void ReadWhole(u32 at, Links& links, bool convert) {
     const std::uint64_t bodyAt = std::uint64_t{at} + kEntryHeaderSize;
     Check(LastReadWhole() == (bodyAt + entry.header.bodyLength <= decodedInput.size()));
     Check(entry.header.bodyLength == 0 || IsDecodedInput(entry.body, bodyAt, entry.header.bodyLength));
-    const BodyView body = EntryBody(entry);
+    // Past the end of the input a body holds zeros only (checked above): its
+    // part inside the input stands for it, so the work follows the input.
+    BodyView body = EntryBody(entry);
+    const std::uint64_t inInput = bodyAt < decodedInput.size() ? decodedInput.size() - bodyAt : 0;
+    if (body.size > inInput) body.size = static_cast<u32>(inInput);
     const u16 n = entry.header.itemCount;
     links.Add(entry.header.previousEntry);
     links.Add(entry.header.nextEntry);
