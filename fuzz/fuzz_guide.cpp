@@ -25,15 +25,12 @@ void Check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-// Converts `lineCount` lines and checks the shape of the import text: the
-// shown lines with one line feed each, one closing zero, nothing past 62000.
-// Lines that start past the body are empty; of those only one is converted.
-void ConvertText(BodyView body, u16 lineCount, u32 firstLine) {
-    const u32 mostInBody = firstLine < body.size ? body.size - firstLine : 0;
-    lineCount = static_cast<u16>(std::min<u32>(lineCount, mostInBody + 1));
-    // One text buffer of exactly its size serves every conversion.
-    static u8* const text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-    const ConvertedText converted = ConvertEntryLines(lineCount, text, body, firstLine);
+// The shape of the import text `text` converted from `lineCount` lines:
+// the shown lines with one line feed each, one closing zero, nothing past
+// 62000. The harness's own checks carry no coverage: it would only tell the
+// fuzzer about the checking, and it costs a call for every compare.
+[[clang::no_sanitize("coverage")]] void CheckImportText(const u8* text, const ConvertedText& converted,
+                                                       u16 lineCount) {
     const u16 count = converted.length;
     Check(count >= 1 && count <= kTextBufferSize);
     Check(text[count - 1] == 0);
@@ -50,6 +47,16 @@ void ConvertText(BodyView body, u16 lineCount, u32 firstLine) {
     Check(converted.linesInBody <= lineCount);
 }
 
+// Converts `lineCount` lines and checks the import text. Lines that start
+// past the body are empty; of those only one is converted.
+void ConvertText(BodyView body, u16 lineCount, u32 firstLine) {
+    const u32 mostInBody = firstLine < body.size ? body.size - firstLine : 0;
+    lineCount = static_cast<u16>(std::min<u32>(lineCount, mostInBody + 1));
+    // One text buffer of exactly its size serves every conversion.
+    static u8* const text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
+    CheckImportText(text, ConvertEntryLines(lineCount, text, body, firstLine), lineCount);
+}
+
 // How many of `count` records of `size` bytes from body offset `at` to look
 // at: those that begin inside the body, and one more.
 u32 Bounded(u32 count, BodyView body, std::uint64_t at, u32 size) {
@@ -62,7 +69,7 @@ u32 Bounded(u32 count, BodyView body, std::uint64_t at, u32 size) {
 std::vector<u8> decodedInput;
 
 // True when `bytes` are the decoded input from `at` on (zeros past its end).
-bool IsDecodedInput(const u8* bytes, std::uint64_t at, u32 count) {
+[[clang::no_sanitize("coverage")]] bool IsDecodedInput(const u8* bytes, std::uint64_t at, u32 count) {
     const std::uint64_t inside = at < decodedInput.size() ? std::min<std::uint64_t>(count, decodedInput.size() - at) : 0;
     if (inside > 0 && std::memcmp(bytes, decodedInput.data() + at, inside) != 0) return false;
     static const std::vector<u8> zeros(65535, 0);

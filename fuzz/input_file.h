@@ -1,11 +1,20 @@
 #pragma once
 // The input of a run as a file, for targets that read a guide by name through
-// the real reader on a real file descriptor: a memory file (an unlinked
-// temporary file where there is none), named through /proc/self/fd.
+// the real reader on a real file descriptor: a file in the scratch folder when
+// that lies in memory (a name there is the quickest to open), else a memory
+// file named through /proc/self/fd (an unlinked temporary file where there is
+// none).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 // Makes the file on the first call (aborts when it cannot be), replaces its
-// content with the `size` bytes at `data`, and returns its name.
+// content with the `size` bytes at `data`, and returns its name. In the
+// scratch folder it is "fuzz-input", which no "*.NG" search finds.
 const std::string& StoreFuzzInput(const std::uint8_t* data, std::size_t size);
+
+// Replaces the content of the file open for writing as `fd` with the `size`
+// bytes at `data` (aborts when it cannot): written over, then cut to its
+// size, since emptying it first would give its pages back only to take them
+// again.
+void RewriteFile(int fd, const std::uint8_t* data, std::size_t size);
