@@ -13,7 +13,7 @@
 namespace {
 
 std::string folder;
-int fuzzed = -1;  // Fuzzed.Ng, open for writing from the first run on
+RewrittenFile fuzzed;  // Fuzzed.Ng, open from the first run on
 
 // The folder and its files are made once; a run only writes its input over
 // the fuzzed guide.
@@ -21,8 +21,8 @@ void MakeFolder() {
     folder = ScratchFolder();
     // A second guide, so that the list is sorted and the slots differ.
     std::ofstream(folder + "/other.ng", std::ios::binary) << "NG" << std::string(6, '\0') << "M";
-    fuzzed = ::open((folder + "/Fuzzed.Ng").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fuzzed < 0) std::abort();
+    fuzzed.fd = ::open((folder + "/Fuzzed.Ng").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fuzzed.fd < 0) std::abort();
     InitGuideNameTable();
 }
 
@@ -35,7 +35,7 @@ bool IsTrimmed(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (folder.empty()) MakeFolder();
-    RewriteFile(fuzzed, data, size);
+    Rewrite(fuzzed, data, size);
 
     GuideNameList table = BuildGuideNameTable(folder);
     if (table.slots.size() != table.listOrder.size() || table.slots.empty() || table.slots.size() > 2)

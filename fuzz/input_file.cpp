@@ -11,7 +11,7 @@
 namespace {
 
 struct InputFile {
-    int fd;
+    RewrittenFile file;
     std::string path;
 };
 
@@ -20,7 +20,7 @@ InputFile MakeFile() {
         std::string path = ScratchFolder() + "/fuzz-input";
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) std::abort();
-        return {fd, path};
+        return {{fd, 0}, path};
     }
     int fd = ::memfd_create("tomelens-fuzz-input", MFD_CLOEXEC);
     if (fd < 0) {
@@ -29,23 +29,24 @@ InputFile MakeFile() {
         if (fd < 0) std::abort();
         ::unlink(name);
     }
-    return {fd, "/proc/self/fd/" + std::to_string(fd)};
+    return {{fd, 0}, "/proc/self/fd/" + std::to_string(fd)};
 }
 
 }  // namespace
 
-void RewriteFile(int fd, const std::uint8_t* data, std::size_t size) {
+void Rewrite(RewrittenFile& file, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        ssize_t n = ::pwrite(file.fd, data + done, size - done, static_cast<off_t>(done));
         if (n <= 0) std::abort();
         done += static_cast<std::size_t>(n);
     }
-    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) std::abort();
+    if (size < file.size && ::ftruncate(file.fd, static_cast<off_t>(size)) != 0) std::abort();
+    file.size = size;
 }
 
 const std::string& StoreFuzzInput(const std::uint8_t* data, std::size_t size) {
-    static const InputFile file = MakeFile();
-    RewriteFile(file.fd, data, size);
-    return file.path;
+    static InputFile input = MakeFile();
+    Rewrite(input.file, data, size);
+    return input.path;
 }

@@ -13,8 +13,14 @@
 // scratch folder it is "fuzz-input", which no "*.NG" search finds.
 const std::string& StoreFuzzInput(const std::uint8_t* data, std::size_t size);
 
-// Replaces the content of the file open for writing as `fd` with the `size`
-// bytes at `data` (aborts when it cannot): written over, then cut to its
-// size, since emptying it first would give its pages back only to take them
-// again.
-void RewriteFile(int fd, const std::uint8_t* data, std::size_t size);
+// A file that each run writes its input over, open for writing.
+struct RewrittenFile {
+    int fd = -1;
+    std::size_t size = 0;  // bytes it holds
+};
+
+// Replaces the content of `file` with the `size` bytes at `data` (aborts when
+// it cannot): written over, and cut to its size only when it is shorter than
+// before, since emptying it first would give its pages back only to take
+// them again.
+void Rewrite(RewrittenFile& file, const std::uint8_t* data, std::size_t size);
