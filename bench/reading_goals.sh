@@ -84,16 +84,28 @@ if [[ "${1:-}" == "--fuzz" || "${1:-}" == "--fuzz-only" ]]; then
   clang++ -O2 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -o "$work/fuzz_empty" bench/empty_fuzz_target.cpp
   mkdir -p "$work/seeds"
   "$work/fuzz-now/fuzz/make_fuzz_seeds" "$work/seeds" > /dev/null
-  # The runs of one round; both sides of a round take the same random seed, and
-  # the rounds differ in it, since a target's rate follows the inputs it meets.
-  units() {
-    local corpus; corpus="$(mktemp -d "$work/corpus-XXXX")"
+  # The runs of one round into the corpus CORPUS; both sides of a round take
+  # the same random seed, and the rounds differ in it, since a target's rate
+  # follows the inputs it meets.
+  units() {  # TARGET SEED CORPUS
+    mkdir -p "$3"
     "$1" -max_total_time=$seconds -seed="$2" -timeout=10 -rss_limit_mb=2048 -max_len=200000 -print_final_stats=1 \
-      "$corpus" "$work/seeds" 2>&1 | awk '/number_of_executed_units/ { printf "%d", $2 }'
+      "$3" "$work/seeds" 2>&1 | awk '/number_of_executed_units/ { printf "%d", $2 }'
   }
   per_second() { echo $(( $1 / (rounds * seconds) )); }
+  # A target's own object and libraries linked with bench/fuzz_replay.cpp in
+  # place of libFuzzer's main: it times the target alone on given inputs.
+  clang++ -O2 -fsanitize=address,undefined -fno-sanitize-recover=all -c -o "$work/fuzz_replay.o" bench/fuzz_replay.cpp
+  replay_binary() {  # BUILD NAME: links BUILD/fuzz/NAME-replay
+    local link; link="$(ninja -C "$1" -t commands "fuzz/$2" | tail -n 1)"
+    link="${link#: && }"
+    link="${link% && :}"
+    link="${link/ -fsanitize=fuzzer / -fsanitize=fuzzer-no-link $work/fuzz_replay.o }"
+    link="${link/ -o fuzz\/$2 / -o fuzz/$2-replay }"
+    (cd "$1" && eval "$link")
+  }
   empty=0
-  for round in $(seq $rounds); do empty=$(( empty + $(units "$work/fuzz_empty" "$round") )); done
+  for round in $(seq $rounds); do empty=$(( empty + $(units "$work/fuzz_empty" "$round" "$work/corpus-empty-$round") )); done
   echo "an empty target  $(per_second $empty)  (libFuzzer's own work per run)"
   for target in "$work"/fuzz-now/fuzz/fuzz_*; do
     name="$(basename "$target")"
@@ -101,12 +113,24 @@ if [[ "${1:-}" == "--fuzz" || "${1:-}" == "--fuzz-only" ]]; then
     before=0
     now=0
     for round in $(seq $rounds); do
-      units "$work/fuzz-base/fuzz/$name" "$round" > "$work/units-base" &
-      units "$target" "$round" > "$work/units-now"
+      units "$work/fuzz-base/fuzz/$name" "$round" "$work/corpus-$name-base-$round" > "$work/units-base" &
+      units "$target" "$round" "$work/corpus-$name-now-$round" > "$work/units-now"
       wait
       before=$(( before + $(cat "$work/units-base") ))
       now=$(( now + $(cat "$work/units-now") ))
     done
     echo "$name  before $(per_second $before)  now $(per_second $now)  ratio $(ratio "$now" "$before")  (goal 10)"
+  done
+  echo "== the same inputs for both sides: the seeds and what either side kept in its first round, each run 5 times by the target alone (microseconds a run) =="
+  for target in "$work"/fuzz-now/fuzz/fuzz_*; do
+    name="$(basename "$target")"
+    [[ -d "$work/corpus-$name-base-1" ]] || continue
+    mkdir -p "$work/same-$name"
+    cp "$work/seeds"/* "$work/corpus-$name-base-1"/* "$work/corpus-$name-now-1"/* "$work/same-$name"/ 2> /dev/null || true
+    replay_binary "$work/fuzz-base" "$name"
+    replay_binary "$work/fuzz-now" "$name"
+    before=$(ASAN_OPTIONS=detect_leaks=0 "$work/fuzz-base/fuzz/$name-replay" 5 "$work/same-$name"/* 2> /dev/null)
+    now=$(ASAN_OPTIONS=detect_leaks=0 "$work/fuzz-now/fuzz/$name-replay" 5 "$work/same-$name"/* 2> /dev/null)
+    echo "$name  $(ls "$work/same-$name" | wc -l) inputs  before $before  now $now  ratio $(ratio "$before" "$now")"
   done
 fi

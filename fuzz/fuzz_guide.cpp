@@ -71,8 +71,9 @@ void Check(bool holds) {
     Check(converted.linesInBody <= lineCount);
 }
 
-// Converts `lineCount` lines and checks the import text. Lines that start
-// past the body are empty; of those only one is converted.
+// Converts `lineCount` lines and checks the import text. A line begins at
+// one byte of the body at most, and every line past the body is empty: the
+// count is cut to the bytes from `firstLine` on and one line more.
 void ConvertText(BodyView body, u16 lineCount, u32 firstLine) {
     const u32 mostInBody = firstLine < body.size ? body.size - firstLine : 0;
     lineCount = static_cast<u16>(std::min<u32>(lineCount, mostInBody + 1));
