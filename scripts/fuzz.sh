@@ -14,6 +14,9 @@ cmake --build "$dir" -j "$(nproc)"
 rm -rf "$dir/seeds" "$dir/findings"
 mkdir -p "$dir/seeds" "$dir/findings"
 "$dir/fuzz/make_fuzz_seeds" "$dir/seeds"
+# The help library's source and the library made from it.
+cp src/resources/tomelens_help.txt "$dir/seeds/help-source.txt"
+"$dir/tools/helpc/tomelens-helpc" src/resources/tomelens_help.txt "$dir/seeds/Tomelens.HLP" 0.0.0
 
 pids=()
 for target in "$dir"/fuzz/fuzz_*; do

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/help.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
 #include "view/guide_menu_table.h"
@@ -55,7 +56,7 @@ MRESULT Create(HWND client) {
     }
     LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
                                  kLinkListWidth, kLinkListHeight, kLinkListId);
-    // Tying help to the window comes with online help.
+    AssociateHelp(client);
 
     // The empty guide-menu placeholders leave the action bar until a guide
     // brings its menus.
@@ -110,11 +111,6 @@ MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return 0;
 }
 
-MRESULT KeysHelpPanel(MPARAM mp1) {
-    const USHORT id = SHORT1FROMMP(mp1);
-    return id >= kGuideMenuKeysPanel && id <= 1999 ? kGuideMenuKeysPanel : kKeysHelpPanel;
-}
-
 }  // namespace
 
 MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -131,8 +127,10 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (SHORT1FROMMP(mp1) == kLinkListId) return LinkListNotification(hwnd, msg, mp1, mp2);
             break;
         case WM_MENUSELECT:
-            // The Help items follow the help instance once online help comes.
-            if (SHORT1FROMMP(mp1) == kHelpMenu) return 0;
+            if (SHORT1FROMMP(mp1) == kHelpMenu) {
+                UpdateHelpMenuItems();
+                return 0;
+            }
             break;
         case WM_ERASEBACKGROUND:
             return EraseBackground(mp1, mp2);
@@ -140,7 +138,7 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             GoBack();
             return 0;
         case HM_QUERY_KEYS_HELP:
-            return KeysHelpPanel(mp1);
+            return KeysHelpReply(mp1);
         case WM_COMMAND:
             if (DispatchCommand(hwnd, SHORT1FROMMP(mp1), mp1)) return 0;
             break;

@@ -27,8 +27,4 @@ inline constexpr int kStripButtonCount = 8;
 inline constexpr int kGuideButtonCount = 6;
 extern const StripButton StripButtons[kStripButtonCount];
 
-// Help-manager panels answered to HM_QUERY_KEYS_HELP.
-inline constexpr USHORT kGuideMenuKeysPanel = 1300;
-inline constexpr USHORT kKeysHelpPanel = 30003;
-
 MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -1,5 +1,7 @@
 #include "app/commands.h"
 
+#include "app/help.h"
+#include "app/product_information.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
 #include "output/output_commands.h"
@@ -63,9 +65,14 @@ void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
 void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
+void HelpForHelp(HWND, MPARAM) { RequestHelp(kCmdHelpForHelp); }
+void ExtendedHelp(HWND, MPARAM) { RequestHelp(kCmdExtendedHelp); }
+void KeysHelp(HWND, MPARAM) { RequestHelp(kCmdKeysHelp); }
+void HelpIndex(HWND, MPARAM) { RequestHelp(kCmdHelpIndex); }
+void ProductInformation(HWND client, MPARAM) { ShowProductInformation(client); }
 
-// Commands whose actions come with their own code (fonts, colours, options,
-// help); until then they are known and do nothing.
+// Commands whose actions come with their own code (fonts, colours,
+// options); until then they are known and do nothing.
 void NotYetAvailable(HWND, MPARAM) {}
 
 constexpr CommandRow kCommands[] = {
@@ -87,11 +94,11 @@ constexpr CommandRow kCommands[] = {
     {kCmdBackKey, Back},
     {kCmdNextEntry, NextEntry},
     {kCmdPreviousEntry, PreviousEntry},
-    {kCmdHelpForHelp, NotYetAvailable},   // help requests
-    {kCmdExtendedHelp, NotYetAvailable},
-    {kCmdKeysHelp, NotYetAvailable},
-    {kCmdHelpIndex, NotYetAvailable},
-    {kCmdProductInfo, NotYetAvailable},   // product information
+    {kCmdHelpForHelp, HelpForHelp},
+    {kCmdExtendedHelp, ExtendedHelp},
+    {kCmdKeysHelp, KeysHelp},
+    {kCmdHelpIndex, HelpIndex},
+    {kCmdProductInfo, ProductInformation},
 };
 
 // The buttons that need an open guide, in the order they are set.

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/client_window.h"
+#include "app/help.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "options/support_files.h"
@@ -60,7 +61,8 @@ int RunTomelens(int argc, const char* const* argv) {
         WinTerminate(hab);
         return 0;
     }
-    // The help instance is created here once online help exists.
+    // Without a help library the program runs without help.
+    InitHelp(hab);
     HWND client = NULLHANDLE;
     MainFrame = CreateMainWindow(hab, &client);
     const HWND frame = MainFrame;

@@ -1,5 +1,6 @@
 #include "dialogs/file_open_dialog.h"
 
+#include "app/help.h"
 #include "dialogs/guide_name_table.h"
 #include "resources/resource_ids.h"
 
@@ -93,7 +94,7 @@ MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG:
             FillGuideList(dialog);
-            // Tying the dialog to the help instance comes with online help.
+            AssociateHelp(dialog);
             return FALSE;  // the first tab stop gets the focus
         case WM_CONTROL:
             if (SHORT1FROMMP(mp1) == kOpenGuideList) return ListNotification(dialog, msg, mp1, mp2);

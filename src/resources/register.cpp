@@ -10,4 +10,7 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kFontDialogId, &FontDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
+    WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
+    for (const HelpSubtable& subtable : HelpSubtables)
+        WinRegisterHelpSubtable(NULLHANDLE, subtable.id, subtable.words.data(), subtable.words.size());
 }

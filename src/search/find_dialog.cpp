@@ -1,5 +1,6 @@
 #include "search/find_dialog.h"
 
+#include "app/help.h"
 #include "resources/resource_ids.h"
 #include "search/entry_search.h"
 #include "view/guide_menus.h"
@@ -18,7 +19,7 @@ bool IsChecked(HWND dialog, USHORT id) {
 }
 
 void FillDialog(HWND dialog) {
-    // Tying the dialog to the help instance comes with online help.
+    AssociateHelp(dialog);
     TrimSearchText(SearchText);
     WinSetDlgItemText(dialog, kSearchText, SearchText);
     SetCheck(dialog, kSearchFromTop, SearchFromTop);

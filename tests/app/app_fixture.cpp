@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "app/help.h"
 #include "app/startup.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
@@ -61,6 +62,7 @@ void AppFixture::Start(const std::vector<std::string>& args) {
     ASSERT_NE(hab_, NULLHANDLE);
     hmq_ = WinCreateMsgQueue(hab_, 0);
     ASSERT_NE(hmq_, NULLHANDLE);
+    InitHelp(hab_);
 
     timer_ = new QTimer;
     QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });

@@ -139,9 +139,7 @@ TEST_F(CommandsTest, CommandsStillToComeAreKnownAndChangeNothing) {
     ExpandLine(0);
     const std::string pane = PaneText();
     const std::vector<ListItem> links = LinkItems();
-    for (USHORT id : {kCmdFonts, kCmdColors, kCmdSaveOptions,
-                      kCmdHelpForHelp, kCmdExtendedHelp, kCmdKeysHelp, kCmdHelpIndex,
-                      kCmdProductInfo}) {
+    for (USHORT id : {kCmdFonts, kCmdColors, kCmdSaveOptions}) {
         EXPECT_EQ(WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(id, 0), 0), 0u) << id;
         RunUntilIdle();
         EXPECT_EQ(PaneText(), pane) << id;

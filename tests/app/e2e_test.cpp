@@ -35,13 +35,18 @@ std::string Quoted(const std::string& s) {
     return q + "'";
 }
 
-// Starts the viewer in `directory` with `args` on a fresh virtual display, closes the
-// windows with these titles one after the other as a window manager's close
-// button would, and prints what happened as "closed=... exit=...". The
-// program uses the display, whatever the tests around it use.
+// Starts the viewer in `directory` with `args` on a fresh virtual display,
+// presses `key` (if any) once the window titled like the last of `titles`
+// is up, closes the windows with these titles one after the other as a
+// window manager's close button would, and prints what happened as
+// "closed=... exit=...". The program uses the display, whatever the tests
+// around it use.
 ShellRun StartAndClose(const std::string& directory, const std::string& args,
-                       const std::vector<std::string>& titles) {
+                       const std::vector<std::string>& titles, const std::string& key = "") {
     std::string closes;
+    if (!key.empty() && !titles.empty())
+        closes = "timeout 30 xdotool search --sync --onlyvisible --name " + Quoted(titles.back()) +
+                 " >/dev/null; sleep 1; xdotool key " + Quoted(key) + "; ";
     for (const std::string& title : titles)
         closes += "\"$X\" " + Quoted(title) + " 30000 || closed=1; ";
     const std::string script =
@@ -56,13 +61,15 @@ ShellRun StartAndClose(const std::string& directory, const std::string& args,
 // waits for its window titled `title`, gives it the keyboard focus (there is
 // no window manager to do it) and runs the shell commands `drive` (which use
 // xdotool; $W is the window), then closes the window. Prints "exit=...".
+// The second's pause lets the program take the focus it was given before
+// the first key comes, however busy the machine.
 ShellRun StartDriveAndClose(const std::string& directory, const std::string& args,
                             const std::string& title, const std::string& drive) {
     const std::string script =
         "cd " + Quoted(directory) + " || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" " +
         "timeout 60 " + Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; " +
         "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
-        "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; " + drive + "; " +
+        "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; sleep 1; " + drive + "; " +
         Quoted(X_CLOSE_WINDOW) + " " + Quoted(title) + " 30000 || kill $pid; wait $pid; echo \"exit=$?\"";
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
@@ -95,6 +102,15 @@ TEST_F(ProgramTest, ClosingTheWindowEndsTheProgramWithExitCodeZero) {
 
 TEST_F(ProgramTest, WithoutAGuideTheDialogComesFirstAndClosingBothEndsIt) {
     const ShellRun run = StartAndClose(dir_.path(), "not-there", {"Open a guide", "Tomelens"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
+}
+
+TEST_F(ProgramTest, F1OpensTheHelpWindowBesideTheViewer) {
+    dir_.Write("sample.ng", MakeSampleGuide("Guide with help").builder.Build());
+    // The help library the build put beside the program is found there.
+    const ShellRun run =
+        StartAndClose(dir_.path(), "sample.ng", {"Tomelens Help Window", "Guide with help"}, "F1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(EndsWith(run.output, "closed=0 exit=0\n")) << run.output;
 }

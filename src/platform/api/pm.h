@@ -2,6 +2,7 @@
 // The window-system layer: everything the program calls to show windows.
 // Only src/platform/ includes Qt; this header and the ones it includes do not.
 #include "platform/api/pm_constants.h"
+#include "platform/api/pm_help.h"
 #include "platform/api/pm_resources.h"
 #include "platform/api/pm_types.h"
 #include "platform/api/pm_win.h"

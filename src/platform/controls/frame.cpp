@@ -97,6 +97,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
     record->proc = FrameProc;
     record->parent = HWND_DESKTOP;
     record->style = flStyle;
+    // The frame's id is its resource id, as the help table names the window.
+    record->id = static_cast<USHORT>(idResources);
     record->text = SafeString(pszTitle);
     record->managedGeometry = true;
     const HWND frame = AddWindow(std::move(record));

@@ -239,6 +239,8 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar) {
     return menu;
 }
 
+HWND MenuCommandTarget(HWND menu) { return CommandTarget(menu); }
+
 LONG MenuItemAttributes(HWND menu, USHORT id) {
     HWND found = NULLHANDLE;
     std::size_t index = 0;

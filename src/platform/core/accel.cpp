@@ -72,6 +72,11 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        // F1 belongs to the help manager wherever help is tied to the window.
+        if (HelpKey(target, key->key(), key->modifiers(), type == QEvent::KeyPress)) {
+            event->accept();
+            return true;
+        }
         Window* top = TopWindowOf(target);
         if (!top) return false;
         if (top->kind == Kind::Frame) {

@@ -18,7 +18,7 @@ class QPainter;
 
 namespace pmlayer {
 
-enum class Kind { Plain, Frame, Dialog, Menu, Button, Static, EntryField, ListBox, Mle };
+enum class Kind { Plain, Frame, Dialog, Menu, Button, Static, EntryField, ListBox, Mle, HelpInstance };
 
 // A control's own state; the text hooks let WinSetWindowText and
 // WinQueryWindowText reach the Qt widget.
@@ -163,6 +163,8 @@ HWND BuildMenu(HWND owner, const MenuTemplate* tmpl, bool actionBar);
 MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // The menu item with that id in the menu or its submenus: its attributes, or -1.
 LONG MenuItemAttributes(HWND menu, USHORT id);
+// Where the menu's commands go: the client of the frame whose action bar it is on.
+HWND MenuCommandTarget(HWND menu);
 
 // Frames (frame.cpp).
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -189,9 +191,19 @@ const AccelTableTemplate* FindAccelTemplate(HMODULE hmod, ULONG id);
 const DlgTemplate* FindDlgTemplate(HMODULE hmod, ULONG id);
 const IconTemplate* FindIconTemplate(HMODULE hmod, ULONG id);
 QPixmap IconPixmap(const IconTemplate& icon);
+// Help tables and subtables in their stored form of words, or null.
+const std::vector<USHORT>* FindHelpTable(HMODULE hmod, ULONG id);
+const std::vector<USHORT>* FindHelpSubtable(HMODULE hmod, ULONG id);
 // Accelerator tables (accel.cpp).
 const AccelTableTemplate* AccelTableOf(HACCEL haccel);
 void InstallKeyFilter();
 void RemoveKeyFilter();
+
+// Help (services/help_manager.cpp).
+// F1 for the help of the focused control or the highlighted menu item: true
+// when the key is the help manager's (and, with `act`, its help is shown).
+bool HelpKey(QObject* target, int qtKey, Qt::KeyboardModifiers mods, bool act);
+// WM_HELP reaching the default window procedure of `hwnd`.
+void HelpRequested(HWND hwnd);
 
 }  // namespace pmlayer

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/layer.h"
 
@@ -19,6 +20,8 @@ struct Registry {
     std::map<Key, const DlgTemplate*> dialogs;
     std::map<Key, const IconTemplate*> icons;
     std::map<Key, std::string> strings;
+    std::map<Key, std::vector<USHORT>> helpTables;
+    std::map<Key, std::vector<USHORT>> helpSubtables;
 };
 
 Registry& Reg() {
@@ -55,6 +58,15 @@ const AccelTableTemplate* FindAccelTemplate(HMODULE hmod, ULONG id) {
 }
 const DlgTemplate* FindDlgTemplate(HMODULE hmod, ULONG id) { return Get(Reg().dialogs, hmod, id); }
 const IconTemplate* FindIconTemplate(HMODULE hmod, ULONG id) { return Get(Reg().icons, hmod, id); }
+
+const std::vector<USHORT>* FindHelpTable(HMODULE hmod, ULONG id) {
+    auto it = Reg().helpTables.find(Key{hmod, id});
+    return it == Reg().helpTables.end() ? nullptr : &it->second;
+}
+const std::vector<USHORT>* FindHelpSubtable(HMODULE hmod, ULONG id) {
+    auto it = Reg().helpSubtables.find(Key{hmod, id});
+    return it == Reg().helpSubtables.end() ? nullptr : &it->second;
+}
 
 QPixmap IconPixmap(const IconTemplate& icon) {
     QImage image(icon.cx, icon.cy, QImage::Format_ARGB32);
@@ -99,6 +111,18 @@ BOOL WinRegisterStringTable(HMODULE hmod, const StringTemplate* strings, std::si
     if (!strings && count) return FALSE;
     for (std::size_t i = 0; i < count; ++i)
         Reg().strings[Key{hmod, strings[i].id}] = SafeString(strings[i].text);
+    return TRUE;
+}
+
+BOOL WinRegisterHelpTable(HMODULE hmod, ULONG id, const USHORT* words, std::size_t count) {
+    if (!words && count) return FALSE;
+    Reg().helpTables[Key{hmod, id}].assign(words, words + count);
+    return TRUE;
+}
+
+BOOL WinRegisterHelpSubtable(HMODULE hmod, ULONG id, const USHORT* words, std::size_t count) {
+    if (!words && count) return FALSE;
+    Reg().helpSubtables[Key{hmod, id}].assign(words, words + count);
     return TRUE;
 }
 

@@ -1,0 +1,52 @@
+// Any bytes as a help library file, read as the help manager reads it, and
+// as a help library source: a library that reads has unique ids and links
+// that lead to panels, and a source that reads writes a library that reads
+// back to the same panels.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/services/help_library.h"
+
+namespace {
+
+void Check(bool holds) {
+    if (!holds) __builtin_trap();
+}
+
+void CheckSound(const HelpLibrary& library) {
+    std::set<std::uint16_t> ids;
+    for (const HelpPanel& panel : library.panels) {
+        Check(panel.id != 0 && ids.insert(panel.id).second);
+        Check(!panel.title.empty() && panel.title.size() <= kHelpTitleMaxBytes);
+    }
+    Check(BrokenHelpLinks(library).empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    const HelpReadResult library = ReadHelpLibrary(bytes);
+    Check(library.library.has_value() == library.error.empty());
+    if (library.library) CheckSound(*library.library);
+
+    const HelpReadResult source = ParseHelpSource(bytes);
+    if (!source.library) return 0;
+    const std::string file = WriteHelpLibrary(*source.library);
+    const HelpReadResult again = ReadHelpLibrary(file);
+    const bool sound = !source.library->panels.empty() && BrokenHelpLinks(*source.library).empty() &&
+                       file.size() <= kHelpLibraryMaxBytes;
+    Check(again.library.has_value() == sound);
+    if (!again.library) return 0;
+    CheckSound(*again.library);
+    Check(again.library->panels.size() == source.library->panels.size());
+    for (std::size_t i = 0; i < again.library->panels.size(); ++i) {
+        const HelpPanel& a = again.library->panels[i];
+        const HelpPanel& b = source.library->panels[i];
+        Check(a.id == b.id && a.title == b.title && a.blocks == b.blocks);
+    }
+    return 0;
+}
