@@ -125,12 +125,37 @@ check_file_type() {
     [[ "$got" == "tomelens.desktop" ]] || fail "xdg-mime query default $guide_type: '$got', not tomelens.desktop"
 }
 
-#   check_installed ROOT SCRATCH SHARE
+# The installed viewer as a user starts it on a display, from a directory
+# of his own with no help library in it and no HELP to point to one: F1
+# finds the installed help library. Nothing is written beside the program.
+check_viewer() {
+    local root="$1" scratch="$2" close_window="$3" bin="$1/usr/bin" before out
+    local sample="$1/usr/share/doc/tomelens/examples/tomelens-tour.ng" title="Tomelens: a guided tour"
+    mkdir -p "$scratch/user/home" "$scratch/user/cwd"
+    before="$(ls -A "$bin")"
+    local script="cd '$scratch/user/cwd' || exit 1; closed=0
+        timeout 60 '$bin/tomelens' '$sample' & pid=\$!
+        timeout 30 xdotool search --sync --onlyvisible --name '^$title\$' >/dev/null; sleep 1
+        xdotool key F1
+        '$close_window' 'Tomelens Help Window' 30000 || closed=1
+        '$close_window' '$title' 30000 || closed=1
+        [ \$closed -eq 0 ] || kill \$pid; wait \$pid; echo \"closed=\$closed exit=\$?\""
+    out="$(env -u HELP -u DPATH HOME="$scratch/user/home" XDG_CONFIG_HOME="$scratch/user/home/.config" \
+           QT_QPA_PLATFORM=xcb ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
+           xvfb-run -a -s '-screen 0 1024x768x24' sh -c "$script" 2>&1)"
+    [[ "$out" == *"closed=0 exit=0" ]] ||
+        fail "the installed viewer did not show its help window on F1 and close: $out"
+    [[ "$(ls -A "$bin")" == "$before" ]] || fail "the viewer wrote beside itself: $(ls -A "$bin")"
+    [[ -z "$(ls -A "$scratch/user/cwd")" ]] || fail "the viewer wrote into the current directory: $(ls -A "$scratch/user/cwd")"
+}
+
+#   check_installed ROOT SCRATCH SHARE CLOSE_WINDOW
 check_installed() {
-    local root="$1" scratch="$2" share="$3"
+    local root="$1" scratch="$2" share="$3" close_window="$4"
     check_icons "$root"
     check_programs "$root" "$scratch"
     check_manual_pages "$root"
     check_desktop_entry "$root"
     check_file_type "$root" "$scratch" "$share"
+    check_viewer "$root" "$scratch" "$close_window"
 }

@@ -2,9 +2,10 @@
 # The Debian package that `cpack -G DEB` makes from the build: its contents
 # and control fields, then installed with dpkg into a scratch root, where it
 # must work, and removed, after which nothing of it is left.
-#   package_test.sh BUILD_DIR
+#   package_test.sh BUILD_DIR X_CLOSE_WINDOW
 set -uo pipefail
 build="$1"
+close_window="$(realpath "$2")"
 source "$(dirname "$0")/installed_checks.sh"
 
 scratch="$(mktemp -d)"
@@ -43,7 +44,7 @@ out="$("${dpkg_root[@]}" --install "$deb" 2>&1)" || { fail "dpkg --install: $out
 # the package: they are made from a copy, which leaves the root as dpkg left it.
 mkdir -p "$scratch/share"
 cp -r "$root/usr/share/mime" "$root/usr/share/applications" "$scratch/share/"
-check_installed "$root" "$scratch" "$scratch/share"
+check_installed "$root" "$scratch" "$scratch/share" "$close_window"
 
 out="$("${dpkg_root[@]}" --purge tomelens 2>&1)" || fail "dpkg --purge: $out"
 left="$(cd "$root" && find . -mindepth 1 -not -path './var/lib/dpkg*' -not -path ./var/lib -not -path ./var -printf '%P\n')"
