@@ -64,7 +64,7 @@ check_programs() {
 # Each manual page reads without a complaint of man or groff, and says what
 # its program's --help says.
 check_manual_pages() {
-    local root="$1" p page text help
+    local root="$1" scratch="$2" p page text help
     for p in "${programs[@]}"; do
         page="$root/usr/share/man/man1/$p.1.gz"
         text="$(env -u MAN_KEEP_FORMATTING -u MANOPT MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")"
@@ -154,7 +154,7 @@ check_installed() {
     local root="$1" scratch="$2" share="$3" close_window="$4"
     check_icons "$root"
     check_programs "$root" "$scratch"
-    check_manual_pages "$root"
+    check_manual_pages "$root" "$scratch"
     check_desktop_entry "$root"
     check_file_type "$root" "$scratch" "$share"
     check_viewer "$root" "$scratch" "$close_window"
