@@ -1,6 +1,6 @@
 // make_fuzz_seeds DIR: writes seed guides for the fuzzers into DIR, made with
 // the guide builder: well-formed guides with every kind of entry, line codes,
-// see-also blocks and menus, and damaged ones.
+// see-also blocks and menus, and damaged ones; and two profile texts.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -150,6 +150,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::fclose(check);
+    }
+    // Profile texts, for the profile reader.
+    const char* const profiles[] = {
+        "; Tomelens profile\n\n[Tomelens]\nOptions = 00000000070000000a00000044656a6156752053616e73\n",
+        "[Editor]\r\nWindow=0102\r\n# note\r\n[Other%20app]\n key%3d = ff \n",
+    };
+    for (const char* text : profiles) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%02d-profile.ini", ++number);
+        std::FILE* out = std::fopen((dir + name).c_str(), "wb");
+        if (out == nullptr || std::fputs(text, out) < 0 || std::fclose(out) != 0) {
+            std::fprintf(stderr, "make_fuzz_seeds: cannot write %s%s\n", dir.c_str(), name);
+            return 1;
+        }
     }
     std::printf("%d seeds in %s\n", number, dir.c_str());
     return 0;

@@ -4,7 +4,10 @@
 
 #include "app/commands.h"
 #include "app/help.h"
+#include "app/help_menu.h"
 #include "guide/guide_reader.h"
+#include "options/font_list.h"
+#include "options/options_profile.h"
 #include "resources/resource_ids.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
@@ -64,8 +67,9 @@ MRESULT Create(HWND client) {
     ReadGuideMenus(0);
     InsertGuideMenus(client);
     HistoryClear();
-    // Reading the saved options and collecting the display's fonts come
-    // with the options and the font dialog.
+    // The pane takes the options' font and colours when a guide is loaded.
+    ReadOptions(WinQueryAnchorBlock(client), &CurrentOptions);
+    BuildFontList(client);
 
     // Posts command 223, handled once the message loop runs.
     OpenCommandLineGuide(client);

@@ -4,6 +4,10 @@
 #include "app/product_information.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
+#include "options/colour_dialog.h"
+#include "options/font_dialog.h"
+#include "options/font_list.h"
+#include "options/options_profile.h"
 #include "output/output_commands.h"
 #include "output/selection.h"
 #include "resources/resource_ids.h"
@@ -71,9 +75,20 @@ void KeysHelp(HWND, MPARAM) { RequestHelp(kCmdKeysHelp); }
 void HelpIndex(HWND, MPARAM) { RequestHelp(kCmdHelpIndex); }
 void ProductInformation(HWND client, MPARAM) { ShowProductInformation(client); }
 
-// Commands whose actions come with their own code (fonts, colours,
-// options); until then they are known and do nothing.
-void NotYetAvailable(HWND, MPARAM) {}
+void Fonts(HWND client, MPARAM) {
+    if (RunFontDialog(client) == kDialogConfirmed) ApplyFont(TextPaneWindow);
+}
+
+void Colours(HWND client, MPARAM) {
+    if (RunColourDialog(client) != kDialogConfirmed) return;
+    WinSendMsg(TextPaneWindow, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
+    WinSendMsg(TextPaneWindow, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
+}
+
+// Not reported either way.
+void SaveOptionsCommand(HWND client, MPARAM) {
+    SaveOptions(WinQueryAnchorBlock(client), CurrentOptions);
+}
 
 constexpr CommandRow kCommands[] = {
     {kCmdStartupGuide, StartupGuide},
@@ -85,9 +100,9 @@ constexpr CommandRow kCommands[] = {
     {kCmdPrint, Print},
     {kCmdCopyToFile, CopyToFile},
     {kCmdAppendToFile, AppendToFile},
-    {kCmdFonts, NotYetAvailable},         // font dialog
-    {kCmdColors, NotYetAvailable},        // colour dialog
-    {kCmdSaveOptions, NotYetAvailable},   // options to the profile
+    {kCmdFonts, Fonts},
+    {kCmdColors, Colours},
+    {kCmdSaveOptions, SaveOptionsCommand},
     {kCmdExpand, Expand},
     {kCmdExpandKey, Expand},
     {kCmdBack, Back},

@@ -2,16 +2,9 @@
 
 #include "options/support_files.h"
 #include "resources/resource_ids.h"
-#include "view/guide_menus.h"
 
 HWND HelpInstance = NULLHANDLE;
 bool HelpAvailable = false;
-
-namespace {
-
-constexpr USHORT kHelpMenuItems[] = {kCmdHelpForHelp, kCmdExtendedHelp, kCmdKeysHelp, kCmdHelpIndex};
-
-}  // namespace
 
 void InitHelp(HAB hab) {
     HELPINIT init{};
@@ -51,10 +44,6 @@ void RequestHelp(USHORT command) {
                        MPFROMSHORT(HM_RESOURCEID));
             break;
     }
-}
-
-void UpdateHelpMenuItems() {
-    for (USHORT id : kHelpMenuItems) SetMenuItemEnabled(id, HelpAvailable);
 }
 
 MRESULT KeysHelpReply(MPARAM mp1) {

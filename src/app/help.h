@@ -1,7 +1,7 @@
 #pragma once
 // Online help: the help instance made at start-up from the help library
-// "Tomelens.HLP", the windows tied to it, the Help menu's requests, and the
-// Help items that follow whether help is there.
+// "Tomelens.HLP", the windows tied to it, and the Help menu's requests.
+// The Help items that follow whether help is there are in help_menu.h.
 #include "platform/api/pm.h"
 
 // The help instance, NULLHANDLE when the library could not be read; help is
@@ -28,10 +28,6 @@ void AssociateHelp(HWND window);
 // Commands 30001..30004 and 30010: the panel of that number, or the
 // extended help, the keys help or the index.
 void RequestHelp(USHORT command);
-
-// Enables the four Help items 30001..30004 exactly while help is available;
-// item 30010 is left as it is.
-void UpdateHelpMenuItems();
 
 // The reply to HM_QUERY_KEYS_HELP: 1300 when the low 16 bits of mp1 are one
 // of 1300..1999, else 30003.

@@ -4,6 +4,7 @@
 #include "app/help.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "options/font_list.h"
 #include "options/support_files.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
@@ -34,7 +35,7 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitGuideReader();
     LocateSupportFiles();
     InitEntrySearch();
-    // The chosen font is set up here once it exists.
+    InitFontSelection();
     InitHistory();
     InitEntryRender();
     InitGuideMenus();

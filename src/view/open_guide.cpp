@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "guide/guide_reader.h"
+#include "options/font_list.h"
+#include "options/options_record.h"
 #include "resources/resource_ids.h"
 #include "runtime/command_line.h"
 #include "runtime/command_line_name.h"
@@ -66,13 +68,14 @@ void LoadGuide(HWND client) {
     LoadGuideHeader(CurrentGuide);
     ReadGuideMenus(CurrentGuide.header.menuCount);
     InsertGuideMenus(client);
-    // The chosen font is applied here once fonts can be chosen.
+    ApplyFont(WinWindowFromID(client, kTextPaneId));
 
     TextPaneWindow = WinWindowFromID(client, kTextPaneId);
     WinSendMsg(TextPaneWindow, MLM_DISABLEREFRESH, 0, 0);
     for (USHORT id : kGuideMenuItems) SetMenuItemEnabled(id, true);
     SetFrameTitle(client, CurrentGuide.header);
-    // The text pane gets the colours of the options here once they are kept.
+    WinSendMsg(TextPaneWindow, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
+    WinSendMsg(TextPaneWindow, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
 
     // Offsets recorded in the guide shown before mean nothing in this one.
     HistoryClear();

@@ -8,11 +8,13 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/help.h"
 #include "app/startup.h"
 #include "guide/guide_reader.h"
+#include "options/support_files.h"
 #include "resources/resource_ids.h"
 #include "runtime/current_directory.h"
 #include "view/viewer_handles.h"
@@ -39,6 +41,9 @@ void AppFixture::SetUp() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     savedDirectory_ = RtCurrentDirectory();
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    // The program's profile is the fixture's own, never one beside the test
+    // binary; a test may store one before the start.
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
 }
 
 void AppFixture::TearDown() {
@@ -58,6 +63,10 @@ void AppFixture::Start(const std::vector<std::string>& args) {
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     InitProgramModules(static_cast<int>(args.size() + 1), argv.data());
+    // Start-up looked for the support files as it always does (so a test can
+    // put a help library in the current directory first); the profile stays
+    // the fixture's own.
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
     hab_ = WinInitialize(0);
     ASSERT_NE(hab_, NULLHANDLE);
     hmq_ = WinCreateMsgQueue(hab_, 0);

@@ -47,7 +47,7 @@ protected:
 
     // Starts the program in the fixture's directory (its current directory)
     // with these words after the program's name, and runs its loop until it
-    // is idle.
+    // is idle. Its profile is "MOSS.INI" in that directory.
     void Start(const std::vector<std::string>& args = {});
     // Dispatches queued messages until none is left (a dialog that starts
     // runs its own loop meanwhile).

@@ -134,20 +134,6 @@ TEST_F(CommandsTest, GuideMenuChoiceShowsItsEntry) {
     EXPECT_EQ(PaneLines(), kBetaLines);
 }
 
-TEST_F(CommandsTest, CommandsStillToComeAreKnownAndChangeNothing) {
-    StartWithSample();
-    ExpandLine(0);
-    const std::string pane = PaneText();
-    const std::vector<ListItem> links = LinkItems();
-    for (USHORT id : {kCmdFonts, kCmdColors, kCmdSaveOptions}) {
-        EXPECT_EQ(WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(id, 0), 0), 0u) << id;
-        RunUntilIdle();
-        EXPECT_EQ(PaneText(), pane) << id;
-        EXPECT_EQ(LinkItems(), links) << id;
-    }
-    EXPECT_TRUE(unexpectedDialogs_.empty());
-}
-
 TEST_F(CommandsTest, OpenCancelledKeepsTheGuideShown) {
     StartWithSample();
     ExpandLine(0);

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/sample_guide.h"
+#include "options/options_profile.h"
+#include "options/support_files.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -154,6 +156,42 @@ TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
     EXPECT_EQ(FileText(dir_.File("step2")), "Line one of ALine of B");
     // "Needle" is the first occurrence, found by the search itself.
     EXPECT_EQ(FileText(dir_.File("step3")), "needle");
+}
+
+// F6, the colours picked with the keys, Set, Ctrl+V, and the next start
+// shows them: yellow text on dark blue, read from the screen.
+TEST_F(ProgramTest, ColoursPickedWithTheKeysAndSavedComeBackAtTheNextStart) {
+    dir_.Write("sample.ng", MakeSampleGuide("Colour guide").builder.Build());
+    // The profile is the one in the current directory, not one beside the program.
+    dir_.Write("MOSS.INI", {});
+    const std::string down5 = "Down Down Down Down Down";
+    // Foreground from "Neutral" 5 down to "Yellow", background from
+    // "Background" 5 down to "Dark Blue", then Tab to "Set" and Enter.
+    const std::string pick =
+        "xdotool key F6; "
+        "C=$(timeout 30 xdotool search --sync --onlyvisible --name '^Colors available$' | head -n 1); "
+        "xdotool windowfocus --sync \"$C\" key " + down5 + " Tab " + down5 + " Tab Return; "
+        "i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name '^Colors available$' >/dev/null; do "
+        "sleep 0.05; i=$((i+1)); done; "
+        "xdotool windowfocus --sync \"$W\" key ctrl+v";
+    const ShellRun first = StartDriveAndClose(dir_.path(), "sample.ng", "Colour guide", pick);
+    EXPECT_TRUE(EndsWith(first.output, "exit=0\n")) << first.output;
+
+    const std::string look =
+        "P=" + Quoted(X_WINDOW_PIXELS) + "; T='Colour guide'; "
+        "size=$(\"$P\" \"$T\" size); w=${size% *}; h=${size#* }; "
+        "echo \"background=$(\"$P\" \"$T\" pixel $((w - 60)) $((h / 2)))\"; "
+        "\"$P\" \"$T\" has 255 255 0 0 0 300 120; echo \"yellow=$?\"";
+    const ShellRun second = StartDriveAndClose(dir_.path(), "sample.ng", "Colour guide", look);
+    EXPECT_TRUE(EndsWith(second.output, "exit=0\n")) << second.output;
+    EXPECT_NE(second.output.find("background=0 0 128\n"), std::string::npos) << second.output;
+    EXPECT_NE(second.output.find("yellow=0\n"), std::string::npos) << second.output;
+
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
+    OptionsRecord stored{};
+    ReadOptions(NULLHANDLE, &stored);
+    EXPECT_EQ(stored.foreground, 6);  // "Yellow"
+    EXPECT_EQ(stored.background, 9);  // "Dark Blue"
 }
 
 }  // namespace

@@ -163,22 +163,35 @@ TEST_F(HelpTest, F1AndTheHelpButtonInTheOpenGuideDialogShowTheFocusedControlsPan
     EXPECT_EQ(shown, (std::vector<USHORT>{kOpenGuideList, kOpenGuideOpen, kOpenGuideCancel, kOpenGuideList}));
 }
 
-TEST_F(HelpTest, F1InTheSearchDialogShowsTheFocusedControlsPanel) {
+TEST_F(HelpTest, F1InTheSearchFontAndColourDialogsShowsTheFocusedControlsPanel) {
+    const struct {
+        Qt::Key key;
+        const char* title;
+        std::vector<USHORT> controls;
+        USHORT cancel;
+    } kCases[] = {
+        {Qt::Key_F3, "Search", {kSearchText, kSearchFromTop, kSearchCaseSensitive}, kSearchCancel},
+        {Qt::Key_F5, "Fonts available", {kFontList, kFontBold, kFontSelect}, kFontCancel},
+        {Qt::Key_F6, "Colors available", {kColorForegroundList, kColorBackgroundList, kColorSet}, kColorCancel},
+    };
     PutLibrary(BuiltLibrary());
-    std::vector<USHORT> shown;
-    WhenDialogShows([&](HWND dialog) {
-        for (USHORT id : {kSearchText, kSearchFromTop, kSearchCaseSensitive}) {
-            const HWND control = WinWindowFromID(dialog, id);
-            WinSetFocus(HWND_DESKTOP, control);
-            QTest::keyClick(WidgetOfWindow(control), Qt::Key_F1);
-            shown.push_back(Shown());
-        }
-        ClickDialogButton(dialog, kSearchCancel);
-    });
     StartWithSample();
-    PressKey(Qt::Key_F3);
-    EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Search"});
-    EXPECT_EQ(shown, (std::vector<USHORT>{kSearchText, kSearchFromTop, kSearchCaseSensitive}));
+    for (const auto& c : kCases) {
+        std::vector<USHORT> shown;
+        WhenDialogShows([&](HWND dialog) {
+            for (USHORT id : c.controls) {
+                const HWND control = WinWindowFromID(dialog, id);
+                WinSetFocus(HWND_DESKTOP, control);
+                QTest::keyClick(WidgetOfWindow(control), Qt::Key_F1);
+                shown.push_back(Shown());
+            }
+            ClickDialogButton(dialog, c.cancel);
+        });
+        dialogsShown_.clear();
+        PressKey(c.key);
+        EXPECT_EQ(dialogsShown_, std::vector<std::string>{c.title});
+        EXPECT_EQ(shown, c.controls) << c.title;
+    }
 }
 
 // Without a library, or with one that is not sound, the program runs without help.

@@ -7,64 +7,14 @@
 //
 // Waiting for the window to go keeps closes in the order a user gives them:
 // while a modal dialog is still up, its owner drops a close request.
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace {
-
-std::string TitleOf(Display* display, Window window) {
-    // The UTF-8 title first, as toolkits set it, then the plain one.
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-        if (!title.empty()) return title;
-    }
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
-
-// Windows come and go while they are searched: a request about one that
-// has just gone fails, and the search goes on.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-Window FindWindow(Display* display, Window parent, const std::string& title, int depth) {
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) &&
-            attributes.map_state == IsViewable && TitleOf(display, children[i]) == title)
-            found = children[i];
-        else if (depth < 2)
-            found = FindWindow(display, children[i], title, depth + 1);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-}  // namespace
+#include "x_find_window.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
@@ -72,14 +22,8 @@ int main(int argc, char** argv) {
     const long timeoutMs = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 10000;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 2;
-    XSetErrorHandler(IgnoreError);
-    const Window root = DefaultRootWindow(display);
-    Window window = 0;
-    long waited = 0;
-    for (; !window && waited <= timeoutMs; waited += 50) {
-        window = FindWindow(display, root, title, 0);
-        if (!window) usleep(50 * 1000);
-    }
+    XIgnoreErrors();
+    const Window window = XWaitForWindow(display, title, timeoutMs);
     if (!window) {
         XCloseDisplay(display);
         return 1;
@@ -95,8 +39,8 @@ int main(int argc, char** argv) {
     XSendEvent(display, window, False, NoEventMask, &event);
     XSync(display, False);
     bool gone = false;
-    for (; !gone && waited <= timeoutMs; waited += 50) {
-        gone = FindWindow(display, root, title, 0) != window;
+    for (long waited = 0; !gone && waited <= timeoutMs; waited += 50) {
+        gone = XFindWindow(display, title) != window;
         if (!gone) usleep(50 * 1000);
     }
     XCloseDisplay(display);

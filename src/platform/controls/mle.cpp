@@ -5,7 +5,6 @@
 // counts them. Imports and exports convert between the program's bytes
 // (code page 437, lines ending in LF or in CR LF by the form) and Unicode.
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -17,6 +16,7 @@
 #include "runtime/cp437.h"
 #include "platform/core/layer.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/logical_font.h"
 
 namespace pmlayer {
 
@@ -212,19 +212,8 @@ MRESULT QueryFont(QPlainTextEdit& e, FATTRS* out) {
     if (!out) return FALSE;
     const std::size_t room = std::min<std::size_t>(out->usRecordLength, sizeof(FATTRS));
     if (room < sizeof(USHORT)) return FALSE;
-    const QFont f = e.font();
-    const QFontMetrics fm(f);
-    FATTRS fa{};
+    FATTRS fa = AttrsOfFont(e.font());
     fa.usRecordLength = out->usRecordLength;
-    if (f.italic()) fa.fsSelection |= FATTR_SEL_ITALIC;
-    if (f.bold()) fa.fsSelection |= FATTR_SEL_BOLD;
-    if (f.underline()) fa.fsSelection |= FATTR_SEL_UNDERSCORE;
-    if (f.strikeOut()) fa.fsSelection |= FATTR_SEL_STRIKEOUT;
-    const std::string face = FromQString(f.family());
-    std::memcpy(fa.szFacename, face.data(), std::min(face.size(), sizeof fa.szFacename - 1));
-    fa.usCodePage = 437;
-    fa.lMaxBaselineExt = fm.height();
-    fa.lAveCharWidth = fm.averageCharWidth();
     std::memcpy(out, &fa, room);
     return TRUE;
 }
@@ -234,22 +223,7 @@ MRESULT SetFont(QPlainTextEdit& e, const FATTRS* in) {
     FATTRS fa{};
     std::memcpy(&fa, in, std::min<std::size_t>(std::max<std::size_t>(in->usRecordLength, sizeof(USHORT)),
                                                sizeof(FATTRS)));
-    QFont f = e.font();
-    const std::size_t faceLen = strnlen(fa.szFacename, sizeof fa.szFacename);
-    if (faceLen) f.setFamily(ToQString(std::string_view(fa.szFacename, faceLen)));
-    if (fa.lMaxBaselineExt > 0) {
-        // Choose the pixel size whose line height comes closest to the one asked for.
-        int px = std::max<LONG>(1, fa.lMaxBaselineExt);
-        f.setPixelSize(px);
-        const int h = QFontMetrics(f).height();
-        if (h > 0 && h != fa.lMaxBaselineExt)
-            f.setPixelSize(std::max(1, static_cast<int>(px * static_cast<long>(fa.lMaxBaselineExt) / h)));
-    }
-    f.setItalic(fa.fsSelection & FATTR_SEL_ITALIC);
-    f.setBold(fa.fsSelection & FATTR_SEL_BOLD);
-    f.setUnderline(fa.fsSelection & FATTR_SEL_UNDERSCORE);
-    f.setStrikeOut(fa.fsSelection & FATTR_SEL_STRIKEOUT);
-    e.setFont(f);
+    e.setFont(FontFromAttrs(fa, e.font()));
     return TRUE;
 }
 

@@ -115,7 +115,11 @@ std::string SafeString(PCSZ text);
 LONG CopyOut(std::string_view text, LONG cchMax, char* buffer);
 
 // ---- Colours (paint.cpp) ----------------------------------------------------------
+// The default colour table: CLR_BACKGROUND and CLR_NEUTRAL are the system's
+// window background and text colours, the others the sixteen PC colours.
 QColor ColorFromIndex(LONG index);
+// Whether hps is a presentation space that has not been released.
+bool IsPresentationSpace(HPS hps);
 bool IsColorIndex(LONG index);
 void FlushPendingFills(Window& w, QPainter& painter);
 // Runs the erase and paint messages of a program window inside Qt's paintEvent.

@@ -1,8 +1,11 @@
 // Presentation spaces, filling rectangles and the colour table.
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <map>
 
 #include "platform/core/layer.h"
+#include "platform/services/logical_font.h"
 
 namespace pmlayer {
 
@@ -29,21 +32,32 @@ HPS NewSpace(HWND hwnd) {
 
 bool IsColorIndex(LONG index) { return index >= CLR_DEFAULT && index <= CLR_PALEGRAY; }
 
-// The default colour table: "Background" is the window background, "Neutral"
-// the text colour, the rest the sixteen colours of a PC display.
+bool IsPresentationSpace(HPS hps) { return Spaces().count(hps) != 0; }
+
+namespace {
+
+// A window's background and its text, as the system's style has them.
+QColor SystemColor(QPalette::ColorRole role, QColor fallback) {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+               ? QGuiApplication::palette().color(QPalette::Active, role)
+               : fallback;
+}
+
+}  // namespace
+
 QColor ColorFromIndex(LONG index) {
     switch (index) {
         case CLR_WHITE: return QColor(255, 255, 255);
         case CLR_BLACK: return QColor(0, 0, 0);
         case CLR_DEFAULT:
-        case CLR_BACKGROUND: return QColor(255, 255, 255);
+        case CLR_BACKGROUND: return SystemColor(QPalette::Base, QColor(255, 255, 255));
         case CLR_BLUE: return QColor(0, 0, 255);
         case CLR_RED: return QColor(255, 0, 0);
         case CLR_PINK: return QColor(255, 0, 255);
         case CLR_GREEN: return QColor(0, 255, 0);
         case CLR_CYAN: return QColor(0, 255, 255);
         case CLR_YELLOW: return QColor(255, 255, 0);
-        case CLR_NEUTRAL: return QColor(0, 0, 0);
+        case CLR_NEUTRAL: return SystemColor(QPalette::Text, QColor(0, 0, 0));
         case CLR_DARKGRAY: return QColor(128, 128, 128);
         case CLR_DARKBLUE: return QColor(0, 0, 128);
         case CLR_DARKRED: return QColor(128, 0, 0);
@@ -73,6 +87,7 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area) {
         painter.fillRect(area, ColorFromIndex(CLR_BACKGROUND));
     if ((w = Find(hwnd))) FlushPendingFills(*w, painter);
     if ((w = Find(hwnd))) WinSendMsg(hwnd, WM_PAINT, 0, 0);
+    ForgetSpaceFonts(hps);
     Spaces().erase(hps);
     if ((w = Find(hwnd))) w->painter = nullptr;
 }
@@ -86,7 +101,10 @@ HPS WinGetPS(HWND hwnd) {
     return NewSpace(hwnd);
 }
 
-BOOL WinReleasePS(HPS hps) { return Spaces().erase(hps) ? TRUE : FALSE; }
+BOOL WinReleasePS(HPS hps) {
+    ForgetSpaceFonts(hps);
+    return Spaces().erase(hps) ? TRUE : FALSE;
+}
 
 HPS WinBeginPaint(HWND hwnd, HPS, RECTL* prclPaint) {
     Window* w = Find(hwnd);

@@ -1,0 +1,45 @@
+#pragma once
+// Inside the layer: the public fonts, made once per run from the system's
+// font families. A family is offered when it is fixed-pitch, scalable, has
+// every line and box character of code page 437 (0xB3 to 0xDA), and its name
+// is at most 32 characters of code page 437 (the face name is how saved
+// options find a font again). Each family comes at the sizes of
+// kCatalogPointSizes, the system's fixed family first.
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "platform/api/pm.h"
+
+namespace pmlayer {
+
+inline constexpr int kCatalogPointSizes[] = {10, 11, 12, 13, 14, 16, 18, 20, 24};
+
+struct CatalogFont {
+    QString family;
+    std::string face;     // the family name in code page 437, at most 32 bytes
+    SHORT nominalTenths;  // nominal size, tenths of a point
+    LONG match;           // match number, from 1, unique for the run
+};
+
+// The families in the order they are offered: `systemFixed` first when it
+// is one of them, then the others in the order given.
+QStringList OrderFamilies(const QStringList& qualifying, const QString& systemFixed);
+// Whether the family has the line and box characters of code page 437.
+bool HasBoxDrawing(const QString& family);
+
+// Empty before the layer has started.
+const std::vector<CatalogFont>& FontCatalog();
+const CatalogFont* CatalogFontByMatch(LONG match);
+// The catalog font that `font` is (its family and size), or 0.
+LONG CatalogMatchOf(const QFont& font);
+// The Qt font of a catalog font, without italic or bold.
+QFont CatalogQFont(const CatalogFont& font);
+FONTMETRICS CatalogMetrics(const CatalogFont& font);
+
+// The display's resolution that fonts are made for, in dots per inch.
+LONG DisplayFontResolution();
+
+}  // namespace pmlayer

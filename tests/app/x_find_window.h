@@ -1,0 +1,19 @@
+#pragma once
+// For the test-only X clients: finding a shown top-level window by its title.
+#include <X11/Xlib.h>
+
+#include <string>
+
+// The window's title: the UTF-8 one as toolkits set it, else the plain one.
+std::string XWindowTitle(Display* display, Window window);
+
+// A viewable window with that title among the root's children and their
+// children, or 0.
+Window XFindWindow(Display* display, const std::string& title);
+
+// Waits up to timeoutMs for the window to show; 0 when it did not.
+Window XWaitForWindow(Display* display, const std::string& title, long timeoutMs);
+
+// Windows come and go while they are searched: a request about one that
+// has just gone fails, and the search goes on.
+void XIgnoreErrors();
