@@ -127,10 +127,12 @@ check_file_type() {
 
 # The installed viewer as a user starts it on a display, from a directory
 # of his own with no help library in it and no HELP to point to one: F1
-# finds the installed help library. Nothing is written beside the program.
+# finds the installed help library, and Ctrl+V saves the options in the
+# user's configuration directory. Nothing is written beside the program.
 check_viewer() {
     local root="$1" scratch="$2" close_window="$3" bin="$1/usr/bin" before out
     local sample="$1/usr/share/doc/tomelens/examples/tomelens-tour.ng" title="Tomelens: a guided tour"
+    local profile="$scratch/user/home/.config/tomelens/MOSS.INI"
     mkdir -p "$scratch/user/home" "$scratch/user/cwd"
     before="$(ls -A "$bin")"
     local script="cd '$scratch/user/cwd' || exit 1; closed=0
@@ -138,6 +140,8 @@ check_viewer() {
         timeout 30 xdotool search --sync --onlyvisible --name '^$title\$' >/dev/null; sleep 1
         xdotool key F1
         '$close_window' 'Tomelens Help Window' 30000 || closed=1
+        xdotool key ctrl+v
+        for i in \$(seq 100); do [ -f '$profile' ] && break; sleep 0.1; done
         '$close_window' '$title' 30000 || closed=1
         [ \$closed -eq 0 ] || kill \$pid; wait \$pid; echo \"closed=\$closed exit=\$?\""
     out="$(env -u HELP -u DPATH HOME="$scratch/user/home" XDG_CONFIG_HOME="$scratch/user/home/.config" \
@@ -145,6 +149,7 @@ check_viewer() {
            xvfb-run -a -s '-screen 0 1024x768x24' sh -c "$script" 2>&1)"
     [[ "$out" == *"closed=0 exit=0" ]] ||
         fail "the installed viewer did not show its help window on F1 and close: $out"
+    [[ -f "$profile" ]] || fail "Ctrl+V saved no profile in the configuration directory: $out"
     [[ "$(ls -A "$bin")" == "$before" ]] || fail "the viewer wrote beside itself: $(ls -A "$bin")"
     [[ -z "$(ls -A "$scratch/user/cwd")" ]] || fail "the viewer wrote into the current directory: $(ls -A "$scratch/user/cwd")"
 }
