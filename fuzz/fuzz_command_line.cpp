@@ -1,5 +1,5 @@
-// Any bytes as the program's command line: the first word, the name tests,
-// and what the name stands for in a small folder of guides.
+// Any bytes as the program's first argument: the name tests, what the name
+// stands for in a small folder of guides, and why it would not open.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "guide/guide_reader.h"
-#include "runtime/command_line.h"
 #include "runtime/command_line_name.h"
 #include "runtime/directory_search.h"
 #include "runtime/file_names.h"
+#include "view/open_failure.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -45,16 +45,18 @@ bool StaysInFolder(std::string_view word) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (folder.empty()) MakeFolder();
-    std::string_view line(reinterpret_cast<const char*>(data), size);
-    std::string_view word = FirstCommandWord(line);
-    for (char c : word)
-        if (static_cast<unsigned char>(c) <= 32) std::abort();
+    std::string_view word(reinterpret_cast<const char*>(data), size);
     (void)NameHasExtension(word);
     (void)MatchesGuidePattern(word);
     if (!StaysInFolder(word)) return 0;
 
     std::string inFolder = folder + "/" + std::string(word);
     CommandLineName name = ExamineCommandLineName(inFolder);
+    // Why it would not open: a known reason, or none for a guide.
+    if (inFolder.find('\0') == std::string::npos) {
+        const std::string_view why = WhyNoGuide(inFolder);
+        if (!why.empty() && why != kNotFound && why != kCannotBeRead && why != kNotAGuide) std::abort();
+    }
     if (name.kind == CommandLineNameKind::kNothing) {
         if (!name.path.empty()) std::abort();
         return 0;

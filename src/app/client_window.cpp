@@ -104,7 +104,8 @@ void SelectCursorLine() {
 
 MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     SelectCursorLine();
-    // A double click: the Enter key is the frame's Expand accelerator.
+    // A double click, or Enter while the list has the focus: the Enter key
+    // is the frame's accelerator, which hands it on (EnterKey).
     if (SHORT2FROMMP(mp1) != LN_ENTER) return WinDefWindowProc(client, msg, mp1, mp2);
     const LONG chosen = static_cast<SHORT>(
         SHORT1FROMMR(WinSendMsg(LinkListWindow, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), 0)));
@@ -129,6 +130,11 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return 0;
         case WM_CONTROL:
             if (SHORT1FROMMP(mp1) == kLinkListId) return LinkListNotification(hwnd, msg, mp1, mp2);
+            // A double click on a line of a short entry: as Enter.
+            if (SHORT1FROMMP(mp1) == kTextPaneId && SHORT2FROMMP(mp1) == MLN_CHOOSELINE) {
+                ExpandLine();
+                return 0;
+            }
             break;
         case WM_MENUSELECT:
             if (SHORT1FROMMP(mp1) == kHelpMenu) {

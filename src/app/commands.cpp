@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include "app/help.h"
+#include "app/link_list_keys.h"
 #include "app/product_information.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
@@ -67,6 +68,12 @@ void AppendToFile(HWND client, MPARAM) { AppendSelectionToFile(TextPaneOf(client
 
 void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
+// Enter and Esc serve the link list while it has the focus.
+void ExpandKey(HWND client, MPARAM) { EnterKey(client); }
+void BackKey(HWND client, MPARAM) { EscKey(client); }
+void LinkListFocus(HWND client, MPARAM) { ToggleLinkListFocus(client); }
+// As closing the window: the client closes the guide and ends the loop.
+void Quit(HWND client, MPARAM) { WinPostMsg(client, WM_CLOSE, 0, 0); }
 void NextEntry(HWND, MPARAM) { ShowNextEntry(); }
 void PreviousEntry(HWND, MPARAM) { ShowPreviousEntry(); }
 void HelpForHelp(HWND, MPARAM) { RequestHelp(kCmdHelpForHelp); }
@@ -104,9 +111,9 @@ constexpr CommandRow kCommands[] = {
     {kCmdColors, Colours},
     {kCmdSaveOptions, SaveOptionsCommand},
     {kCmdExpand, Expand},
-    {kCmdExpandKey, Expand},
+    {kCmdExpandKey, ExpandKey},
     {kCmdBack, Back},
-    {kCmdBackKey, Back},
+    {kCmdBackKey, BackKey},
     {kCmdNextEntry, NextEntry},
     {kCmdPreviousEntry, PreviousEntry},
     {kCmdHelpForHelp, HelpForHelp},
@@ -114,6 +121,8 @@ constexpr CommandRow kCommands[] = {
     {kCmdKeysHelp, KeysHelp},
     {kCmdHelpIndex, HelpIndex},
     {kCmdProductInfo, ProductInformation},
+    {kCmdLinkListFocus, LinkListFocus},
+    {kCmdQuit, Quit},
 };
 
 // The buttons that need an open guide, in the order they are set.

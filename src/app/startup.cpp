@@ -2,6 +2,7 @@
 
 #include "app/client_window.h"
 #include "app/help.h"
+#include "app/program_options.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "options/font_list.h"
@@ -53,6 +54,8 @@ HWND CreateMainWindow(HAB hab, HWND* client) {
 }
 
 int RunTomelens(int argc, const char* const* argv) {
+    if (std::optional<int> answered = AnswerProgramOptions(argc, argv, stdout, stderr))
+        return *answered;
     InitProgramModules(argc, argv);
     AnchorBlock = WinInitialize(0);
     const HAB hab = AnchorBlock;

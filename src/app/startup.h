@@ -15,5 +15,6 @@ void InitProgramModules(int argc, const char* const* argv);
 // frame window (visible, from resources 1). NULLHANDLE when it cannot be made.
 HWND CreateMainWindow(HAB hab, HWND* client);
 
-// The whole run. Always 0: a failed start ends as quietly as a normal close.
+// The whole run. 0, a failed start as a normal close, except where the
+// command line holds an option it refuses (AnswerProgramOptions).
 int RunTomelens(int argc, const char* const* argv);

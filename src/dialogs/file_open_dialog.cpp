@@ -3,6 +3,9 @@
 #include "app/help.h"
 #include "dialogs/guide_name_table.h"
 #include "resources/resource_ids.h"
+#include "runtime/cp437.h"
+#include "runtime/file_names.h"
+#include "view/open_failure.h"
 
 namespace {
 
@@ -21,6 +24,8 @@ void PostCommand(HWND dialog, USHORT command) {
 // entry's item handle is the slot of GuideNameTable that names its file.
 // Guides of the same title stay in the order they were found.
 void FillGuideList(HWND dialog) {
+    // No credits until a guide is there to describe.
+    for (u32 i = 0; i < kCreditCount; ++i) WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, "");
     SendToList(dialog, LM_DELETEALL);
     FillGuideNameTable();
     for (u32 slot : GuideNameTable.listOrder) {
@@ -36,17 +41,42 @@ void FillGuideList(HWND dialog) {
     PostCommand(dialog, kOpenGuideShowCredits);
 }
 
-// Opens the file of the highlighted entry into `working`. False (nothing
-// open) when nothing is selected or the file is no longer a guide.
-bool OpenSelectedGuide(HWND dialog, GuideFile* working) {
-    working->isOpen = false;
-    working->file = kNoFile;
+// The slot of GuideNameTable behind the highlighted entry, or false when
+// nothing is highlighted.
+bool SelectedSlot(HWND dialog, u32* slot) {
     LONG selected =
         static_cast<SHORT>(SHORT1FROMMR(SendToList(dialog, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST))));
     if (selected == LIT_NONE) return false;
     // The whole handle: the table has no limit of slots.
-    u32 slot = ULONGFROMMR(SendToList(dialog, LM_QUERYITEMHANDLE, MPFROMLONG(selected)));
-    return OpenGuideNameSlot(slot, working);
+    *slot = ULONGFROMMR(SendToList(dialog, LM_QUERYITEMHANDLE, MPFROMLONG(selected)));
+    return true;
+}
+
+// Opens the file of the highlighted entry into `working`. False (nothing
+// open) when nothing is selected or the file is no longer a guide; then
+// the reason is reported for the next dialog, as for the command line.
+bool OpenSelectedGuide(HWND dialog, GuideFile* working) {
+    working->isOpen = false;
+    working->file = kNoFile;
+    u32 slot = 0;
+    if (!SelectedSlot(dialog, &slot)) return false;
+    if (OpenGuideNameSlot(slot, working)) return true;
+    if (slot < GuideNameTable.slots.size()) {
+        const std::string& name = GuideNameTable.slots[slot].fileName;
+        const std::string_view reason = WhyNoGuide(JoinPath(GuideNameTable.directory, name));
+        ReportGuideNotOpened(name, reason.empty() ? kCannotBeRead : reason);
+    }
+    return false;
+}
+
+// "Open a guide — junk.NG is not a guide file" when the guide asked for
+// last did not open.
+void ShowOpenFailure(HWND dialog) {
+    const std::string note = TakeOpenFailureNote();
+    if (note.empty()) return;
+    char title[128] = {};
+    WinQueryWindowText(dialog, sizeof title, title);
+    WinSetWindowTextUtf8(dialog, (Cp437ToUtf8(title) + " \u2014 " + note).c_str());
 }
 
 MRESULT ShowCredits(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -94,6 +124,7 @@ MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG:
             FillGuideList(dialog);
+            ShowOpenFailure(dialog);
             AssociateHelp(dialog);
             return FALSE;  // the first tab stop gets the focus
         case WM_CONTROL:

@@ -31,6 +31,9 @@ constexpr ACCEL kMainKeys[] = {
     {AF_CHAR | AF_CONTROL, 'v', kCmdSaveOptions},
     {AF_SCANCODE, kScanPadPlus, kCmdNextEntry},
     {AF_SCANCODE, kScanPadMinus, kCmdPreviousEntry},
+    // The conveniences, on keys the rows above leave free.
+    {AF_VIRTUALKEY, VK_F8, kCmdLinkListFocus},
+    {AF_CHAR | AF_CONTROL, 'q', kCmdQuit},
 };
 
 }  // namespace

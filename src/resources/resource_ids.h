@@ -50,6 +50,9 @@ inline constexpr USHORT kCmdKeysHelp = 30003;
 inline constexpr USHORT kCmdHelpIndex = 30004;
 inline constexpr USHORT kCmdProductInfo = 30010;
 inline constexpr USHORT kHelpPanelUsingHelp = 30005;  // a help panel with no command
+// Commands of the conveniences (ids 9000..9049), keys without a menu item.
+inline constexpr USHORT kCmdLinkListFocus = 9000;  // F8: the link list takes the focus, or gives it back
+inline constexpr USHORT kCmdQuit = 9001;           // Ctrl+Q: as closing the window
 
 // Dialog 3, product information.
 inline constexpr USHORT kAboutOk = 3011;

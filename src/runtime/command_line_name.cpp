@@ -16,7 +16,7 @@ CommandLineName Found(CommandLineNameKind kind, std::optional<std::string> path)
 }  // namespace
 
 CommandLineName ExamineCommandLineName(std::string_view word) {
-    // A longer name would not fit the name buffer; cutting it could name a
+    // No file system takes a longer name; cutting it could name a
     // different file, so it names nothing.
     if (word.empty() || word.size() >= kCommandLineNameSize || HasWildcards(word))
         return CommandLineName{CommandLineNameKind::kNothing, {}};

@@ -1,7 +1,7 @@
 #pragma once
 // What the name on the command line stands for. The caller at start-up is
 //
-//   CommandLineName name = ExamineCommandLineName(FirstCommandWord(CommandLineText()));
+//   CommandLineName name = ExamineCommandLineName(FirstCommandArgument());
 //   bool opened = false;
 //   if (name.kind == CommandLineNameKind::kDirectory) RtChangeDirectory(name.path);
 //   if (name.kind == CommandLineNameKind::kGuideFile)
@@ -9,12 +9,13 @@
 //   ... post command 223 with `opened` ...
 //
 // The name is only ever looked up and opened as a file name.
+#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-// The command-line name has a 256-byte buffer: at most 255 characters.
-inline constexpr std::size_t kCommandLineNameSize = 256;
+// Names are as long as the file system lets them be: shorter than PATH_MAX.
+inline constexpr std::size_t kCommandLineNameSize = PATH_MAX;
 
 enum class CommandLineNameKind {
     kNothing,    // no guide: no name, wildcards, too long, or nothing found
@@ -27,8 +28,8 @@ struct CommandLineName {
     std::string path;  // the real path found, "/" separated; empty for kNothing
 };
 
-// Decides what `word`, the first word of the command line, stands for:
-// - a name with "*" or "?", or of more than 255 characters: nothing;
+// Decides what `word`, the first argument of the command line, stands for:
+// - a name with "*" or "?", or of PATH_MAX characters or more: nothing;
 // - a name with an extension (see NameHasExtension): the existing file it
 //   names, as typed (relative names stay relative);
 // - a name without extension that names a directory: that directory;

@@ -78,6 +78,8 @@ bool ShowShortEntry() {
     for (u32 i = 0; i < links; ++i) LineLinkTable[i] = ShortEntryItemAt(body, i).target;
     ImportEntryText(kShortEntryItemSize * header.itemCount, false);
     ReleaseEntryBody(CurrentEntry);
+    // Each line is a choice: the pane marks the one Enter follows.
+    WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(TRUE), 0);
     return true;
 }
 
@@ -86,6 +88,7 @@ bool ShowLongEntry() {
     FillSeeAlsoList(CurrentEntry);
     ImportEntryText(0, true);
     ReleaseEntryBody(CurrentEntry);
+    WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(FALSE), 0);
     return true;
 }
 

@@ -9,10 +9,13 @@
 #include "runtime/command_line.h"
 #include "runtime/command_line_name.h"
 #include "runtime/current_directory.h"
+#include "runtime/directory_search.h"
+#include "runtime/file_names.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
 #include "view/history.h"
+#include "view/open_failure.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -39,25 +42,52 @@ void SetFrameTitle(HWND client, const GuideHeader& header) {
 void ShowNothing(HWND pane) {
     MRESULT length = WinSendMsg(pane, MLM_QUERYTEXTLENGTH, 0, 0);
     WinSendMsg(pane, MLM_DELETE, 0, length);
+    WinSendMsg(pane, MLM_SETCHOICELINES, MPFROMLONG(FALSE), 0);
     CurrentEntry.header = EntryHeader{};
+}
+
+// Says why the command line's guide did not open, under the name the
+// program looked for (".NG" added where it has no extension). `found` is
+// the file found for the name, empty when none was.
+void ReportCommandLineFailure(const std::string& argument, const std::string& found) {
+    const std::string shown = NameHasExtension(argument) ? argument : WithDefaultExtension(argument);
+    std::string_view reason = found.empty() ? kNotFound : WhyNoGuide(found);
+    if (found.empty() && !HasWildcards(argument) && argument.size() < kCommandLineNameSize) {
+        // Something of that name that is no file: a directory, a device.
+        const std::string_view there = WhyNoGuide(shown);
+        if (!there.empty()) reason = there;
+    }
+    // It opens now, so a moment ago it could not be read.
+    if (reason.empty()) reason = kCannotBeRead;
+    ReportGuideNotOpened(shown, reason);
+}
+
+bool CurrentDirectoryHoldsAGuide() {
+    for (const std::string& name : FindGuideFiles("."))
+        if (WhyNoGuide(name).empty()) return true;
+    return false;
 }
 
 }  // namespace
 
 void OpenCommandLineGuide(HWND client) {
-    std::string_view word = FirstCommandWord(CommandLineText());
-    if (word.empty()) {
+    const std::string& argument = FirstCommandArgument();
+    if (argument.empty()) {
         PostStartupGuide(client, false);
         return;
     }
-    CommandLineName name = ExamineCommandLineName(word);
+    CommandLineName name = ExamineCommandLineName(argument);
     bool opened = false;
     if (name.kind == CommandLineNameKind::kDirectory) {
         // The open-guide dialog will list it; a failure leaves the
         // directory as it was.
         RtChangeDirectory(name.path);
+        if (!CurrentDirectoryHoldsAGuide()) ReportGuideNotOpened(argument, kHoldsNoGuides);
     } else if (name.kind == CommandLineNameKind::kGuideFile) {
         opened = OpenGuideFile(name.path.c_str(), &CurrentGuide);
+        if (!opened) ReportCommandLineFailure(argument, name.path);
+    } else {
+        ReportCommandLineFailure(argument, {});
     }
     PostStartupGuide(client, opened);
 }

@@ -5,7 +5,7 @@
 
 inline constexpr USHORT kCmdStartupGuide = 223;
 
-// Examines the command line's first word and posts command 223 to `client`
+// Examines the command line's first argument and posts command 223 to `client`
 // with the opened flag (1: the CurrentGuide is open) in the high word.
 void OpenCommandLineGuide(HWND client);
 

@@ -83,7 +83,9 @@ TEST_F(OpenDialogTest, TopGuideIsSelectedAndItsCreditsShownTrimmed) {
     EXPECT_EQ(credits, (std::vector<std::string>{"centred line", full, "", "\x7f kept \x7f", "last"}));
 }
 
-TEST_F(OpenDialogTest, EmptyDirectoryKeepsTheTemplateTextsAndOpenEndsWithNothing) {
+// With no guide there are no credits to show: the lines are empty rather
+// than the template's "Text" five times.
+TEST_F(OpenDialogTest, EmptyDirectoryShowsNoCreditLinesAndOpenEndsWithNothing) {
     std::vector<std::string> credits;
     WhenDialogShows([&](HWND) {});
     WhenDialogShows([&](HWND dialog) {
@@ -91,7 +93,7 @@ TEST_F(OpenDialogTest, EmptyDirectoryKeepsTheTemplateTextsAndOpenEndsWithNothing
         ClickDialogButton(dialog, kOpenGuideOpen);
     });
     Start();
-    EXPECT_EQ(credits, std::vector<std::string>(5, "Text"));
+    EXPECT_EQ(credits, std::vector<std::string>(5, ""));
     EXPECT_FALSE(CurrentGuide.isOpen);
     EXPECT_EQ(FrameTitle(), "Tomelens");
 }
@@ -181,6 +183,24 @@ TEST_F(OpenDialogTest, GuideGoneBeforeItsCreditsAreShownEndsTheDialog) {
     EXPECT_TRUE(unexpectedDialogs_.empty());
     EXPECT_EQ(FrameTitle(), "Alpha");
     EXPECT_TRUE(CurrentGuide.isOpen);
+}
+
+// Two F2 presses in quick succession: the second command is already queued
+// when the first dialog starts, and must not start a dialog inside it.
+TEST_F(OpenDialogTest, TwoOpenCommandsPostedAtOnceMakeOneDialog) {
+    WriteGuide("a.ng", Guide("Alpha"));
+    Start({"a.ng"});
+    WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideCancel); });
+    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(kCmdOpen), 0);
+    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(kCmdOpen), 0);
+    RunUntilIdle();
+    EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Open a guide"});
+    EXPECT_TRUE(unexpectedDialogs_.empty());
+    // Once it has ended, F2 opens the dialog again.
+    WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideCancel); });
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(dialogsShown_.size(), 2u);
+    EXPECT_TRUE(unexpectedDialogs_.empty());
 }
 
 TEST_F(OpenDialogTest, EveryRunListsTheDirectoryAfresh) {

@@ -81,6 +81,10 @@ const KeyCase kKeysWithoutGuide[] = {
     {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, "-", kCmdPreviousEntry},
     {"+", Qt::Key_Plus, Qt::NoModifier, "+", 0},
     {"F1", Qt::Key_F1, Qt::NoModifier, "", 0},
+    // The conveniences' keys, after the table's own.
+    {"F8", Qt::Key_F8, Qt::NoModifier, "", kCmdLinkListFocus},
+    {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, "\x11", kCmdQuit},
+    {"Q", Qt::Key_Q, Qt::NoModifier, "q", 0},
 };
 
 // Once a guide is loaded (the items enabled), their keys work too.
@@ -99,7 +103,8 @@ std::vector<USHORT> Expected(const KeyCase& c) {
 }
 
 TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
-    EXPECT_EQ(MainAccelTable.count, 19u);
+    // The 19 rows of the program's table, then the two keys of the conveniences.
+    EXPECT_EQ(MainAccelTable.count, 19u + 2u);
     for (const KeyCase& c : kKeysWithoutGuide)
         EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
     for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})

@@ -76,6 +76,7 @@ TEST_F(StartupTest, WithoutGuideAGuideChosenInTheDialogIsLoaded) {
 //   eh.ng             "EH guide" (the other magic)
 //   guides/inner.ng   "Inner guide"
 //   dir.old/guide.ng  "Old guide"
+//   my guides/a guide.ng  "Spaced guide"
 struct NameCase {
     const char* label;
     std::vector<std::string> args;
@@ -99,10 +100,12 @@ protected:
         WriteGuide("guides/inner.ng", MakeSampleGuide("Inner guide").builder);
         ASSERT_EQ(mkdir(dir_.File("dir.old").c_str(), 0755), 0);
         WriteGuide("dir.old/guide.ng", MakeSampleGuide("Old guide").builder);
+        ASSERT_EQ(mkdir(dir_.File("my guides").c_str(), 0755), 0);
+        WriteGuide("my guides/a guide.ng", MakeSampleGuide("Spaced guide").builder);
     }
 };
 
-TEST_P(CommandLineTest, FirstWordOpensAGuideOrLeadsToTheDialog) {
+TEST_P(CommandLineTest, FirstArgumentOpensAGuideOrLeadsToTheDialog) {
     const NameCase& c = GetParam();
     WriteFiles();
     std::vector<std::string> listed;
@@ -142,8 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DirectoryBecomesCurrent", {"guides"}, "Tomelens", true, "guides"},
         NameCase{"DotInDirectoryIsNoExtension", {"dir.old/guide"}, "Old guide", false, "."},
         NameCase{"BackslashSeparates", {"DIR.OLD\\GUIDE"}, "Old guide", false, "."},
-        NameCase{"OnlyTheFirstWordCounts", {"guide.ng", "bad.ng"}, "Plain guide", false, "."},
-        NameCase{"FirstWordOfOneArgument", {"guide.ng bad.ng"}, "Plain guide", false, "."}),
+        NameCase{"OnlyTheFirstArgumentCounts", {"guide.ng", "bad.ng"}, "Plain guide", false, "."},
+        // The shell has split the line already: one argument is one name.
+        NameCase{"SpacesBelongToTheName", {"my guides/a guide.ng"}, "Spaced guide", false, "."},
+        NameCase{"SpacedNameWithoutExtension", {"my guides/A GUIDE"}, "Spaced guide", false, "."},
+        NameCase{"SpacedDirectory", {"my guides"}, "Tomelens", true, "my guides"},
+        NameCase{"TwoNamesInOneArgument", {"guide.ng bad.ng"}, "Tomelens", true, "."}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.label); });
 
 TEST_F(StartupTest, DirectoryArgumentListsItsGuides) {

@@ -92,4 +92,42 @@ TEST_F(AccelTest, OtherKeysReachTheFocusedControl) {
     EXPECT_EQ(LONGFROMMR(WinSendMsg(mle_, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0)), 1) << "Enter went to the table";
 }
 
+// The program shows another entry for keypad +, as a posted command; Shift+End
+// typed right after it must mark a line of the entry shown then, as it would
+// have with the system's one input queue.
+TEST_F(AccelTest, KeysTypedAheadWaitForTheCommandOfAnEarlierKey) {
+    static char first[] = "first entry\n";
+    static char next[] = "the next entry\n";
+    const auto show = [this](char* text, ULONG size) {
+        WinSendMsg(mle_, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
+        const LONG length = LONGFROMMR(WinSendMsg(mle_, MLM_QUERYTEXTLENGTH, 0, 0));
+        WinSendMsg(mle_, MLM_DELETE, 0, MPFROMLONG(length));
+        WinSendMsg(mle_, MLM_SETIMPORTEXPORT, MPFROMP(text), MPFROMULONG(size));
+        IPT ipt = 0;
+        WinSendMsg(mle_, MLM_IMPORT, MPFROMP(&ipt), MPFROMULONG(size));
+        WinSendMsg(mle_, MLM_SETSEL, 0, 0);
+    };
+    const auto marked = [this] {
+        char buffer[64] = {};
+        WinSendMsg(mle_, MLM_QUERYSELTEXT, MPFROMP(buffer), MPFROMLONG(sizeof buffer));
+        return std::string(buffer);
+    };
+    show(first, sizeof first);
+    QTest::keyClick(WidgetOf(mle_), Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(WidgetOf(mle_), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), "") << "Shift+End waits behind the command";
+
+    QMSG msg{};
+    ASSERT_TRUE(WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.msg, WM_COMMAND);
+    EXPECT_EQ(SHORT1FROMMP(msg.mp1), 8003);
+    show(next, sizeof next);  // what the program does for the command
+    Pump();
+    EXPECT_EQ(marked(), "the next entry");
+    // With nothing queued, keys act at once again.
+    WinSendMsg(mle_, MLM_SETSEL, 0, 0);
+    QTest::keyClick(WidgetOf(mle_), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(marked(), "the next entry");
+}
+
 }  // namespace

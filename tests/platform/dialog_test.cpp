@@ -90,6 +90,29 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTheLoopReturnsItsResult) {
     EXPECT_FALSE(WinIsWindow(hab_, run_.dlg)) << "WinDlgBox destroys the dialog";
 }
 
+// Input queued for the owner before the dialog came up (a key pressed
+// twice in quick succession) is dropped while the dialog runs; other
+// messages for the owner, and everything for the dialog, still arrive.
+TEST_F(DialogTest, InputQueuedForTheOwnerIsDroppedWhileTheDialogRuns) {
+    constexpr ULONG kNoInput = WM_USER + 7;
+    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(1101), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+    WinPostMsg(client_, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT('x', 0));
+    WinPostMsg(client_, WM_BUTTON2UP, 0, 0);
+    WinPostMsg(client_, kNoInput, 0, 0);
+    RecordedMessages().clear();
+    const ULONG result = Run([](HWND dlg) { WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0); });
+    EXPECT_EQ(result, DID_CANCEL);
+    std::vector<ULONG> toOwner;
+    for (const Recorded& r : RecordedMessages())
+        if (r.hwnd == client_ && r.msg != WM_CONTROL && r.msg != WM_PAINT && r.msg != WM_ERASEBACKGROUND)
+            toOwner.push_back(r.msg);
+    EXPECT_EQ(toOwner, std::vector<ULONG>{kNoInput});
+    // Once the dialog has ended the owner takes commands again.
+    RecordedMessages().clear();
+    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(1101), 0);
+    EXPECT_EQ(Commands(), std::vector<USHORT>{1101});
+}
+
 TEST_F(DialogTest, EscSendsCancel) {
     const ULONG result = Run([](HWND dlg) { QTest::keyClick(Item(dlg, 5001), Qt::Key_Escape); });
     EXPECT_EQ(result, DID_CANCEL);

@@ -111,6 +111,25 @@ TEST_F(ListBoxTest, ClickSelectsAndDoubleClickOrEnterEnters) {
     EXPECT_EQ(Notifications(), std::vector<USHORT>{LN_ENTER});
 }
 
+// Mouse button 2 does nothing in a list box: no selection, no current item
+// moved, no notification, whether or not an item is selected already.
+TEST_F(ListBoxTest, ButtonTwoSelectsNothing) {
+    for (const char* n : {"one", "two", "three"}) Insert(LIT_END, n);
+    QListWidget* l = List();
+    for (const LONG selected : {LONG{LIT_NONE}, LONG{0}}) {
+        if (selected != LIT_NONE) Send(LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(selected)), MPFROMSHORT(TRUE));
+        const int current = l->currentRow();
+        RecordedMessages().clear();
+        const QPoint third = l->visualItemRect(l->item(2)).center();
+        QTest::mouseClick(l->viewport(), Qt::RightButton, {}, third);
+        QTest::mouseDClick(l->viewport(), Qt::RightButton, {}, third);
+        Pump();
+        EXPECT_TRUE(Notifications().empty()) << selected;
+        EXPECT_EQ(Send(LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST))), selected);
+        EXPECT_EQ(l->currentRow(), current) << selected;
+    }
+}
+
 TEST_F(ListBoxTest, TenThousandItems) {
     for (int i = 0; i < 10000; ++i) {
         const std::string t = "item " + std::to_string(9999 - i);

@@ -17,40 +17,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(CommandLineWords, FirstWordEndsAtAnyCodeOf32OrLess) {
-    struct Case {
-        std::string line;
-        std::string first;
-    } cases[] = {
-        {"", ""},
-        {"   \t\r\n", ""},
-        {"guide", "guide"},
-        {"guide other words", "guide"},
-        {"  \tguide\tother", "guide"},
-        {"\"my guide.ng\"", "\"my"},  // no quoting
-        {std::string("a\x01" "b", 3), "a"},
-        {std::string("\x1F" "x\x20y", 4), "x"},
-        {"\xC4\xB3.ng rest", "\xC4\xB3.ng"},  // bytes above 127 belong to the word
-    };
-    for (const Case& c : cases) EXPECT_EQ(FirstCommandWord(c.line), c.first) << '"' << c.line << '"';
-}
-
-TEST(CommandLineWords, TailJoinsTheArgumentsAfterTheProgramName) {
-    const char* none[] = {"tomelens", nullptr};
-    const char* two[] = {"tomelens", "first", "second", nullptr};
-    const char* spaced[] = {"tomelens", "my guide.ng", nullptr};
-    EXPECT_EQ(CommandLineTail(1, none), "");
-    EXPECT_EQ(CommandLineTail(0, nullptr), "");
-    EXPECT_EQ(CommandLineTail(3, two), "first second");
-    EXPECT_EQ(FirstCommandWord(CommandLineTail(2, spaced)), "my");
-}
-
-TEST(CommandLineWords, InitKeepsTheFirstCommandLineOnly) {
-    const char* first[] = {"tomelens", "GUIDE", "x", nullptr};
+TEST(CommandLineArguments, TheFirstArgumentIsKeptWholeOnce) {
+    // The shell has already split and unquoted the line: a space belongs to the name.
+    const char* spaced[] = {"tomelens", "my guide.ng", "other", nullptr};
     const char* second[] = {"tomelens", "OTHER", nullptr};
-    InitCommandLine(3, first);
+    InitCommandLine(3, spaced);
     InitCommandLine(2, second);
-    EXPECT_EQ(CommandLineText(), "GUIDE x");
+    EXPECT_EQ(FirstCommandArgument(), "my guide.ng");
+}
+
+TEST(CommandLineArguments, NoArgumentIsAnEmptyName) {
+    const char* none[] = {"tomelens", nullptr};
+    InitCommandLine(1, none);
+    EXPECT_EQ(FirstCommandArgument(), "");
 }
 
 // The start-up sequence on a command line, in a folder laid out as:
@@ -60,6 +39,7 @@ TEST(CommandLineWords, InitKeepsTheFirstCommandLineOnly) {
 //   dir.old/guide.ng                 Guides/      a folder with a guide
 //   folder.ng/    a folder           sub.ng/      a folder
 //   pipe.ng       a pipe             LLL...ng     names of 253 and 254 characters
+//   with space.ng a guide            some dir/    a folder with a guide
 class CommandLineGuideTest : public ::testing::Test {
 protected:
     struct Outcome {
@@ -88,6 +68,9 @@ protected:
         ASSERT_EQ(::mkfifo((root_ + "/pipe.ng").c_str(), 0600), 0);
         WriteGuide(std::string(250, 'L') + ".ng", "Long");
         WriteGuide(std::string(251, 'L') + ".ng", "Longer");
+        WriteGuide("with space.ng", "Spaced");
+        fs::create_directories(root_ + "/some dir");
+        WriteGuide("some dir/inner guide.ng", "Inner spaced");
         ASSERT_EQ(::chdir(root_.c_str()), 0);
     }
     void TearDown() override {
@@ -102,9 +85,9 @@ protected:
         g.WriteTo(root_ + "/" + name);
     }
 
-    // What OpenCommandLineGuide does with the command line.
-    Outcome Run(const std::string& commandLine) {
-        CommandLineName name = ExamineCommandLineName(FirstCommandWord(commandLine));
+    // What OpenCommandLineGuide does with the first argument.
+    Outcome Run(const std::string& argument) {
+        CommandLineName name = ExamineCommandLineName(argument);
         bool opened = false;
         if (name.kind == CommandLineNameKind::kDirectory) RtChangeDirectory(name.path);
         if (name.kind == CommandLineNameKind::kGuideFile)
@@ -131,14 +114,20 @@ using Kind = CommandLineNameKind;
 
 TEST_F(CommandLineGuideTest, TableOfCommandLines) {
     struct Case {
-        std::string line;
+        std::string argument;
         Kind kind;
         const char* title;      // null: no guide opened
         const char* directory;  // current directory afterwards
     };
     const std::string longName(250, 'L');
+    // "./" as often as fits in `size` characters.
+    const auto Dots = [](std::size_t size) {
+        std::string dots;
+        while (dots.size() + 2 <= size) dots += "./";
+        return dots;
+    };
     const Case cases[] = {
-        // No argument.
+        // No argument, or only blanks.
         {"", Kind::kNothing, nullptr, "."},
         {" \t ", Kind::kNothing, nullptr, "."},
         // Without extension: ".NG" is added, case does not matter.
@@ -177,20 +166,26 @@ TEST_F(CommandLineGuideTest, TableOfCommandLines) {
         {"missing", Kind::kNothing, nullptr, "."},
         {"missing.ng", Kind::kNothing, nullptr, "."},
         {"nowhere/guide", Kind::kNothing, nullptr, "."},
-        // Only the first word counts.
-        {"guide bad notes", Kind::kGuideFile, "Guide", "."},
-        {"  dir.old/guide\tguide", Kind::kGuideFile, "Old guide", "."},
-        {"missing guide", Kind::kNothing, nullptr, "."},
-        {"guides guide", Kind::kDirectory, nullptr, "Guides"},
-        // Long names: a typed name of 255 characters fits, one of 256 does not.
+        // The argument is one name, spaces and all.
+        {"with space.ng", Kind::kGuideFile, "Spaced", "."},
+        {"WITH SPACE", Kind::kGuideFile, "Spaced", "."},
+        {"some dir", Kind::kDirectory, nullptr, "some dir"},
+        {"some dir/inner guide", Kind::kGuideFile, "Inner spaced", "."},
+        {"guide bad notes", Kind::kNothing, nullptr, "."},
+        {" guide", Kind::kNothing, nullptr, "."},
+        {"guide ", Kind::kNothing, nullptr, "."},
+        // Long names: as long as the file system takes them.
         {longName, Kind::kGuideFile, "Long", "."},
         {"./" + longName + ".ng", Kind::kGuideFile, "Long", "."},
         {longName + "L.ng", Kind::kGuideFile, "Longer", "."},
-        {"./" + longName + "L.ng", Kind::kNothing, nullptr, "."},
+        {"./" + longName + "L.ng", Kind::kGuideFile, "Longer", "."},
+        {"./././././" + longName + "L.ng", Kind::kGuideFile, "Longer", "."},
+        {Dots(PATH_MAX - 1 - 8) + "guide.ng", Kind::kGuideFile, "Guide", "."},
+        {Dots(PATH_MAX - 8) + "guide.ng", Kind::kNothing, nullptr, "."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("command line \"" + c.line + "\"");
-        Outcome got = Run(c.line);
+        SCOPED_TRACE("argument \"" + c.argument + "\"");
+        Outcome got = Run(c.argument);
         EXPECT_EQ(got.kind, c.kind);
         EXPECT_EQ(got.opened, c.title != nullptr);
         if (c.title != nullptr) {

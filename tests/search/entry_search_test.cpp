@@ -257,7 +257,8 @@ TEST_F(EntrySearchTest, SearchNextSearchesTheEntryNowOnShow) {
 
 TEST_F(EntrySearchTest, AltSOpensTheDialogEvenWithoutAGuideWhileF3DoesNot) {
     WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideCancel); });
-    Start({"missing.ng"});
+    // No guide named: a name that does not open would be named in the title.
+    Start();
     ASSERT_EQ(dialogsShown_, std::vector<std::string>{"Open a guide"});
     PressKey(Qt::Key_F3);
     EXPECT_EQ(dialogsShown_.size(), 1u) << "F3's menu item is disabled";

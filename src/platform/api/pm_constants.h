@@ -472,6 +472,12 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 // MLM_QUERYTEXTCOLOR, MLM_QUERYBACKCOLOR reply the current index
 // MLM_DISABLEREFRESH, MLM_ENABLEREFRESH no repainting between the two
 // MLM_SETREADONLY mp1 TRUE/FALSE; MLM_QUERYREADONLY; MLM_SETWRAP mp1 TRUE/FALSE
+// MLM_SETCHOICELINES   mp1 TRUE/FALSE: every line is a choice. The cursor line
+//                      shows a bar across the pane (no selection: MLM_QUERYSEL is
+//                      unchanged), and a double click on a line puts the cursor
+//                      there and sends the owner MLN_CHOOSELINE instead of marking
+//                      a word. Reply the state before. MLM_QUERYCHOICELINES
+// Notification (WM_CONTROL to the owner, mp2 the pane): MLN_CHOOSELINE.
 inline constexpr ULONG MLM_SETTEXTLIMIT = 0x01B0;
 inline constexpr ULONG MLM_QUERYTEXTLIMIT = 0x01B1;
 inline constexpr ULONG MLM_SETWRAP = 0x01B4;
@@ -509,6 +515,10 @@ inline constexpr ULONG MLM_CLEAR = 0x01E0;
 inline constexpr ULONG MLM_SEARCH = 0x01E3;
 inline constexpr ULONG MLM_DISABLEREFRESH = 0x01E6;
 inline constexpr ULONG MLM_ENABLEREFRESH = 0x01E7;
+inline constexpr ULONG MLM_SETCHOICELINES = 0x01F0;  // ours
+inline constexpr ULONG MLM_QUERYCHOICELINES = 0x01F1;
+
+inline constexpr USHORT MLN_CHOOSELINE = 0x0020;  // ours
 
 inline constexpr ULONG MLFIE_CFTEXT = 0;   // lines end in carriage return and line feed
 inline constexpr ULONG MLFIE_NOTRANS = 1;  // lines end in one line feed

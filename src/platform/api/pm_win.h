@@ -80,6 +80,10 @@ HWND WinQueryFocus(HWND hwndDesktop);
 HWND WinQueryActiveWindow(HWND hwndDesktop);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+// The same with UTF-8 text, for what code page 437 cannot hold (names from
+// the file system, a dash). A frame or dialog shows it as given; queries
+// give it back in code page 437, "?" for what that lacks.
+BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8);
 // Copies at most cchBufferMax - 1 bytes and a zero byte; returns the bytes copied.
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
 LONG WinQueryWindowTextLength(HWND hwnd);

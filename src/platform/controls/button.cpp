@@ -46,7 +46,7 @@ void Clicked(HWND hwnd) {
     if (!w || !s) return;
     if (IsPush(s->kind)) {
         const ULONG msg = (w->style & BS_HELP) ? WM_HELP : WM_COMMAND;
-        PostToWindow(w->owner, msg, MPFROM2SHORT(w->id, 0), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
+        PostInputMessage(w->owner, msg, MPFROM2SHORT(w->id, 0), MPFROM2SHORT(CMDSRC_PUSHBUTTON, TRUE));
     } else {
         NotifyOwner(hwnd, BN_CLICKED);
     }

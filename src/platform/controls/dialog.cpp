@@ -120,7 +120,7 @@ bool DialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mo
     switch (qtKey) {
         case Qt::Key_Escape:
             if (plain != Qt::NoModifier) return false;
-            if (act) PostToWindow(dialog, WM_COMMAND, MPFROM2SHORT(DID_CANCEL, 0),
+            if (act) PostInputMessage(dialog, WM_COMMAND, MPFROM2SHORT(DID_CANCEL, 0),
                                   MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
             return true;
         case Qt::Key_Return:
@@ -171,6 +171,32 @@ QPoint DialogPosition(const Window* owner, const QSize& size, LONG dx, LONG dy) 
     p.setX(std::clamp(p.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())));
     p.setY(std::clamp(p.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())));
     return p;
+}
+
+// A queued message that a user's input made for a window: a command (from
+// a key, a menu, a button), a key or a mouse button.
+bool IsInput(ULONG msg) {
+    return msg == WM_COMMAND || msg == WM_SYSCOMMAND || msg == WM_HELP || msg == WM_CHAR ||
+           (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON2DBLCLK);
+}
+
+bool IsWithin(HWND hwnd, HWND dialog) {
+    for (int depth = 0; depth < 32 && hwnd; ++depth) {
+        if (hwnd == dialog) return true;
+        const Window* w = Find(hwnd);
+        if (!w) return false;
+        hwnd = w->parent;
+    }
+    return false;
+}
+
+// While a modal dialog runs, the windows outside it take no input, as the
+// system takes none for a disabled owner. Input queued for them before the
+// dialog came up (a second F2 pressed at once after the first) is dropped
+// rather than dispatched inside the dialog's loop, where it would start a
+// second dialog within the first.
+bool InputForAnotherWindow(const QMSG& m, HWND dialog) {
+    return m.hwnd && IsInput(m.msg) && !IsWithin(m.hwnd, dialog);
 }
 
 void ShowDialog(Window& d) {
@@ -293,7 +319,7 @@ ULONG WinProcessDlg(HWND hwndDlg) {
                 WinDismissDlg(hwndDlg, DID_ERROR);
                 break;
             }
-            WinDispatchMsg(1, &m);
+            if (!InputForAnotherWindow(m, hwndDlg)) WinDispatchMsg(1, &m);
             continue;
         }
         d = Find(hwndDlg);

@@ -1,6 +1,7 @@
 // The list box (WC_LISTBOX) over QListWidget: one selection at a time, each
 // item a text and a 32-bit handle of the program's. The owner hears
 // LN_SELECT when an item gets selected and LN_ENTER on a double click or Enter.
+// Mouse button 2 is ignored.
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -38,8 +39,23 @@ protected:
         QListWidget::keyPressEvent(e);
     }
 
+    // Mouse button 2 does nothing in a list box: it selects no item.
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton) return e->accept();
+        QListWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton) return e->accept();
+        QListWidget::mouseReleaseEvent(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        if (e->buttons() == Qt::RightButton) return e->accept();
+        QListWidget::mouseMoveEvent(e);
+    }
+
     // A double click on an item selects it and enters it.
     void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::RightButton) return e->accept();
         QListWidget::mouseDoubleClickEvent(e);
         if (e->button() != Qt::LeftButton) return;
         const QModelIndex index = indexAt(e->position().toPoint());

@@ -2,9 +2,13 @@
 // each a window with its items. A submenu taken off a menu with
 // MM_REMOVEITEM stays alive and can be inserted again with its saved MENUITEM.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 #include "platform/core/layer.h"
 
@@ -26,6 +30,27 @@ struct MenuState : ControlState {
 };
 
 MenuState* StateOf(HWND hwnd) { return StateOfKind<MenuState>(hwnd, Kind::Menu); }
+
+// The application's style, except that an item of a selected action bar
+// (F10 or Alt pressed alone: the bar has the focus) is drawn highlighted
+// as an open one is; the style draws the highlight only under an open menu.
+class ActionBarStyle : public QProxyStyle {
+public:
+    ActionBarStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() &&
+            (item->state & State_Selected)) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 HWND ActionBarOf(HWND menu) {
     for (int depth = 0; depth < 64 && menu; ++depth) {
@@ -135,7 +160,7 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
             HWND target = CommandTarget(hwnd);
             if (!target) return;
             SendMenuSelect(hwnd, id, true);
-            PostToWindow(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            PostInputMessage(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         });
     }
     action->setText(MnemonicText(r.text));
@@ -188,6 +213,9 @@ HWND CreateMenuWindow(HWND owner, bool actionBar) {
     if (actionBar) {
         auto* bar = new QMenuBar;
         bar->setNativeMenuBar(false);
+        auto* style = new ActionBarStyle;
+        style->setParent(bar);
+        bar->setStyle(style);
         QObject::connect(bar, &QMenuBar::hovered, bar, [hwnd](QAction* a) {
             if (a) SendMenuSelect(hwnd, static_cast<USHORT>(a->data().toUInt()), false);
         });
@@ -329,6 +357,24 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+// QMenuBar takes Alt pressed and released alone as the key that selects
+// it (the first item highlighted, nothing opened) and leaves it again; F10
+// is the platform's other key for that, so it plays the same key events to
+// the window's focus.
+void ToggleActionBarSelection(HWND frame) {
+    Window* w = Find(frame);
+    auto* main = w ? qobject_cast<QMainWindow*>(w->widget.data()) : nullptr;
+    if (!main || !Find(w->menu)) return;
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* to = focus && focus->window() == main ? focus : main;
+    QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(to, &claim);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QApplication::sendEvent(to, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(to, &up);
 }
 
 }  // namespace pmlayer

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "runtime/cp437.h"
+#include "platform/controls/mle_pane.h"
 #include "platform/core/layer.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/logical_font.h"
@@ -240,7 +241,7 @@ std::string MleState::Text(HWND hwnd) const {
 }  // namespace
 
 void CreateMle(Window& w, QWidget* parent) {
-    auto* e = new QPlainTextEdit(parent);
+    QPlainTextEdit* e = NewPaneWidget(w.hwnd, parent);
     auto state = std::make_unique<MleState>();
     e->document()->setUndoRedoEnabled(false);
     e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -411,6 +412,10 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return TRUE;
         case MLM_QUERYTEXTLIMIT:
             return MRFROMLONG(s->textLimit);
+        case MLM_SETCHOICELINES:
+            return SetChoiceLines(*e, mp1 != 0);
+        case MLM_QUERYCHOICELINES:
+            return QueryChoiceLines(*e);
         case WM_ENABLE:
             return 0;
         default:

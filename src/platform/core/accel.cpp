@@ -3,6 +3,7 @@
 // it; in a dialog the dialog keys (Enter, Esc, Tab, arrows) come first.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <map>
 
 #include "platform/core/layer.h"
@@ -63,7 +64,8 @@ void RunAccelerator(Window& frame, const ACCEL& row) {
     ULONG msg = WM_COMMAND;
     if (row.fs & AF_SYSCOMMAND) msg = WM_SYSCOMMAND;
     if (row.fs & AF_HELP) msg = WM_HELP;
-    PostToWindow(target, msg, MPFROM2SHORT(row.cmd, 0), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+    PostInputMessage(target, msg, MPFROM2SHORT(row.cmd, 0),
+                     MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
 }
 
 class KeyFilter : public QObject {
@@ -82,7 +84,18 @@ protected:
         if (top->kind == Kind::Frame) {
             const PmKey k = TranslateKey(key->key(), key->modifiers(), key->text(),
                                          key->nativeScanCode());
-            const ACCEL* row = FindRow(*top, k);
+            // While the action bar is selected, its keys (Enter, Esc, the
+            // arrows, the mnemonics) are the bar's.
+            const bool onActionBar = qobject_cast<QMenuBar*>(target) != nullptr;
+            const ACCEL* row = onActionBar ? nullptr : FindRow(*top, k);
+            if (!row && k.vk == VK_F10 && (k.kc & (KC_SHIFT | KC_CTRL | KC_ALT)) == 0) {
+                if (type == QEvent::ShortcutOverride) {
+                    event->accept();
+                    return true;
+                }
+                ToggleActionBarSelection(top->hwnd);
+                return true;
+            }
             if (!row) return false;
             if (type == QEvent::ShortcutOverride) {
                 // Claim the key, so that no Qt shortcut takes it before the key press.

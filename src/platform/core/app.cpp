@@ -2,8 +2,8 @@
 // message queue.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <cstdlib>
 
+#include "platform/core/display.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
@@ -20,15 +20,6 @@ struct LayerState {
 LayerState& State() {
     static LayerState state;
     return state;
-}
-
-// Qt ends the process when it cannot reach a display, so look first.
-bool DisplayAvailable() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform) return true;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (display && *display) || (wayland && *wayland);
 }
 
 int g_argc = 1;
@@ -51,12 +42,13 @@ HAB WinInitialize(ULONG) {
     LayerState& s = State();
     if (s.started) return 1;
     if (!QApplication::instance()) {
-        if (!DisplayAvailable()) return NULLHANDLE;
-        s.app = new QApplication(g_argc, g_argv);
+        if (!DisplayReachable()) return NULLHANDLE;
+        s.app = StartQtApplication(g_argc, g_argv);
     }
     s.clock.start();
     s.started = true;
     InstallKeyFilter();
+    InstallInputOrder();
     return 1;
 }
 
@@ -68,8 +60,10 @@ BOOL WinTerminate(HAB hab) {
         // Children go with their parents; what is left are the top windows.
         if (w && !Find(w->parent)) WinDestroyWindow(hwnd);
     }
+    RemoveInputOrder();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (s.app) StopWatchingDisplay();
     delete s.app;
     s.app = nullptr;
     s.started = false;

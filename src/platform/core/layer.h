@@ -127,6 +127,10 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area);
 
 // ---- Messages (queue.cpp) -----------------------------------------------------------
 void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Posts a message that input caused (an accelerator's command): later input
+// waits behind it (input_order.cpp).
+void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+bool InputMessagesQueued();
 bool QueueEmpty();
 void WaitForEvents();
 void WakeLoop();
@@ -169,6 +173,8 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 LONG MenuItemAttributes(HWND menu, USHORT id);
 // Where the menu's commands go: the client of the frame whose action bar it is on.
 HWND MenuCommandTarget(HWND menu);
+// F10: selects the frame's action bar as a lone Alt does, or leaves it.
+void ToggleActionBarSelection(HWND frame);
 
 // Frames (frame.cpp).
 MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
@@ -202,6 +208,13 @@ const std::vector<USHORT>* FindHelpSubtable(HMODULE hmod, ULONG id);
 const AccelTableTemplate* AccelTableOf(HACCEL haccel);
 void InstallKeyFilter();
 void RemoveKeyFilter();
+// Input order (input_order.cpp): while a message that input caused waits in
+// the queue, later input for the program's windows waits behind it.
+// ReplayHeldInput hands it out again while the queue is empty; true when it
+// handed out anything.
+void InstallInputOrder();
+void RemoveInputOrder();
+bool ReplayHeldInput();
 
 // Help (services/help_manager.cpp).
 // F1 for the help of the focused control or the highlighted menu item: true

@@ -12,10 +12,17 @@ namespace pmlayer {
 
 namespace {
 
-std::deque<QMSG>& Queue() {
-    static std::deque<QMSG> queue;
+struct Queued {
+    QMSG m;
+    bool fromInput;  // posted for a key or a click (an accelerator's command)
+};
+
+std::deque<Queued>& Queue() {
+    static std::deque<Queued> queue;
     return queue;
 }
+
+int inputMessages = 0;  // queued messages that came from input
 
 bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
     if (filter && m.hwnd != filter) return false;
@@ -27,15 +34,18 @@ bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
 bool Take(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
     auto& q = Queue();
     for (auto it = q.begin(); it != q.end(); ++it) {
-        if (!Matches(*it, filter, first, last)) continue;
-        if (out) *out = *it;
-        if (remove) q.erase(it);
+        if (!Matches(it->m, filter, first, last)) continue;
+        if (out) *out = it->m;
+        if (remove) {
+            if (it->fromInput) --inputMessages;
+            q.erase(it);
+        }
         return true;
     }
     return false;
 }
 
-void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false) {
     QMSG m{};
     m.hwnd = hwnd;
     m.msg = msg;
@@ -44,7 +54,8 @@ void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     m.time = MillisecondsSinceStart();
     const QPoint p = QCursor::pos();
     m.ptl = POINTL{p.x(), DesktopSize().height() - 1 - p.y()};
-    Queue().push_back(m);
+    Queue().push_back(Queued{m, fromInput});
+    if (fromInput) ++inputMessages;
     WakeLoop();
 }
 
@@ -52,7 +63,11 @@ void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 bool QueueEmpty() { return Queue().empty(); }
 
+bool InputMessagesQueued() { return inputMessages > 0; }
+
 void WaitForEvents() {
+    // Input that waited behind the messages comes first, and may post more.
+    if (ReplayHeldInput()) return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
@@ -63,6 +78,10 @@ void WakeLoop() {
 
 void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (Find(hwnd)) Append(hwnd, msg, mp1, mp2);
+}
+
+void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (Find(hwnd)) Append(hwnd, msg, mp1, mp2, true);
 }
 
 }  // namespace pmlayer
@@ -99,6 +118,7 @@ BOOL WinPeekMsg(HAB, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast
     if (!LayerStarted()) return FALSE;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    if (QueueEmpty()) ReplayHeldInput();
     return Take(pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 

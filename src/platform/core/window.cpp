@@ -357,6 +357,18 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
     return TRUE;
 }
 
+BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    const QString text = QString::fromUtf8(utf8 ? utf8 : "");
+    w->text = FromQString(text);
+    if (w->state) w->state->SetText(hwnd, w->text);
+    if (w->kind == Kind::Frame || w->kind == Kind::Dialog) {
+        if (w->widget) w->widget->setWindowTitle(text);
+    }
+    return TRUE;
+}
+
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
     Window* w = Find(hwnd);
     if (!w) {
