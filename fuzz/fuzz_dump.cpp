@@ -1,7 +1,8 @@
-// Any bytes as a guide for tomelens-dump's core: every command, in JSON, text
-// and raw form, through the real reader on a real file descriptor. The bytes
-// 2..5 of the header, which a guide does not interpret, pick the offset that
-// "entry" follows, so the fuzzer steers that too.
+// Any bytes as a guide for tomelens-dump's core, through the real reader on a
+// real file descriptor: one command in one form per input. The bytes 2..5 of
+// the header, which a guide does not interpret, steer it: byte 2 picks the
+// command and the form (JSON, text or raw), bytes 3..5 the offset that
+// "entry" follows (byte 2's top bit puts it near 4 GiB).
 #include <cstdint>
 #include <string>
 
@@ -30,24 +31,23 @@ bool IsUtf8(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = StoreFuzzInput(data, size);
 
+    const u8 pick = size > 2 ? data[2] : 0;
     u32 linked = 0;
-    for (size_t i = 0; i < 4 && 2 + i < size; ++i) linked |= static_cast<u32>(data[2 + i]) << (8 * i);
+    for (size_t i = 0; i < 3 && 3 + i < size; ++i) linked |= static_cast<u32>(data[3 + i]) << (8 * i);
+    if (pick & 0x80) linked |= 0xFF000000u;
 
     const DumpCommand commands[] = {DumpCommand::Info, DumpCommand::Menus, DumpCommand::First,
                                     DumpCommand::Entry, DumpCommand::All};
-    for (DumpCommand command : commands) {
-        for (int form = 0; form < 3; ++form) {
-            DumpOptions options;
-            options.command = command;
-            options.offset = linked;
-            options.json = form == 0;
-            options.raw = form == 2;
-            DumpResult r = DumpGuideFile(path, options);
-            Check(r.exitCode >= kDumpOk && r.exitCode <= kDumpDamaged);
-            // Whatever is wrong is said; UTF-8 output is always valid UTF-8.
-            Check(r.exitCode == kDumpOk || !r.err.empty());
-            if (!options.raw) Check(IsUtf8(r.out));
-        }
-    }
+    const int form = (pick & 0x7F) / 5 % 3;
+    DumpOptions options;
+    options.command = commands[(pick & 0x7F) % 5];
+    options.offset = linked;
+    options.json = form == 0;
+    options.raw = form == 2;
+    DumpResult r = DumpGuideFile(path, options);
+    Check(r.exitCode >= kDumpOk && r.exitCode <= kDumpDamaged);
+    // Whatever is wrong is said; UTF-8 output is always valid UTF-8.
+    Check(r.exitCode == kDumpOk || !r.err.empty());
+    if (!options.raw) Check(IsUtf8(r.out));
     return 0;
 }

@@ -1,10 +1,14 @@
 // Any bytes as a guide file, read through the real reader: the header, a walk
 // over every entry to the end of the file, every short, long and menu entry
 // read whole and its text converted, and the links it holds followed once.
+// The work per entry follows its body, not the counts it declares: past the
+// body every further line, item, reference or string reads the same (as
+// zeros), so one of them stands for all.
 //
 // The input goes into a memory file that is opened by name, so the reader
 // works on a real file descriptor exactly as it does for a guide on disk.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,70 +27,93 @@ void Check(bool holds) {
 
 // Converts `lineCount` lines and checks the shape of the import text: the
 // shown lines with one line feed each, one closing zero, nothing past 62000.
+// Lines that start past the body are empty; of those only one is converted.
 void ConvertText(BodyView body, u16 lineCount, u32 firstLine) {
-    auto* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-    u16 count = ConvertEntryText(lineCount, text, body, firstLine);
+    const u32 mostInBody = firstLine < body.size ? body.size - firstLine : 0;
+    lineCount = static_cast<u16>(std::min<u32>(lineCount, mostInBody + 1));
+    // One text buffer of exactly its size serves every conversion.
+    static u8* const text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
+    const ConvertedText converted = ConvertEntryLines(lineCount, text, body, firstLine);
+    const u16 count = converted.length;
     Check(count >= 1 && count <= kTextBufferSize);
     Check(text[count - 1] == 0);
+    // Line by line (memchr, so that the checks cost little beside the work).
+    Check(std::memchr(text, 0, count - 1u) == nullptr);
     u32 lines = 0;
-    u32 run = 0;
-    for (u32 i = 0; i + 1 < count; ++i) {
-        Check(text[i] != 0);
-        if (text[i] == 0x0A) {
-            ++lines;
-            run = 0;
-        } else {
-            Check(++run <= kLineBufferSize);
-        }
+    for (const u8* at = text; at < text + count - 1;) {
+        const u8* feed = static_cast<const u8*>(std::memchr(at, 0x0A, static_cast<std::size_t>(text + count - 1 - at)));
+        Check(feed != nullptr && feed - at <= static_cast<std::ptrdiff_t>(kLineBufferSize));
+        ++lines;
+        at = feed + 1;
     }
-    Check(lines <= lineCount);
-    Check(count == 1 || text[count - 2] == 0x0A);
-    HeapFree(text, kTextBufferSize);
+    Check(lines <= lineCount && lines == converted.lines);
+    Check(converted.linesInBody <= lineCount);
 }
 
-// The input of the current run, to check the decoded bytes against.
-const uint8_t* inputData = nullptr;
-size_t inputSize = 0;
-
-u8 DecodedInputByte(std::uint64_t at) {
-    return at < inputSize ? static_cast<u8>(inputData[at] ^ kGuideXorKey) : 0;
+// How many of `count` records of `size` bytes from body offset `at` to look
+// at: those that begin inside the body, and one more.
+u32 Bounded(u32 count, BodyView body, std::uint64_t at, u32 size) {
+    const std::uint64_t inside = at < body.size ? (body.size - at + size - 1) / size : 0;
+    return static_cast<u32>(std::min<std::uint64_t>(count, inside + 1));
 }
 
+// The input of the current run, decoded as a whole, to check the bytes
+// handed out against.
+std::vector<u8> decodedInput;
+
+// True when `bytes` are the decoded input from `at` on (zeros past its end).
+bool IsDecodedInput(const u8* bytes, std::uint64_t at, u32 count) {
+    const std::uint64_t inside = at < decodedInput.size() ? std::min<std::uint64_t>(count, decodedInput.size() - at) : 0;
+    if (inside > 0 && std::memcmp(bytes, decodedInput.data() + at, inside) != 0) return false;
+    static const std::vector<u8> zeros(65535, 0);
+    return std::memcmp(bytes + inside, zeros.data(), count - inside) == 0;
+}
+
+// The first links met; following each reads a whole entry, so a few stand
+// for all of them.
 struct Links {
-    u32 offsets[64];
+    u32 offsets[8];
     int count = 0;
     void Add(u32 offset) {
-        if (count < 64) offsets[count++] = offset;
+        if (count < 8) offsets[count++] = offset;
     }
 };
 
-void ReadWhole(u32 at, Links& links) {
+// Reads the entry at `at` whole, checks what it holds, and converts its
+// text when `convert`.
+void ReadWhole(u32 at, Links& links, bool convert) {
     Entry entry{};
     u8 type = ReadEntry(at, entry);
     Check(type == static_cast<u8>(entry.header.entryType));
     Check(CurrentGuide.position == at);
     Check((entry.body == nullptr) == (entry.header.bodyLength == 0));
     const std::uint64_t bodyAt = std::uint64_t{at} + kEntryHeaderSize;
-    Check(LastReadWhole() == (bodyAt + entry.header.bodyLength <= inputSize));
-    for (u32 i = 0; i < entry.header.bodyLength; ++i) Check(entry.body[i] == DecodedInputByte(bodyAt + i));
-    const BodyView body = EntryBody(entry);
+    Check(LastReadWhole() == (bodyAt + entry.header.bodyLength <= decodedInput.size()));
+    Check(entry.header.bodyLength == 0 || IsDecodedInput(entry.body, bodyAt, entry.header.bodyLength));
+    // Past the end of the input a body holds zeros only (checked above): its
+    // part inside the input stands for it, so the work follows the input.
+    BodyView body = EntryBody(entry);
+    const std::uint64_t inInput = bodyAt < decodedInput.size() ? decodedInput.size() - bodyAt : 0;
+    if (body.size > inInput) body.size = static_cast<u32>(inInput);
     const u16 n = entry.header.itemCount;
     links.Add(entry.header.previousEntry);
     links.Add(entry.header.nextEntry);
     switch (entry.header.entryType) {
         case kShortEntry:
-            for (u32 i = 0; i < n; ++i) {
+            for (u32 i = 0; i < Bounded(n, body, 0, kShortEntryItemSize); ++i) {
                 u32 target = ShortEntryItemAt(body, i).target;
                 if (i < 4) links.Add(target);
             }
-            ConvertText(body, n, kShortEntryItemSize * n);
+            if (convert) ConvertText(body, n, kShortEntryItemSize * n);
             break;
         case kLongEntry:
-            ConvertText(body, n, 0);
+            if (convert) ConvertText(body, n, 0);
             if (entry.header.seeAlsoFlag != 0) {
                 SeeAlsoBlock block = LocateSeeAlsoBlock(body, n);
                 u32 title = block.titlesAt;
-                for (u32 i = 0; i < block.referenceCount; ++i) {
+                // Each reference takes four offset bytes and at least one title byte.
+                const u32 references = Bounded(block.referenceCount, body, block.offsetsAt, 5);
+                for (u32 i = 0; i < references; ++i) {
                     u32 target = BodyU32(body, block.offsetsAt + 4 * i);
                     if (i < 4) links.Add(target);
                     std::string_view text = BodyString(body, title);
@@ -99,9 +126,9 @@ void ReadWhole(u32 at, Links& links) {
             break;
         case kMenuEntry:
             if (n > 0) {
-                for (u32 k = 0; k + 1 < n; ++k) links.Add(BodyU32(body, 4 * k));
+                for (u32 k = 0; k + 1 < Bounded(n, body, 0, 4); ++k) links.Add(BodyU32(body, 4 * k));
                 u32 at_string = 12u * n - 4;
-                for (u32 k = 0; k < n; ++k) {
+                for (u32 k = 0; k < Bounded(n, body, at_string, 1); ++k) {
                     (void)BodyString(body, at_string);
                     at_string = SkipBodyString(body, at_string);
                 }
@@ -119,8 +146,8 @@ void ReadWhole(u32 at, Links& links) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InitGuideReader();
     const std::string& path = StoreFuzzInput(data, size);
-    inputData = data;
-    inputSize = size;
+    decodedInput.assign(data, data + size);
+    DecodeGuideBytes(decodedInput.data(), decodedInput.size());
 
     if (!OpenGuideFile(path.c_str(), &CurrentGuide)) {
         Check(size < 2 || !HasGuideMagic(data));
@@ -147,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Check(std::uint64_t{at} + kEntryHeaderSize <= size);
         if (header.entryType <= kMenuEntry) {
-            ReadWhole(at, links);
+            ReadWhole(at, links, true);
             walked.push_back(at);
         }
         if (!NextEntryOffset(at, header, &at)) break;
@@ -164,14 +191,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // One hop along the links found, wherever they point, as following a
-    // link reads the entry at its offset. Entries of the walk are done.
+    // link reads the entry at its offset. Entries of the walk are done, and
+    // the text of the others was converted as theirs was.
     Links ignored;
     for (int i = 0; i < links.count; ++i) {
         const u32 target = links.offsets[i];
         if (std::binary_search(walked.begin(), walked.end(), target)) continue;
         EntryHeader header{};
         ReadEntryHeader(target, header);
-        if (LastReadWhole() && header.entryType <= kMenuEntry) ReadWhole(target, ignored);
+        if (LastReadWhole() && header.entryType <= kMenuEntry) ReadWhole(target, ignored, false);
     }
 
     CloseGuide(CurrentGuide);

@@ -143,7 +143,12 @@ int main(int argc, char** argv) {
         char prefix[8];
         std::snprintf(prefix, sizeof prefix, "%02d-", ++number);
         const std::string path = dir + "/" + prefix + seed.name + ".ng";
-        seed.guide.WriteTo(path);
+        // Header bytes 2..5 are not interpreted; fuzz_dump takes its command
+        // and form from byte 2 and an entry offset (here 378) from 3..5, so
+        // the seeds between them start every command in every form.
+        GuideBuilder guide = seed.guide;
+        guide.HeaderByte(2, static_cast<u8>(number % 15)).HeaderByte(3, 0x7A).HeaderByte(4, 0x01);
+        guide.WriteTo(path);
         std::FILE* check = std::fopen(path.c_str(), "rb");
         if (check == nullptr) {
             std::fprintf(stderr, "make_fuzz_seeds: cannot write %s\n", path.c_str());

@@ -117,7 +117,8 @@ ShortEntryItem ShortEntryItemAt(BodyView body, u32 index) {
 SeeAlsoBlock LocateSeeAlsoBlock(BodyView body, u16 lineCount) {
     u32 at = 0;
     for (u32 i = 0; i < lineCount; ++i) {
-        at = SkipBodyString(body, at);
+        // An empty line is one zero byte; no search needed.
+        at = (at < body.size && body.data[at] == 0) ? at + 1 : SkipBodyString(body, at);
         // Past the body every further line is one virtual zero byte.
         if (at > body.size) {
             at += lineCount - i - 1;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <utility>
+
+#include "runtime/ascii_words.h"
 
 namespace {
 
@@ -75,6 +79,13 @@ constexpr std::array<Utf8Form, 256> kUtf8 = [] {
     return t;
 }();
 
+// The same with the line feed kept as a line feed, for text split into lines.
+constexpr std::array<Utf8Form, 256> kUtf8Text = [] {
+    std::array<Utf8Form, 256> t = kUtf8;
+    t[0x0A] = Utf8Form{1, {'\n', 0, 0}};
+    return t;
+}();
+
 }  // namespace
 
 char16_t Cp437ToUnicode(std::uint8_t b) { return kUnicode[b]; }
@@ -129,6 +140,58 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
         for (std::uint8_t k = 0; k < form.length; ++k) *p++ = form.bytes[k];
     }
 }
+
+namespace {
+
+char* WriteWithTable(std::string_view bytes, char* out, const std::array<Utf8Form, 256>& table, AsciiRun run) {
+    const char* in = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Printable ASCII is its own UTF-8 form: it goes sixteen bytes at a
+        // time, up to the first byte that is not.
+        while (size - i >= 16) {
+            const unsigned others = NonAsciiBytes(reinterpret_cast<const std::uint8_t*>(in + i), run);
+            std::memcpy(out, in + i, 16);  // past the first other byte is written over
+            if (others == 0) {
+                i += 16;
+                out += 16;
+                continue;
+            }
+            const unsigned plain = static_cast<unsigned>(std::countr_zero(others));
+            i += plain;
+            out += plain;
+            break;
+        }
+        // Then the bytes that are not, one by one through the table (a row
+        // of box-drawing characters, a line feed).
+        while (i < size) {
+            const std::uint8_t b = static_cast<std::uint8_t>(in[i]);
+            if (b >= 0x20 && b < 0x7F) break;
+            const Utf8Form& form = table[b];
+            // All three bytes go; the ones past the form's length are written over next.
+            out[0] = form.bytes[0];
+            out[1] = form.bytes[1];
+            out[2] = form.bytes[2];
+            out += form.length;
+            ++i;
+        }
+        // A short tail of printable ASCII.
+        while (i < size && size - i < 16) {
+            const std::uint8_t b = static_cast<std::uint8_t>(in[i]);
+            if (b < 0x20 || b >= 0x7F) break;
+            *out++ = static_cast<char>(b);
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+char* WriteCp437AsUtf8(std::string_view bytes, char* out) { return WriteWithTable(bytes, out, kUtf8, AsciiRun::Plain); }
+
+char* WriteCp437TextAsUtf8(std::string_view bytes, char* out) { return WriteWithTable(bytes, out, kUtf8Text, AsciiRun::Lines); }
 
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;

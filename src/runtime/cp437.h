@@ -29,6 +29,13 @@ std::string Utf8ToCp437(std::string_view utf8);
 // Appends the UTF-8 form of code page 437 bytes to `out`.
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes);
 
+// Writes the UTF-8 form of code page 437 bytes at `out`, which must have
+// room for three bytes per byte (each byte takes one to three). Returns the
+// end of what was written.
+char* WriteCp437AsUtf8(std::string_view bytes, char* out);
+// The same for text split into lines: the line feed stays a line feed.
+char* WriteCp437TextAsUtf8(std::string_view bytes, char* out);
+
 // Appends the UTF-8 form of `ch` (which must be a Unicode scalar value).
 void AppendUtf8(std::string& out, char32_t ch);
 

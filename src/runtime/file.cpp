@@ -47,6 +47,19 @@ std::size_t RtRead(RtFile file, u8* destination, std::size_t count) {
     return done;
 }
 
+std::size_t RtReadAt(RtFile file, std::uint64_t offset, u8* destination, std::size_t count) {
+    if (file.descriptor < 0) return 0;
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(file.descriptor, destination + done, count - done,
+                            static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 std::uint64_t RtFileSize(RtFile file) {
     struct stat info {};
     if (file.descriptor < 0 || ::fstat(file.descriptor, &info) != 0) return 0;

@@ -21,5 +21,10 @@ bool RtSeek(RtFile file, u32 offset);
 // (0 at the end of the file or on an error).
 std::size_t RtRead(RtFile file, u8* destination, std::size_t count);
 
+// Reads up to `count` bytes at `offset` from the start of the file, without
+// moving the file position; returns how many were read (fewer only at the
+// end of the file or on an error).
+std::size_t RtReadAt(RtFile file, std::uint64_t offset, u8* destination, std::size_t count);
+
 // Size of the open file in bytes, or 0 when it cannot be told.
 std::uint64_t RtFileSize(RtFile file);

@@ -49,20 +49,26 @@ MenuSlot& GuideMenuSlot(int menu, int slot) {
 }
 
 void ReadGuideMenus(u16 count) {
+    GuideReaderState& reader = CurrentGuideReader();
+    ReadGuideMenus(reader, count);
+    CurrentGuide.position = reader.position;
+}
+
+void ReadGuideMenus(GuideReaderState& reader, u16 count) {
     for (auto& menu : GuideMenuTable)
         for (MenuSlot& slot : menu) slot.text[0] = 0;
     if (count == 0) return;
 
-    const u32 startPosition = CurrentGuide.position;
+    const u32 startPosition = reader.position;
     bool foundAny = false;
     u32 lastMenu = 0;
     u32 at = kGuideHeaderSize;
     for (u32 k = 0; k < count; ++k) {
         EntryHeader header;
         u32 found;
-        if (!FindEntryOfType(at, kMenuEntry, &header, &found)) break;
+        if (!FindEntryOfType(reader, at, kMenuEntry, &header, &found)) break;
         Entry entry;
-        ReadEntry(found, entry);
+        ReadEntry(reader, found, entry);
         if (k < static_cast<u32>(kGuideMenuCount)) TakeMenu(static_cast<int>(k), entry);
         ReleaseEntryBody(entry);
         foundAny = true;
@@ -71,7 +77,7 @@ void ReadGuideMenus(u16 count) {
     }
     // A walk that ran to the end of the file moved the position there; the
     // first entry is looked for after the last menu, as in a whole guide.
-    CurrentGuide.position = foundAny ? lastMenu : startPosition;
+    reader.position = foundAny ? lastMenu : startPosition;
 }
 
 u32 MenuChoiceTarget(u16 id) {

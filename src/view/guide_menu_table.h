@@ -37,6 +37,10 @@ MenuSlot& GuideMenuSlot(int menu, int slot);
 // Afterwards the CurrentGuide's position is the offset of the last menu entry
 // taken (unchanged when none was found).
 void ReadGuideMenus(u16 count);
+// The same through any reader (guide/guide_reader.h): its position plays
+// the part of the CurrentGuide's.
+struct GuideReaderState;
+void ReadGuideMenus(GuideReaderState& reader, u16 count);
 
 // The target of the slot that a menu command id (1200..1509) names: menu
 // id / 100, slot id % 10. Ids of other menus give 0.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "dump_format.h"
+#include "dump_output.h"
 #include "guide/guide_reader.h"
+#include "guide_view.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ struct Reporter {
 };
 
 // Opens the guide, with a message that tells why not.
-bool OpenGuide(const std::string& path, Reporter& report) {
+bool OpenGuide(const std::string& path, Reporter& report, DumpedGuide& guide) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         report.Say(std::strerror(errno));
@@ -35,8 +37,8 @@ bool OpenGuide(const std::string& path, Reporter& report) {
         report.Say("is not a regular file");
         return false;
     }
-    if (OpenGuideFile(path.c_str(), &CurrentGuide)) {
-        LoadGuideHeader(CurrentGuide);
+    if (OpenGuideFile(path.c_str(), &guide.file)) {
+        LoadGuideHeader(guide.reader, guide.file);
         return true;
     }
     // Only a failed open tells apart a file that cannot be read from one
@@ -52,62 +54,96 @@ bool OpenGuide(const std::string& path, Reporter& report) {
     return false;
 }
 
-void Produce(const DumpOptions& options, DumpResult& result, Reporter& report,
-             std::vector<DamageNote>* damage) {
+void Produce(const DumpOptions& options, DumpedGuide& guide, DumpOutput& out, DumpResult& result,
+             Reporter& report, std::vector<DamageNote>* damage) {
     const TextForm form = options.raw ? TextForm::Raw : TextForm::Utf8;
+    JsonStream json(out);
     switch (options.command) {
         case DumpCommand::Info: {
-            GuideInfo info = ReadGuideInfo();
-            result.out = options.json ? InfoJson(info) : InfoText(info, form);
+            GuideInfo info = ReadGuideInfo(guide);
+            if (options.json) WriteInfoJson(json, info);
+            else WriteInfoText(out, info, form);
             break;
         }
         case DumpCommand::Menus: {
-            std::vector<ShownMenu> menus = ReadShownMenus();
-            result.out = options.json ? MenusJson(menus) : MenusText(menus, form);
-            CheckMenuEntries(damage);
+            std::vector<ShownMenu> menus = ReadShownMenus(guide);
+            if (options.json) WriteMenusJson(json, menus);
+            else WriteMenusText(out, menus, form);
+            CheckMenuEntries(guide, damage);
             break;
         }
         case DumpCommand::First:
         case DumpCommand::Entry: {
-            ShownEntry entry;
+            const ShownEntrySink sink = [&](const ShownEntry& entry) {
+                if (options.json) WriteEntryJson(json, entry);
+                else WriteEntryText(out, entry, form);
+            };
             NothingShown nothing;
             const bool shown = options.command == DumpCommand::First
-                                   ? ShowFirstEntry(&entry, &nothing, damage)
-                                   : ShowEntryAt(options.offset, &entry, &nothing, damage);
+                                   ? ShowFirstEntry(guide, sink, &nothing, damage)
+                                   : ShowEntryAt(guide, options.offset, sink, &nothing, damage);
             if (!shown) {
                 report.Say(nothing.why);
                 result.exitCode = kDumpNothingShown;
-                break;
+                return;
             }
-            result.out = options.json ? EntryJson(entry) : EntryText(entry, form);
             break;
         }
         case DumpCommand::All: {
-            std::vector<ShownEntry> entries = ShowAllEntries(damage);
-            result.out = options.json ? EntriesJson(entries) : EntriesText(entries, form);
+            if (options.json) json.BeginArray();
+            bool first = true;
+            ShowAllEntries(guide, [&](const ShownEntry& entry) {
+                if (options.json) {
+                    WriteEntryJson(json, entry);
+                } else {
+                    if (!first) out.Append('\n');
+                    WriteEntryText(out, entry, form);
+                }
+                first = false;
+                out.EntryDone();
+            }, damage);
+            if (options.json) json.EndArray();
             break;
         }
     }
+    if (options.json) json.End();
+}
+
+DumpResult Dump(const std::string& path, const DumpOptions& options, int fd) {
+    InitGuideReader();
+    DumpResult result;
+    Reporter report{path, result};
+    // The reader's blocks are large; it lives for this dump only.
+    GuideReaderState reader;
+    AttachGuideReader(reader, kNoFile);
+    EntryRendering rendering;
+    DumpedGuide guide{GuideFile{false, kNoFile, {}, 0}, reader, rendering};
+    if (!OpenGuide(path, report, guide)) {
+        result.exitCode = kDumpCannotOpen;
+        return result;
+    }
+    std::vector<DamageNote> damage;
+    CheckGuideHeader(guide, &damage);
+    {
+        DumpOutput out(fd);
+        Produce(options, guide, out, result, report, &damage);
+        if (fd < 0) result.out = out.Take();
+    }
+    CloseGuide(guide.file);
+    for (const DamageNote& note : damage)
+        report.Say("damaged at offset " + std::to_string(note.offset) + ": " + note.what);
+    if (!damage.empty() && result.exitCode == kDumpOk) result.exitCode = kDumpDamaged;
+    return result;
 }
 
 }  // namespace
 
 DumpResult DumpGuideFile(const std::string& path, const DumpOptions& options) {
-    InitGuideReader();
-    DumpResult result;
-    Reporter report{path, result};
-    if (!OpenGuide(path, report)) {
-        result.exitCode = kDumpCannotOpen;
-        return result;
-    }
-    std::vector<DamageNote> damage;
-    CheckGuideHeader(&damage);
-    Produce(options, result, report, &damage);
-    CloseGuide(CurrentGuide);
-    for (const DamageNote& note : damage)
-        report.Say("damaged at offset " + std::to_string(note.offset) + ": " + note.what);
-    if (!damage.empty() && result.exitCode == kDumpOk) result.exitCode = kDumpDamaged;
-    return result;
+    return Dump(path, options, -1);
+}
+
+DumpResult DumpGuideFileTo(const std::string& path, const DumpOptions& options, int fd) {
+    return Dump(path, options, fd);
 }
 
 std::optional<u32> ParseEntryOffset(std::string_view text) {

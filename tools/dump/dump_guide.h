@@ -26,13 +26,15 @@ inline constexpr int kDumpDamaged = 4;       // shown what could be shown; the g
 
 struct DumpResult {
     int exitCode = kDumpOk;
-    std::string out;  // for standard output
+    std::string out;  // for standard output (empty when it was written out)
     std::string err;  // for standard error: one message per line
 };
 
-// Opens `path` as the CurrentGuide, loads its header, produces the output of
-// `options`, and closes it again.
+// Opens `path` with a reader of its own (the CurrentGuide is not touched),
+// loads its header, produces the output of `options`, and closes it again.
 DumpResult DumpGuideFile(const std::string& path, const DumpOptions& options);
+// The same, writing standard output to `fd` entry by entry as it is made.
+DumpResult DumpGuideFileTo(const std::string& path, const DumpOptions& options, int fd);
 
 // An entry offset as written on the command line: decimal, or hexadecimal
 // after "0x". Nothing else (no sign, no spaces, nothing past 4 GiB).

@@ -6,8 +6,6 @@ namespace {
 
 std::string Number(u32 value) { return std::to_string(value); }
 
-std::uint64_t GuideFileSize() { return RtFileSize(CurrentGuide.file); }
-
 const char* TypeName(u16 type) {
     switch (type) {
         case kShortEntry: return "a short entry";
@@ -17,14 +15,15 @@ const char* TypeName(u16 type) {
     }
 }
 
-// Reads the short or long entry at `offset`, whose header was just read.
-ShownEntry ReadAndRender(u32 offset, std::vector<DamageNote>* damage) {
+// Reads the short or long entry at `offset`, whose header was just read,
+// and hands what it shows to `sink`.
+void ReadAndRender(DumpedGuide& guide, u32 offset, const ShownEntrySink& sink,
+                   std::vector<DamageNote>* damage) {
     Entry entry;
-    ReadEntry(offset, entry);
-    const bool whole = LastReadWhole();
-    ShownEntry shown = RenderEntry(offset, entry, whole, damage);
+    ReadEntry(guide.reader, offset, entry);
+    const bool whole = LastReadWhole(guide.reader);
+    sink(guide.rendering.Render(offset, entry, whole, damage));
     ReleaseEntryBody(entry);
-    return shown;
 }
 
 // Checks that the strings of a menu entry lie inside its body.
@@ -40,15 +39,15 @@ void CheckMenuBody(u32 offset, const Entry& entry, std::vector<DamageNote>* dama
 
 }  // namespace
 
-void CheckGuideHeader(std::vector<DamageNote>* damage) {
-    const std::uint64_t size = GuideFileSize();
+void CheckGuideHeader(const DumpedGuide& guide, std::vector<DamageNote>* damage) {
+    const std::uint64_t size = RtFileSize(guide.file.file);
     if (size < kGuideHeaderSize)
         damage->push_back({0, "the file ends inside the guide header (" + std::to_string(size) +
                                   " of " + Number(kGuideHeaderSize) + " bytes)"});
 }
 
-GuideInfo ReadGuideInfo() {
-    const GuideHeader& h = CurrentGuide.header;
+GuideInfo ReadGuideInfo(const DumpedGuide& guide) {
+    const GuideHeader& h = guide.file.header;
     GuideInfo info;
     info.magic.assign(reinterpret_cast<const char*>(h.magic), 2);
     info.title = std::string(GuideTitle(h));
@@ -57,9 +56,9 @@ GuideInfo ReadGuideInfo() {
     return info;
 }
 
-std::vector<ShownMenu> ReadShownMenus() {
+std::vector<ShownMenu> ReadShownMenus(DumpedGuide& guide) {
     InitGuideMenus();
-    ReadGuideMenus(CurrentGuide.header.menuCount);
+    ReadGuideMenus(guide.reader, guide.file.header.menuCount);
     std::vector<ShownMenu> menus;
     for (int m = kFirstGuideMenu; m < kFirstGuideMenu + kGuideMenuCount; ++m) {
         const MenuSlot& title = GuideMenuSlot(m, 0);
@@ -75,18 +74,18 @@ std::vector<ShownMenu> ReadShownMenus() {
     return menus;
 }
 
-void CheckMenuEntries(std::vector<DamageNote>* damage) {
-    const u16 count = CurrentGuide.header.menuCount;
+void CheckMenuEntries(DumpedGuide& guide, std::vector<DamageNote>* damage) {
+    const u16 count = guide.file.header.menuCount;
     u32 at = kGuideHeaderSize;
     u32 found = 0;
     for (u32 k = 0; k < count; ++k) {
         EntryHeader header;
         u32 menuAt;
-        if (!FindEntryOfType(at, kMenuEntry, &header, &menuAt)) break;
+        if (!FindEntryOfType(guide.reader, at, kMenuEntry, &header, &menuAt)) break;
         ++found;
         Entry entry;
-        ReadEntry(menuAt, entry);
-        if (!LastReadWhole()) damage->push_back({menuAt, "the file ends inside this entry"});
+        ReadEntry(guide.reader, menuAt, entry);
+        if (!LastReadWhole(guide.reader)) damage->push_back({menuAt, "the file ends inside this entry"});
         CheckMenuBody(menuAt, entry, damage);
         ReleaseEntryBody(entry);
         if (!NextEntryOffset(menuAt, entry.header, &at)) break;
@@ -96,24 +95,25 @@ void CheckMenuEntries(std::vector<DamageNote>* damage) {
                                                  " menus; the file holds " + Number(found)});
 }
 
-bool ShowFirstEntry(ShownEntry* shown, NothingShown* nothing, std::vector<DamageNote>* damage) {
-    ReadShownMenus();
-    const u32 from = CurrentGuide.position;
+bool ShowFirstEntry(DumpedGuide& guide, const ShownEntrySink& sink, NothingShown* nothing,
+                    std::vector<DamageNote>* damage) {
+    ReadShownMenus(guide);
+    const u32 from = guide.reader.position;
     EntryHeader header;
     u32 found;
-    if (!FindEntryOfType(from, kShortEntry, &header, &found)) {
+    if (!FindEntryOfType(guide.reader, from, kShortEntry, &header, &found)) {
         nothing->why = "no short entry follows offset " + Number(from);
         return false;
     }
-    *shown = ReadAndRender(found, damage);
+    ReadAndRender(guide, found, sink, damage);
     return true;
 }
 
-bool ShowEntryAt(u32 offset, ShownEntry* shown, NothingShown* nothing,
+bool ShowEntryAt(DumpedGuide& guide, u32 offset, const ShownEntrySink& sink, NothingShown* nothing,
                  std::vector<DamageNote>* damage) {
     EntryHeader header;
-    ReadEntryHeader(offset, header);
-    if (!LastReadWhole()) {
+    ReadEntryHeader(guide.reader, offset, header);
+    if (!LastReadWhole(guide.reader)) {
         nothing->why = "offset " + Number(offset) + " holds no whole entry header";
         return false;
     }
@@ -124,30 +124,28 @@ bool ShowEntryAt(u32 offset, ShownEntry* shown, NothingShown* nothing,
                        ", which shows nothing";
         return false;
     }
-    *shown = ReadAndRender(offset, damage);
+    ReadAndRender(guide, offset, sink, damage);
     return true;
 }
 
-std::vector<ShownEntry> ShowAllEntries(std::vector<DamageNote>* damage) {
-    std::vector<ShownEntry> entries;
-    const std::uint64_t size = GuideFileSize();
+void ShowAllEntries(DumpedGuide& guide, const ShownEntrySink& sink, std::vector<DamageNote>* damage) {
+    const std::uint64_t size = RtFileSize(guide.file.file);
     u32 at = kGuideHeaderSize;
     while (at < size) {
         EntryHeader header;
-        ReadEntryHeader(at, header);
-        if (!LastReadWhole()) {
+        ReadEntryHeader(guide.reader, at, header);
+        if (!LastReadWhole(guide.reader)) {
             damage->push_back({at, "the file ends inside this entry's header"});
             break;
         }
         u32 next;
         const bool more = NextEntryOffset(at, header, &next);
         if (header.entryType == kShortEntry || header.entryType == kLongEntry) {
-            entries.push_back(ReadAndRender(at, damage));  // notes a body cut off itself
+            ReadAndRender(guide, at, sink, damage);  // notes a body cut off itself
         } else if (next > size || !more) {
             damage->push_back({at, "the file ends inside this entry"});
         }
         if (!more) break;
         at = next;
     }
-    return entries;
 }

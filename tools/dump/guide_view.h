@@ -1,8 +1,10 @@
 #pragma once
-// What the viewer shows of the CurrentGuide, step by step as it shows it:
-// the header's strings, the menus of its action bar, the first entry after
-// loading, the entry behind a link, and every entry in file order. The
-// guide must be open and its header loaded (LoadGuideHeader).
+// What the viewer shows of a guide, step by step as it shows it: the
+// header's strings, the menus of its action bar, the first entry after
+// loading, the entry behind a link, and every entry in file order. Each walk
+// goes through the dump's own reader (guide/guide_reader.h), whose guide is
+// open and whose header is loaded (LoadGuideHeader).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,20 +27,30 @@ struct ShownMenu {
     std::vector<ShownChoice> choices;
 };
 
-// Damage of the header itself: a file shorter than 378 bytes.
-void CheckGuideHeader(std::vector<DamageNote>* damage);
+// The guide a dump reads: its record and its reader.
+struct DumpedGuide {
+    GuideFile file;
+    GuideReaderState& reader;
+    EntryRendering& rendering;
+};
 
-GuideInfo ReadGuideInfo();
+// Is handed each entry shown, while its body is held.
+using ShownEntrySink = std::function<void(const ShownEntry&)>;
+
+// Damage of the header itself: a file shorter than 378 bytes.
+void CheckGuideHeader(const DumpedGuide& guide, std::vector<DamageNote>* damage);
+
+GuideInfo ReadGuideInfo(const DumpedGuide& guide);
 
 // ReadGuideMenus with the header's menuCount, then the menus as they go on
 // the action bar: menus with an empty title left out, each menu's choices up
 // to its first empty one.
-std::vector<ShownMenu> ReadShownMenus();
+std::vector<ShownMenu> ReadShownMenus(DumpedGuide& guide);
 
 // Walks the menu entries again to say where they are damaged: entries cut
 // off by the end of the file, strings running past a body, fewer menu
 // entries than the header declares.
-void CheckMenuEntries(std::vector<DamageNote>* damage);
+void CheckMenuEntries(DumpedGuide& guide, std::vector<DamageNote>* damage);
 
 // Why nothing was shown, for the caller's message.
 struct NothingShown {
@@ -47,12 +59,14 @@ struct NothingShown {
 
 // As loading a guide does: the menus are read, then the first short entry
 // from the position they leave. False (with `nothing`) when there is none.
-bool ShowFirstEntry(ShownEntry* shown, NothingShown* nothing, std::vector<DamageNote>* damage);
+bool ShowFirstEntry(DumpedGuide& guide, const ShownEntrySink& sink, NothingShown* nothing,
+                    std::vector<DamageNote>* damage);
 
 // As following a link does: the short or long entry at `offset`; anything
 // else shows nothing.
-bool ShowEntryAt(u32 offset, ShownEntry* shown, NothingShown* nothing,
+bool ShowEntryAt(DumpedGuide& guide, u32 offset, const ShownEntrySink& sink, NothingShown* nothing,
                  std::vector<DamageNote>* damage);
 
-// Every short and long entry, stepping from offset 378 to the end of the file.
-std::vector<ShownEntry> ShowAllEntries(std::vector<DamageNote>* damage);
+// Every short and long entry, stepping from offset 378 to the end of the
+// file, each handed to `sink` in turn.
+void ShowAllEntries(DumpedGuide& guide, const ShownEntrySink& sink, std::vector<DamageNote>* damage);

@@ -1,4 +1,6 @@
 // tomelens-dump: the command line around DumpGuideFile.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     options.json = json;
     options.raw = raw;
 
-    DumpResult result = DumpGuideFile(guide, options);
+    // Standard output is written entry by entry as the dump goes.
+    DumpResult result = DumpGuideFileTo(guide, options, STDOUT_FILENO);
     WriteText(stdout, result.out);
     std::fflush(stdout);
     WriteText(stderr, result.err);

@@ -1,7 +1,6 @@
 #include "shown_entry.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "runtime/heap.h"
 #include "view/entry_text.h"
@@ -14,32 +13,21 @@ namespace {
 // begin inside the body, stepping as the conversion does. `end` receives the
 // offset after the last.
 u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
-    u8 line[kLineBufferSize];
     u32 at = first;
     u32 count = 0;
-    for (; count < lineCount && at < body.size; ++count) at += CopyLine(body, at, line);
+    for (; count < lineCount && at < body.size; ++count) at += MeasureStoredLine(body, at).consumed;
     *end = at;
     return count;
-}
-
-std::vector<std::string> ConvertLines(BodyView body, u32 first, u16 lineCount) {
-    // The text buffer is allocated for one rendering, as the viewer does.
-    u8* buffer = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-    u16 length = ConvertEntryText(lineCount, buffer, body, first);
-    std::vector<std::string> lines = SplitImportText(buffer, length);
-    HeapFree(buffer, kTextBufferSize);
-    return lines;
 }
 
 void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
     if (damage) damage->push_back(DamageNote{offset, std::move(what)});
 }
 
-// Lines of the entry that the body holds; notes what it does not.
-u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount,
-                   std::vector<DamageNote>* damage) {
-    u32 end = 0;
-    u16 inside = static_cast<u16>(LinesInsideBody(body, first, itemCount, &end));
+// Of the `itemCount` lines the body holds `inside`, the last ending at body
+// offset `end`; notes what it does not hold.
+void NoteMissingLines(u32 offset, BodyView body, u16 itemCount, u32 inside, u32 end,
+                      std::vector<DamageNote>* damage) {
     if (inside < itemCount) {
         Note(damage, offset,
              "its body of " + std::to_string(body.size) + " bytes holds " +
@@ -47,7 +35,6 @@ u16 ShownLineCount(u32 offset, BodyView body, u32 first, u16 itemCount,
     } else if (end > body.size) {
         Note(damage, offset, "its last text line runs past the end of its body");
     }
-    return inside;
 }
 
 // The references the link list gets (view/see_also.h) from an entry whose
@@ -65,7 +52,7 @@ void CollectSeeAlso(u32 offset, const Entry& entry, ShownEntry* shown,
     }
     SeeAlsoReference reference;
     while (NextSeeAlso(cursor, &reference))
-        shown->seeAlso.push_back(ShownReference{std::string(reference.title), reference.offset});
+        shown->seeAlso.push_back(ShownReference{reference.title, reference.offset});
     const std::size_t listed = shown->seeAlso.size();
     if (listed < declared) {
         Note(damage, offset,
@@ -78,40 +65,41 @@ void CollectSeeAlso(u32 offset, const Entry& entry, ShownEntry* shown,
 
 }  // namespace
 
-std::vector<std::string> SplitImportText(const u8* text, u16 length) {
-    std::vector<std::string> lines;
-    if (length == 0) return lines;
-    const char* p = reinterpret_cast<const char*>(text);
-    const char* end = p + (length - 1);  // without the closing zero
-    while (p < end) {
-        const char* feed = std::find(p, end, '\n');
-        lines.emplace_back(p, feed);
-        p = feed + (feed < end ? 1 : 0);
-    }
-    return lines;
-}
+EntryRendering::EntryRendering() : text_(static_cast<u8*>(HeapAlloc(kTextBufferSize))) {}
 
-ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
-                       std::vector<DamageNote>* damage) {
+EntryRendering::~EntryRendering() { HeapFree(text_, kTextBufferSize); }
+
+const ShownEntry& EntryRendering::Render(u32 offset, const Entry& entry, bool readWhole,
+                                         std::vector<DamageNote>* damage) {
     const EntryHeader& h = entry.header;
     const BodyView body = EntryBody(entry);
-    ShownEntry shown;
+    ShownEntry& shown = shown_;
     shown.offset = offset;
     shown.type = h.entryType;
     shown.previous = h.previousEntry;
     shown.next = h.nextEntry;
+    shown.links.clear();
+    shown.seeAlso.clear();
     if (!readWhole) Note(damage, offset, "the file ends inside this entry");
 
+    u32 first = 0;
+    if (h.entryType == kShortEntry) first = kShortEntryItemSize * h.itemCount;
+    // One pass converts the lines and tells how many the body holds; only
+    // when the text buffer filled first are the rest counted on their own.
+    const ConvertedText converted = ConvertEntryLines(h.itemCount, text_, body, first);
+    u32 inside = converted.linesInBody;
+    u32 end = converted.end;
+    if (converted.full) inside = LinesInsideBody(body, first, h.itemCount, &end);
+    NoteMissingLines(offset, body, h.itemCount, inside, end, damage);
+    // The lines that start past the body are not shown: each is one line feed at the end.
+    const u32 pastBody = converted.lines > inside ? converted.lines - inside : 0;
+    shown.text = std::string_view(reinterpret_cast<const char*>(text_), converted.length - 1u - pastBody);
+    const u16 lineCount = static_cast<u16>(inside);
     if (h.entryType == kShortEntry) {
-        const u32 first = kShortEntryItemSize * h.itemCount;
-        const u16 lineCount = ShownLineCount(offset, body, first, h.itemCount, damage);
         const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
-        shown.lines = ConvertLines(body, first, lineCount);
-    } else {
-        const u16 lineCount = ShownLineCount(offset, body, 0, h.itemCount, damage);
-        shown.lines = ConvertLines(body, 0, lineCount);
-        if (h.seeAlsoFlag != 0) CollectSeeAlso(offset, entry, &shown, damage);
+    } else if (h.seeAlsoFlag != 0) {
+        CollectSeeAlso(offset, entry, &shown, damage);
     }
     return shown;
 }

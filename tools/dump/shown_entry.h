@@ -1,15 +1,16 @@
 #pragma once
-// What the viewer shows for one entry of the CurrentGuide, as data: the
-// shown lines of its text pane, the links behind the lines of a short entry
-// and the see-also references of a long entry. Strings hold code page 437
-// bytes as converted; nothing here writes output.
+// What the viewer shows for one short or long entry, as data: the import
+// text of its text pane, the links behind the lines of a short entry and the
+// see-also references of a long entry. An entry is rendered into buffers
+// that serve one entry after another; nothing here writes output.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "guide/guide_reader.h"
 
 struct ShownReference {
-    std::string title;  // exactly as stored
+    std::string_view title;  // exactly as stored; points into the entry's body
     u32 offset;
 };
 
@@ -18,8 +19,10 @@ struct ShownEntry {
     u16 type = kShortEntry;  // kShortEntry or kLongEntry
     u32 previous = 0;
     u32 next = 0;
-    std::vector<std::string> lines;         // the shown lines, in order
-    std::vector<u32> links;                 // short: target of line i, first min(lines, 8000)
+    // The shown lines, each followed by one line feed (the import text
+    // without its closing zero); points into the rendering's text buffer.
+    std::string_view text;
+    std::vector<u32> links;               // short: target of line i, first min(lines, 8000)
     std::vector<ShownReference> seeAlso;  // long
 };
 
@@ -29,13 +32,34 @@ struct DamageNote {
     std::string what;
 };
 
-// Renders the short or long entry read whole into `entry` at `offset`.
-// `readWhole` tells whether every byte of it came from the file. A body
-// shorter than its counts need shows the lines and references that begin
-// inside it; what was left out is added to `damage`.
-ShownEntry RenderEntry(u32 offset, const Entry& entry, bool readWhole,
-                       std::vector<DamageNote>* damage);
+// The buffers an entry is rendered into, reused for every entry of a dump.
+class EntryRendering {
+public:
+    EntryRendering();
+    ~EntryRendering();
+    EntryRendering(const EntryRendering&) = delete;
+    EntryRendering& operator=(const EntryRendering&) = delete;
 
-// The shown lines of an import text: split at its line feeds, without the
-// empty piece after the last one. `length` counts the closing zero byte.
-std::vector<std::string> SplitImportText(const u8* text, u16 length);
+    // Renders the short or long entry read whole into `entry` at `offset`;
+    // valid until the next call and while `entry`'s body is held.
+    // `readWhole` tells whether every byte of it came from the file. A body
+    // shorter than its counts need shows the lines and references that
+    // begin inside it; what was left out is added to `damage`.
+    const ShownEntry& Render(u32 offset, const Entry& entry, bool readWhole,
+                             std::vector<DamageNote>* damage);
+
+private:
+    u8* text_;  // the 62000-byte text buffer
+    ShownEntry shown_;
+};
+
+// Calls `line` for each shown line of an import text (without its line feed).
+template <typename Visit>
+void ForEachShownLine(std::string_view text, Visit line) {
+    while (!text.empty()) {
+        const std::size_t feed = text.find('\n');
+        line(text.substr(0, feed));
+        if (feed == std::string_view::npos) break;
+        text.remove_prefix(feed + 1);
+    }
+}

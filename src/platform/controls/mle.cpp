@@ -32,6 +32,11 @@ struct MleState : ControlState {
     LONG textColor = CLR_NEUTRAL;         // colour indices of the whole pane
     LONG backColor = CLR_BACKGROUND;
     bool refresh = true;                  // MLM_DISABLEREFRESH turns it off
+    // While refresh is off a selection set is only noted, and the pane's
+    // cursor is moved once, when refresh comes back on.
+    bool selectionPending = false;
+    LONG pendingAnchor = 0;
+    LONG pendingCursor = 0;
     LONG textLimit = -1;                  // kept for MLM_QUERYTEXTLIMIT
 
     void SetText(HWND hwnd, std::string_view text) override;
@@ -45,22 +50,25 @@ LONG Length(const QPlainTextEdit& e) { return static_cast<LONG>(e.document()->ch
 
 LONG Clamp(const QPlainTextEdit& e, LONG ipt) { return std::clamp<LONG>(ipt, 0, Length(e)); }
 
-// Bytes to text with '\n' line ends; a zero byte ends the text.
+// Bytes to text with '\n' line ends; a zero byte ends the text. The text
+// is sized once and filled from the code page table.
 QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
-    QString out;
-    out.reserve(static_cast<qsizetype>(count));
+    if (const void* zero = std::memchr(bytes, 0, count))
+        count = static_cast<std::size_t>(static_cast<const char*>(zero) - bytes);
+    QString out(static_cast<qsizetype>(count), Qt::Uninitialized);
+    QChar* to = out.data();
     for (std::size_t i = 0; i < count; ++i) {
         const auto b = static_cast<std::uint8_t>(bytes[i]);
-        if (b == 0) break;
         if (b == 0x0A) {
-            out += QLatin1Char('\n');
+            *to++ = QLatin1Char('\n');
         } else if (b == 0x0D && format == MLFIE_CFTEXT && i + 1 < count && bytes[i + 1] == 0x0A) {
-            out += QLatin1Char('\n');
+            *to++ = QLatin1Char('\n');
             ++i;
         } else {
-            out += QChar(Cp437ToUnicode(b));
+            *to++ = QChar(Cp437ToUnicode(b));
         }
     }
+    out.truncate(static_cast<qsizetype>(to - out.data()));
     return out;
 }
 
@@ -136,6 +144,12 @@ void Select(QPlainTextEdit& e, LONG anchor, LONG cursor) {
 LONG RemoveRange(QPlainTextEdit& e, LONG start, LONG end) {
     const LONG s = Clamp(e, std::min(start, end)), t = Clamp(e, std::max(start, end));
     if (t <= s) return 0;
+    if (s == 0 && t == Length(e)) {
+        // All of it: the document is emptied at once rather than block by block.
+        e.setPlainText(QString());
+        e.document()->setModified(true);
+        return t;
+    }
     QTextCursor c(e.document());
     c.setPosition(s);
     c.setPosition(t, QTextCursor::KeepAnchor);
@@ -151,20 +165,59 @@ MRESULT Import(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG count) {
     // The pane's own cursor stays where it was: one standing at the insertion
     // point is not pushed behind the imported text, so a freshly filled pane
     // shows its first line with the cursor on it.
-    const QTextCursor before = e.textCursor();
+    const QTextCursor shown = e.textCursor();
+    const LONG beforeAnchor = s.selectionPending ? s.pendingAnchor : shown.anchor();
+    const LONG beforeCursor = s.selectionPending ? s.pendingCursor : shown.position();
     const LONG inserted = static_cast<LONG>(text.size());
     auto kept = [&](LONG p) { return p > at ? p + inserted : p; };
-    const LONG anchor = kept(before.anchor());
-    const LONG cursor = kept(before.position());
-    QTextCursor c(e.document());
-    c.setPosition(at);
-    c.insertText(text);
-    QTextCursor after(e.document());
-    after.setPosition(anchor);
-    after.setPosition(cursor, QTextCursor::KeepAnchor);
-    e.setTextCursor(after);
+    const LONG anchor = kept(beforeAnchor);
+    const LONG cursor = kept(beforeCursor);
+    if (Length(e) == 0) {
+        // An empty pane takes the whole text in one call (and one layout);
+        // the document counts as changed, as after any insertion.
+        e.setPlainText(text);
+        e.document()->setModified(true);
+    } else {
+        QTextCursor c(e.document());
+        c.setPosition(at);
+        c.insertText(text);
+    }
+    if (!s.refresh) {
+        s.selectionPending = true;
+        s.pendingAnchor = anchor;
+        s.pendingCursor = cursor;
+    } else {
+        QTextCursor after(e.document());
+        after.setPosition(anchor);
+        after.setPosition(cursor, QTextCursor::KeepAnchor);
+        e.setTextCursor(after);
+    }
     if (ipt) *ipt = at + inserted;
     return MRFROMLONG(inserted);
+}
+
+// Messages that work on a selection noted while refresh is off; every other
+// one first moves the pane's cursor to it.
+bool KeepsSelectionPending(ULONG msg) {
+    switch (msg) {
+        case MLM_SETSEL:
+        case MLM_CLEAR:
+        case MLM_IMPORT:
+        case MLM_FORMAT:
+        case MLM_QUERYTEXTLENGTH:
+        case MLM_SETIMPORTEXPORT:
+        case MLM_DISABLEREFRESH:
+        case MLM_ENABLEREFRESH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ApplyPendingSelection(QPlainTextEdit& e, MleState& s) {
+    if (!s.selectionPending) return;
+    s.selectionPending = false;
+    Select(e, s.pendingAnchor, s.pendingCursor);
 }
 
 MRESULT Export(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG* count) {
@@ -267,6 +320,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     QPlainTextEdit* e = WidgetOf(hwnd);
     MleState* s = StateOf(hwnd);
     if (!e || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (s->selectionPending && !KeepsSelectionPending(msg)) ApplyPendingSelection(*e, *s);
     switch (msg) {
         case MLM_FORMAT:
             s->format = ULONGFROMMP(mp1) == MLFIE_NOTRANS ? MLFIE_NOTRANS : MLFIE_CFTEXT;
@@ -314,10 +368,18 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             e->setTextCursor(c);
             return MRFROMLONG(static_cast<LONG>(t.size()));
         }
-        case MLM_SETSEL:
-            Select(*e, LONGFROMMP(mp1) < 0 ? Length(*e) : LONGFROMMP(mp1),
-                   LONGFROMMP(mp2) < 0 ? Length(*e) : LONGFROMMP(mp2));
+        case MLM_SETSEL: {
+            const LONG anchor = LONGFROMMP(mp1) < 0 ? Length(*e) : Clamp(*e, LONGFROMMP(mp1));
+            const LONG cursor = LONGFROMMP(mp2) < 0 ? Length(*e) : Clamp(*e, LONGFROMMP(mp2));
+            if (s->refresh) {
+                Select(*e, anchor, cursor);
+            } else {
+                s->selectionPending = true;
+                s->pendingAnchor = anchor;
+                s->pendingCursor = cursor;
+            }
             return TRUE;
+        }
         case MLM_QUERYSEL: {
             const QTextCursor c = e->textCursor();
             switch (ULONGFROMMP(mp1)) {
@@ -337,6 +399,13 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(static_cast<LONG>(n));
         }
         case MLM_CLEAR: {
+            if (s->selectionPending) {
+                // The selection noted collapses to where it started.
+                const LONG start = std::min(s->pendingAnchor, s->pendingCursor);
+                const LONG removed = RemoveRange(*e, start, std::max(s->pendingAnchor, s->pendingCursor));
+                s->pendingAnchor = s->pendingCursor = start;
+                return MRFROMLONG(removed);
+            }
             const QTextCursor c = e->textCursor();
             return MRFROMLONG(RemoveRange(*e, c.selectionStart(), c.selectionEnd()));
         }
@@ -384,6 +453,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return TRUE;
         case MLM_ENABLEREFRESH:
             s->refresh = true;
+            ApplyPendingSelection(*e, *s);
             ApplyMleRefresh(hwnd);
             return TRUE;
         case MLM_SETREADONLY: {
