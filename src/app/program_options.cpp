@@ -3,20 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "tomelens.1.h"
+
 namespace {
 
 constexpr int kRefused = 2;
-
-constexpr std::string_view kUsage =
-    "Usage: tomelens [GUIDE]\n"
-    "       tomelens --help | --version\n"
-    "\n"
-    "Shows the guide file GUIDE (\".NG\" is added to a name without an\n"
-    "extension). A directory becomes the current directory. Without a guide\n"
-    "that opens, \"Open a guide\" lists the guides of the current directory.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
 
 void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -28,7 +19,7 @@ std::optional<int> AnswerProgramOptions(int argc, const char* const* argv, std::
         const std::string_view arg = argv[i];
         if (arg.substr(0, 2) != "--") continue;
         if (arg == "--help") {
-            Write(out, kUsage);
+            Write(out, kViewerManual);
             return 0;
         }
         if (arg == "--version") {

@@ -225,7 +225,8 @@ TEST_P(OptionTest, AnsweredWithoutAWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionTest,
     ::testing::Values(
-        OptionRun{"Help", "--help", 0, "Usage: tomelens [GUIDE]\n", ""},
+        // The manual page, as man shows it.
+        OptionRun{"Help", "--help", 0, "TOMELENS(1) ", ""},
         OptionRun{"Version", "--version", 0, "tomelens " TOMELENS_VERSION "\n", ""},
         OptionRun{"AfterAName", "guide.ng --version", 0, "tomelens ", ""},
         OptionRun{"Unknown", "--verbose", 2, "", "tomelens: unknown option '--verbose'\nTry 'tomelens --help'.\n"},
