@@ -215,6 +215,7 @@ void RemoveKeyFilter();
 void InstallInputOrder();
 void RemoveInputOrder();
 bool ReplayHeldInput();
+bool InputHeld();
 
 // Help (services/help_manager.cpp).
 // F1 for the help of the focused control or the highlighted menu item: true
