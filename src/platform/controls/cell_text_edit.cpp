@@ -18,8 +18,10 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/controls/cell_glyphs.h"
 
@@ -102,7 +104,8 @@ void FillFullWidth(QPainter& painter, const QTextLayout& layout, const QPointF& 
     }
 }
 
-// Draws the cells of one block over its text, in device pixels.
+// Draws the cells of one block over its text, in device pixels. The
+// rectangles of lines and blocks are gathered by colour and filled together.
 class CellPainter {
 public:
     CellPainter(QPainter& painter, qreal dpr, const QColor& text, qreal advance)
@@ -120,10 +123,22 @@ public:
             for (const QTextLayout::FormatRange& run : cells)
                 DrawRun(line, run, text, origin, selections);
         }
+        painter_.setPen(Qt::NoPen);
+        for (Batch& batch : batches_) {
+            if (batch.rects.isEmpty()) continue;
+            painter_.setBrush(batch.color);
+            painter_.drawRects(batch.rects.constData(), static_cast<int>(batch.rects.size()));
+            batch.rects.clear();
+        }
         painter_.restore();
     }
 
 private:
+    struct Batch {
+        QColor color;
+        QVarLengthArray<QRect, 256> rects;
+    };
+
     // The part of a run of cells that lies on `line`.
     void DrawRun(const QTextLine& line, const QTextLayout::FormatRange& run, const QString& text,
                  const QPointF& origin, const Ranges& selections) {
@@ -141,10 +156,26 @@ private:
         for (int k = from; k < to; ++k) {
             const qreal next = k + 1 == to ? right : even ? left + advance_ * (k + 1 - from) : line.cursorToX(k + 1);
             const int x0 = Device(origin.x() + x), x1 = Device(origin.x() + next);
-            DrawCellGlyph(painter_, text[k].unicode(), QRect(x0, top, x1 - x0, bottom - top), stroke,
-                          ColorAt(k, selections));
+            const QRect cell(x0, top, x1 - x0, bottom - top);
+            const char16_t c = text[k].unicode();
+            const QColor color = ColorAt(k, selections);
+            if (CellShadeQuarters(c)) {
+                DrawCellGlyph(painter_, c, cell, stroke, color);
+            } else {
+                QRect rects[kMaxCellRects];
+                const int n = CellGlyphRects(c, cell, stroke, rects);
+                Batch& batch = BatchOf(color);
+                for (int i = 0; i < n; ++i) batch.rects.push_back(rects[i]);
+            }
             x = next;
         }
+    }
+
+    Batch& BatchOf(const QColor& color) {
+        for (Batch& batch : batches_)
+            if (batch.color == color) return batch;
+        batches_.push_back(Batch{color, {}});
+        return batches_.back();
     }
 
     // The colour the text at `at` is drawn in: the last selection over it
@@ -163,6 +194,7 @@ private:
     qreal dpr_;
     QColor text_;
     qreal advance_;  // of a cell character in the pane's font, logical pixels
+    std::vector<Batch> batches_;
 };
 
 }  // namespace
@@ -198,6 +230,7 @@ void CellTextEdit::MarkCells(int from, int added) {
         if (b.userState() == kBlockWithCells) {
             if (runs.isEmpty()) {
                 b.layout()->clearFormats();
+                b.layout()->setCacheEnabled(false);
                 b.setUserState(-1);
                 continue;
             }
@@ -206,12 +239,15 @@ void CellTextEdit::MarkCells(int from, int added) {
             continue;
         }
         b.layout()->setFormats(runs);
+        // Its cells are measured after the text is drawn: the shaped line is
+        // kept for that instead of shaped twice in every paint.
+        b.layout()->setCacheEnabled(true);
         b.setUserState(kBlockWithCells);
     }
 }
 
 void CellTextEdit::paintEvent(QPaintEvent* e) {
-    if (document()->isEmpty() && !placeholderText().isEmpty()) {
+    if ((document()->isEmpty() && !placeholderText().isEmpty())) {
         QPlainTextEdit::paintEvent(e);
         return;
     }
