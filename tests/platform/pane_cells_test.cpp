@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <cmath>
 #include <cstring>
@@ -101,8 +102,9 @@ protected:
         back_ = Edit()->palette().color(QPalette::Base).rgb();
     }
 
+    // A place in the figures; they start at line `first_` of the pane.
     LONG Position(int line, int column) {
-        return LONGFROMMR(WinSendMsg(mle_, MLM_CHARFROMLINE, MPFROMLONG(line), 0)) + column;
+        return LONGFROMMR(WinSendMsg(mle_, MLM_CHARFROMLINE, MPFROMLONG(first_ + line), 0)) + column;
     }
 
     // Where the caret stands before character `column` of `line`, in the
@@ -174,18 +176,13 @@ protected:
     QImage image_;
     double dpr_ = 1;
     QRgb text_ = 0, back_ = 0;
+    int first_ = 0;
+
+    void ExpectFiguresIntact();
 };
 
-class PaneCellsAtSize : public PaneCellsTest, public ::testing::WithParamInterface<int> {};
-
-TEST_P(PaneCellsAtSize, FiguresJoinAreSolidAndUseOnlyTheTwoColours) {
-    SetFontSize(GetParam());
-    ShowFigures();
-    Grab();
-    ASSERT_DOUBLE_EQ(dpr_, ExpectedDpr()) << "the platform did not take the device pixel ratio";
-    ASSERT_FALSE(image_.isNull());
-    ASSERT_NE(text_, back_);
-
+// The figures as a reader must see them, in the last grab.
+void PaneCellsTest::ExpectFiguresIntact() {
     // The vertical lines of the table: unbroken from the top corner's centre
     // to the bottom corner's, at the same pixels as the plain vertical line
     // of the rows between (one centre for │, ├, ┼, ┤ and the corners).
@@ -261,6 +258,19 @@ TEST_P(PaneCellsAtSize, FiguresJoinAreSolidAndUseOnlyTheTwoColours) {
     EXPECT_GT(StrayPixels(Cells(0, 0, 0, 4), text_, back_), 0) << "letters are anti-aliased as before";
 }
 
+class PaneCellsAtSize : public PaneCellsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PaneCellsAtSize, FiguresJoinAreSolidAndUseOnlyTheTwoColours) {
+    SetFontSize(GetParam());
+    ShowFigures();
+    Grab();
+    ASSERT_DOUBLE_EQ(dpr_, ExpectedDpr()) << "the platform did not take the device pixel ratio";
+    ASSERT_FALSE(image_.isNull());
+    ASSERT_NE(text_, back_);
+
+    ExpectFiguresIntact();
+}
+
 TEST_P(PaneCellsAtSize, CellsAreWholePixelsAndTextKeepsItsFont) {
     SetFontSize(GetParam());
     ShowFigures();
@@ -307,6 +317,24 @@ TEST_F(PaneCellsTest, StrokesGrowWithTheFont) {
     }
     EXPECT_GT(large, small);
     EXPECT_LE(large, 3 * small + 2) << "still a line, not a bar";
+}
+
+// Scrolled sideways by a few pixels and down by lines, the cells still
+// line up with each other.
+TEST_F(PaneCellsTest, ScrolledFiguresStillJoin) {
+    SetFontSize(13);
+    std::vector<std::string> lines(5, "above");
+    lines.insert(lines.end(), std::begin(kFigures), std::end(kFigures));
+    lines.insert(lines.end(), 40, std::string(150, 'x'));
+    Show(lines);
+    first_ = 5;
+    const QPoint before = CaretAt(0, 0);
+    Edit()->verticalScrollBar()->setValue(3);
+    Edit()->horizontalScrollBar()->setValue(3);
+    Grab();
+    ASSERT_EQ(CaretAt(0, 0).x(), before.x() - 3) << "the pane did not scroll sideways";
+    ASSERT_LT(CaretAt(0, 0).y(), before.y()) << "nor down";
+    ExpectFiguresIntact();
 }
 
 // A selection over part of the table, and the bar of a choice line: their
