@@ -221,6 +221,7 @@ void CellTextEdit::FitFontToCells() {
         if (advance > 0) f.setLetterSpacing(QFont::AbsoluteSpacing, std::max<qreal>(1, std::round(advance)) - advance);
     }
     if (document()->defaultFont() != f) document()->setDefaultFont(f);
+    cellAdvance_ = QFontMetricsF(f).horizontalAdvance(QString(QChar(0x2500)));
 }
 
 void CellTextEdit::MarkCells(int from, int added) {
@@ -268,9 +269,7 @@ void CellTextEdit::paintEvent(QPaintEvent* e) {
 
     const QAbstractTextDocumentLayout::PaintContext context = getPaintContext();
     painter.setPen(context.palette.text().color());
-    const QFont cellFont = document()->defaultFont();
-    CellPainter cells(painter, viewport()->devicePixelRatioF(), context.palette.text().color(),
-                      QFontMetricsF(cellFont).horizontalAdvance(QString(QChar(0x2500))));
+    CellPainter cells(painter, viewport()->devicePixelRatioF(), context.palette.text().color(), cellAdvance_);
 
     while (block.isValid()) {
         const QRectF r = blockBoundingRect(block).translated(offset);

@@ -26,6 +26,8 @@ protected:
 private:
     void MarkCells(int from, int added);
     void FitFontToCells();
+
+    qreal cellAdvance_ = 0;  // of a line character in the document's font
 };
 
 }  // namespace pmlayer
