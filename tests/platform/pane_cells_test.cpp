@@ -337,9 +337,9 @@ TEST_F(PaneCellsTest, ScrolledFiguresStillJoin) {
     ExpectFiguresIntact();
 }
 
-// A selection over part of the table, and the bar of a choice line: their
-// cells take the selection's colours, the rest keep the pane's, and copying
-// gives the box characters as Unicode.
+// A selection over part of the table, a match that search marks, and the
+// bar of a choice line: their cells take the selection's colours, the rest
+// keep the pane's, and copying gives the box characters as Unicode.
 TEST_F(PaneCellsTest, SelectedCellsTakeTheSelectionColoursAndCopyAsUnicode) {
     SetFontSize(12);
     ShowFigures();
@@ -363,6 +363,20 @@ TEST_F(PaneCellsTest, SelectedCellsTakeTheSelectionColoursAndCopyAsUnicode) {
                           QStringLiteral("  \u2551");
     EXPECT_EQ(QApplication::clipboard()->text(),
               line2 + QStringLiteral("\n\u251C\u2500\u2500\u253C\u2500\u2500\u2524"));
+
+    // A match that search marks, as the search command finds it.
+    MLE_SEARCHDATA sd{};
+    sd.cb = sizeof sd;
+    sd.pchFind = "\xC5\xC4";  // ┼─
+    sd.pchReplace = "";
+    sd.iptStart = 0;
+    sd.iptStop = -1;
+    ASSERT_TRUE(WinSendMsg(mle_, MLM_SEARCH, MPFROMULONG(MLFSEARCH_SELECTMATCH), MPFROMP(&sd)));
+    Grab();
+    const QRect found = Cells(3, 3, 3, 4);
+    EXPECT_EQ(StrayPixels(found, highlight, highlighted), 0);
+    EXPECT_GT(PixelsOf(found, highlighted), 0);
+    EXPECT_EQ(StrayPixels(Cells(3, 0, 3, 2), text_, back_), 0) << "the cells before the match";
 
     // The bar of a choice line; the cursor stands after the table's last
     // cell, so its caret covers none of them.
