@@ -13,7 +13,7 @@ namespace {
 std::string Hex(char32_t c) {
     static const char digits[] = "0123456789ABCDEF";
     std::string s;
-    for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) s.push_back(digits[(c >> shift) & 0xF]);
+    for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) s.push_back(digits[(c >> shift) & 0xF]);
     return s;
 }
 
