@@ -50,6 +50,12 @@ struct GuideSearchOptions {
     u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
     unsigned threads = 0;      // worker threads of a run; 0: one per core
     bool countEntries = true;  // a run counts the entries of its guides first, for the progress
+    // Threads that share the search of one large guide (SearchGuideFile);
+    // a run sets it itself, sharing its threads among fewer guides.
+    unsigned threadsPerGuide = 1;
+    // Matching lines are only counted (GuideSearchReport::lines): no hit is
+    // made or handed out. For counts and lists of guides.
+    bool countOnly = false;
 };
 
 // A character range of a shown line.

@@ -62,6 +62,7 @@ struct GuideSearch::Run {
         queue.push_back(std::move(batch));
         batch = GuideSearchBatch{};
         batch.guideIndex = guide;
+        batch.hits.reserve(kBatchHits);
         lock.unlock();
         ready.notify_all();
         return true;
@@ -70,6 +71,7 @@ struct GuideSearch::Run {
     void SearchOne(u32 index) {
         GuideSearchBatch batch;
         batch.guideIndex = index;
+        batch.hits.reserve(kBatchHits);
         Clock::time_point firstHit{};
         bool stopped = false;
         const auto hit = [&](GuideSearchHit&& h) {
@@ -87,6 +89,7 @@ struct GuideSearch::Run {
         };
         GuideSearchReport report = SearchGuideFile(guides[index], *pattern, options, hit, &stop, entryDone);
         if (stopped) report.outcome = GuideSearchOutcome::Stopped;
+        if (options.countOnly) matchingLines.fetch_add(report.lines, std::memory_order_relaxed);
         batch.guideDone = true;
         batch.report = std::move(report);
         guidesDone.fetch_add(1, std::memory_order_relaxed);
@@ -180,6 +183,8 @@ void GuideSearch::Start(std::vector<std::string> guides, std::shared_ptr<const S
     r.matches = 0;
     r.guidesDone = 0;
     unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    // Fewer guides than threads: the threads left share the guides' slices.
+    if (!r.guides.empty()) r.options.threadsPerGuide = std::max<unsigned>(1, threads / static_cast<unsigned>(std::min<std::size_t>(r.guides.size(), threads)));
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, r.guides.size()));
     r.searched = threads == 0;
     r.stop = false;

@@ -4,15 +4,35 @@
 
 namespace {
 
-void AppendNumber(std::string& out, std::uint64_t value) { out += std::to_string(value); }
+void AppendNumber(std::string& out, std::uint64_t value) {
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+// The UTF-8 form of a shown line, through the converter's fast path.
+void AppendShown(std::string& out, std::string_view cp437) {
+    const std::size_t at = out.size();
+    out.resize(at + 3 * cp437.size());
+    char* end = WriteCp437AsUtf8(cp437, out.data() + at);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
 
 // A shown line in UTF-8: its control bytes are graphics already, so only
 // the quote and the backslash need a backslash in JSON.
 void AppendJsonText(std::string& out, std::string_view cp437) {
     out.push_back('"');
-    for (char c : cp437) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        AppendCp437AsUtf8(out, std::string_view(&c, 1));
+    while (!cp437.empty()) {
+        const std::size_t special = cp437.find_first_of("\"\\");
+        AppendShown(out, cp437.substr(0, special));
+        if (special == std::string_view::npos) break;
+        out.push_back('\\');
+        out.push_back(cp437[special]);
+        cp437.remove_prefix(special + 1);
     }
     out.push_back('"');
 }
@@ -75,7 +95,7 @@ void AppendHit(std::string& out, const GrepFormat& format, const GuideSearchHit&
     out.push_back(':');
     AppendNumber(out, hit.line);
     out.push_back(':');
-    AppendCp437AsUtf8(out, hit.text);
+    AppendShown(out, hit.text);
     out.push_back('\n');
 }
 

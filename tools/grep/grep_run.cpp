@@ -52,6 +52,7 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     options.caseSensitive = !command.ignoreCase;
     options.wholeWords = command.wholeWords;
     options.countEntries = false;
+    options.countOnly = command.count || command.listGuides;
     if (command.listGuides) options.maxLinesPerGuide = 1;
     if (command.limited && (!command.listGuides || command.maxLines == 0)) options.maxLinesPerGuide = command.maxLines;
 
@@ -102,6 +103,7 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
                 for (const GuideSearchHit& hit : b.hits) AppendHit(text, format, hit);
             if (!b.hits.empty()) matched = true;
             if (!b.guideDone) continue;
+            if (b.report.lines > 0) matched = true;
             p.done = true;
             const GrepTarget& target = targets[b.guideIndex];
             const GuideSearchReport& r = b.report;
