@@ -40,6 +40,7 @@ struct GuideSearch::Run {
     std::atomic<std::uint64_t> matchingLines{0};
     std::atomic<std::uint64_t> matches{0};
     std::atomic<u32> guidesDone{0};
+    std::atomic<bool> allWhole{true};  // no guide ended before its end
 
     std::mutex joining;  // held by whoever joins the threads
     std::vector<std::thread> threads;
@@ -90,6 +91,8 @@ struct GuideSearch::Run {
         GuideSearchReport report = SearchGuideFile(guides[index], *pattern, options, hit, &stop, entryDone);
         if (stopped) report.outcome = GuideSearchOutcome::Stopped;
         if (options.countOnly) matchingLines.fetch_add(report.lines, std::memory_order_relaxed);
+        if (report.outcome == GuideSearchOutcome::Stopped || report.outcome == GuideSearchOutcome::LimitReached)
+            allWhole = false;
         batch.guideDone = true;
         batch.report = std::move(report);
         guidesDone.fetch_add(1, std::memory_order_relaxed);
@@ -106,6 +109,11 @@ struct GuideSearch::Run {
         if (working.fetch_sub(1) == 1) {
             {
                 std::lock_guard lock(mutex);
+                // Every guide searched to its end: the entries searched are all there are.
+                if (allWhole.load() && !stop.load() && !entriesCounted.load()) {
+                    entriesInAll.store(entriesDone.load());
+                    entriesCounted.store(true);
+                }
                 searched.store(true);
             }
             ready.notify_all();
@@ -136,9 +144,12 @@ struct GuideSearch::Run {
                 },
                 [](u32, std::string_view) {});
             CloseGuide(file);
+            std::lock_guard lock(mutex);
+            if (entriesCounted.load()) break;  // the search has told it already
             entriesInAll.fetch_add(count, std::memory_order_relaxed);
         }
         delete reader;
+        std::lock_guard lock(mutex);
         if (whole && !stop.load()) entriesCounted.store(true);
     }
 
@@ -182,6 +193,7 @@ void GuideSearch::Start(std::vector<std::string> guides, std::shared_ptr<const S
     r.matchingLines = 0;
     r.matches = 0;
     r.guidesDone = 0;
+    r.allWhole = true;
     unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
     // Fewer guides than threads: the threads left share the guides' slices.
     if (!r.guides.empty()) r.options.threadsPerGuide = std::max<unsigned>(1, threads / static_cast<unsigned>(std::min<std::size_t>(r.guides.size(), threads)));
