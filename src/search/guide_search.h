@@ -24,7 +24,9 @@
 // Hits. One hit per shown line that matches, with every match of the line
 // in it (start and length in characters of the line; a code page 437
 // character is one byte, so they are byte positions too). A line matched
-// only by empty matches has one range of length 0.
+// only by empty matches has one range of length 0. For a pattern that can
+// match the empty string ("x*"), the ranges are looked for up to the 32nd
+// place of a line where it matches emptily (each line still matches).
 //
 // Runs. `GuideSearch::Start` searches a list of guides on worker threads
 // (one guide per thread, as many threads as cores), each with a reader of

@@ -148,6 +148,8 @@ std::size_t CharsIn(const char* from, const char* to) {
     return n;
 }
 
+constexpr u32 kEmptyStepsMax = 32;
+
 // Matches of the regular expression in the UTF-8 line [start, end) of `utf8`.
 void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size_t start, std::size_t end,
                         std::vector<SearchMatch>& out) {
@@ -155,6 +157,7 @@ void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size
     const int count = p.group + 1;
     std::size_t from = start;
     bool emptyOnly = true;
+    u32 emptySteps = 0;
     while (from <= end) {
         if (!p.re->Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
             break;
@@ -164,6 +167,9 @@ void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size
         const u32 at = static_cast<u32>(CharsIn(utf8.data() + start, m.data()));
         if (m.empty()) {
             if (out.empty()) out.push_back(SearchMatch{at, 0});
+            // A pattern that matches nothing at all would otherwise cost a
+            // search at every character of every line.
+            if (++emptySteps > kEmptyStepsMax) break;
             // Past the character after an empty match.
             from = mEnd + 1;
             while (from < end && (static_cast<u8>(utf8[from]) & 0xC0) == 0x80) ++from;
