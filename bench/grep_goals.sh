@@ -47,7 +47,7 @@ compare -F interrupt
 compare -E 'zz[a-z]+t'
 compare -E 'na.ve [a-z]+'
 compare -E 'inter[a-z]+t'
-compare -E '^ +[a-z]+ (flag|carry)$'
+compare -E '^ +[a-z]+ (flag|carry) '
 
 echo "== 100 guides in a folder (fastest of $runs runs) =="
 mkdir -p "$work/folder" "$work/texts"

@@ -58,6 +58,10 @@ struct GuideSearchOptions {
     // Matching lines are only counted (GuideSearchReport::lines): no hit is
     // made or handed out. For counts and lists of guides.
     bool countOnly = false;
+    // Hits leave `guide` and `entryFirstLine` empty (the guide is
+    // guideIndex of the run's list): less to copy for a tool that writes
+    // many of them.
+    bool leanHits = false;
 };
 
 // A character range of a shown line.

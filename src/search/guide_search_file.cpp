@@ -77,6 +77,7 @@ struct EntrySearcher {
     FirstDamage damage;
 
     bool countOnly = false;
+    bool lean = false;
     u32 counted = 0;  // with countOnly: matching lines found
     u32 countLimit = 0xFFFFFFFF;
 
@@ -94,12 +95,12 @@ struct EntrySearcher {
                                  [&](u32 index, std::string_view line, std::vector<SearchMatch>& matches) {
                                      if (countOnly) return ++counted, counted < countLimit;
                                      GuideSearchHit h;
-                                     h.guide = path;
+                                     if (!lean) h.guide = path;
                                      h.entry = offset;
                                      h.line = index + 1;
                                      h.text.assign(line);
                                      h.matches = matches;
-                                     h.entryFirstLine.assign(FirstLine(shown.text));
+                                     if (!lean) h.entryFirstLine.assign(FirstLine(shown.text));
                                      return sink(std::move(h));
                                  });
     }
@@ -175,6 +176,7 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
         std::min<std::uint64_t>(std::max(1u, options.threadsPerGuide), size / kSliceBytesMin);
     EntrySearcher searcher{path, pattern, guide, {}, {}};
     searcher.countOnly = options.countOnly;
+    searcher.lean = options.leanHits;
     if (options.maxLinesPerGuide != 0) searcher.countLimit = options.maxLinesPerGuide;
     if (sliceCount <= 1) {
         WalkShownEntries(
@@ -222,6 +224,7 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
                 std::string why;
                 EntrySearcher local{path, pattern, own, {}, {}};
                 local.countOnly = options.countOnly;
+                local.lean = options.leanHits;
                 SliceChunk chunk;
                 const auto push = [&](bool last) {
                     std::unique_lock lock(mutex);

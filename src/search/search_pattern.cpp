@@ -82,12 +82,22 @@ bool IsWordAt(std::string_view text, std::size_t at) {
 
 // Matches of a fixed string in one line: `hay` is the line as searched
 // (folded or not), `line` as shown.
+// The first place of the needle in `hay` from `from` on; npos when none.
+// glibc's memmem skips ahead on short needles as grep does, where a plain
+// find stops at every byte that begins the needle.
+std::size_t FindNeedle(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
+    if (from >= hay.size()) return std::string_view::npos;
+    const void* at = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string_view::npos;
+}
+
 void FixedMatchesInLine(const SearchPattern& p, std::string_view hay, std::string_view line,
                         std::vector<SearchMatch>& out) {
     const std::size_t n = p.needle.size();
     std::size_t from = 0;
     while (from <= hay.size()) {
-        const std::size_t at = hay.find(p.needle, from);
+        const std::size_t at = FindNeedle(hay, p.needle, from);
         if (at == std::string_view::npos) return;
         const bool bounded = !p.wholeWords || ((at == 0 || !IsWordAt(line, at - 1)) && !IsWordAt(line, at + n));
         if (!bounded) {
@@ -128,7 +138,7 @@ bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     std::size_t pos = 0;  // the start of line `index`
     u32 index = 0;
     while (pos < text.size()) {
-        const std::size_t at = p.needle.empty() ? pos : hay.find(p.needle, pos);
+        const std::size_t at = FindNeedle(hay, p.needle, pos);
         if (at == std::string_view::npos) return true;
         index += static_cast<u32>(CountFeeds(text.data() + pos, text.data() + at));
         const std::size_t start = LineStart(text, pos, at);

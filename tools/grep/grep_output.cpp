@@ -11,7 +11,9 @@ void AppendNumber(std::string& out, std::uint64_t value) {
         digits[n++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    while (n > 0) out.push_back(digits[--n]);
+    char text[20];
+    for (int k = 0; k < n; ++k) text[k] = digits[n - 1 - k];
+    out.append(text, static_cast<std::size_t>(n));
 }
 
 // The UTF-8 form of a shown line, through the converter's fast path.
@@ -65,10 +67,10 @@ void AppendJsonName(std::string& out, std::string_view name) {
     out.push_back('"');
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, const GuideSearchHit& hit) {
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, hit.guide);
+        AppendJsonName(out, guide);
         out += ", \"entry\": ";
         AppendNumber(out, hit.entry);
         out += ", \"line\": ";
@@ -88,7 +90,7 @@ void AppendHit(std::string& out, const GrepFormat& format, const GuideSearchHit&
         return;
     }
     if (format.withGuide) {
-        out += hit.guide;
+        out += guide;
         out.push_back(':');
     }
     AppendNumber(out, hit.entry);

@@ -53,6 +53,7 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     options.wholeWords = command.wholeWords;
     options.countEntries = false;
     options.countOnly = command.count || command.listGuides;
+    options.leanHits = true;
     if (command.listGuides) options.maxLinesPerGuide = 1;
     if (command.limited && (!command.listGuides || command.maxLines == 0)) options.maxLinesPerGuide = command.maxLines;
 
@@ -100,7 +101,7 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
             // The guide being written goes straight to the output.
             std::string& text = b.guideIndex == next ? out.Text() : p.out;
             if (lines)
-                for (const GuideSearchHit& hit : b.hits) AppendHit(text, format, hit);
+                for (const GuideSearchHit& hit : b.hits) AppendHit(text, format, targets[b.guideIndex].path, hit);
             if (!b.hits.empty()) matched = true;
             if (!b.guideDone) continue;
             if (b.report.lines > 0) matched = true;
