@@ -566,3 +566,30 @@ TEST(GuideSearchSlices, AStopEndsEverySlice) {
 }
 
 }  // namespace
+
+#include "search/guide_choices.h"
+
+namespace {
+
+TEST(GuideChoices, AreTheMenuChoicesShownAndTheLinesOfShortEntries) {
+    GuideBuilder g;
+    g.AddMenu("Files", {{"Open", GuideBuilder::Ref(2)}, {"", GuideBuilder::Ref(2)}, {"Hidden", GuideBuilder::Ref(2)}});
+    g.AddMenu("", {{"Untitled menu", GuideBuilder::Ref(2)}});
+    const int list = g.AddShort({{"  Printer ", GuideBuilder::Ref(3)}, {"Colours", GuideBuilder::Ref(2)}});
+    const int page = g.AddLong({"Printer in a page"});
+    TempDir dir;
+    const std::string path = dir.Write("g.ng", g.Build());
+    std::vector<GuideChoice> choices;
+    ASSERT_TRUE(ReadGuideChoices(path, &choices));
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_EQ(choices[0].text, "Open");
+    EXPECT_EQ(choices[0].target, g.OffsetOf(list));
+    EXPECT_EQ(choices[0].entry, 0u);
+    EXPECT_EQ(choices[1].text, "  Printer ");
+    EXPECT_EQ(choices[1].target, g.OffsetOf(page));
+    EXPECT_EQ(choices[1].entry, g.OffsetOf(list));
+    EXPECT_EQ(choices[2].text, "Colours");
+    EXPECT_FALSE(ReadGuideChoices(dir.File("none.ng"), &choices));
+}
+
+}  // namespace
