@@ -117,7 +117,8 @@ enum class GuideSearchOutcome {
 
 struct GuideSearchReport {
     GuideSearchOutcome outcome = GuideSearchOutcome::Searched;
-    std::string problem;  // CannotOpen, NotAGuide, Damaged: why, for the user
+    std::string problem;  // CannotOpen, NotAGuide, Damaged: why, for the user (damage is told
+                          // only for a guide searched to its end)
     std::uint64_t entries = 0;      // short and long entries searched
     std::uint64_t lines = 0;        // matching lines (hits)
 };

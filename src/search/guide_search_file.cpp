@@ -232,6 +232,7 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
                         changed.wait_for(lock, kPoll);
                     slice.chunks.push_back(std::move(chunk));
                     chunk = SliceChunk{};
+                    if (!last) chunk.hits.reserve(kChunkHits);
                     if (last) {
                         slice.done = true;
                         slice.damage = local.damage;
@@ -248,30 +249,44 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
                         if (chunk.hits.size() >= kChunkHits) push(false);
                         return !cancelled();
                     };
-                    for (std::size_t i = slice.first; i < slice.end && !cancelled(); ++i) {
-                        local.Search(offsets[i], collect);
-                        ++chunk.entries;
-                        chunk.lines += local.counted;
-                        local.counted = 0;
-                    }
+                    // A walk over the slice's part of the file, so that the
+                    // entries between its shown ones are stepped over from the
+                    // blocks held rather than read afresh.
+                    const std::uint64_t until = slice.end < offsets.size() ? offsets[slice.end] : size;
+                    if (slice.first < slice.end)
+                        WalkShownEntries(
+                            *own.reader, size,
+                            [&](u32 offset, const EntryHeader&) {
+                                if (cancelled()) return false;
+                                local.Search(offset, collect);
+                                ++chunk.entries;
+                                chunk.lines += local.counted;
+                                local.counted = 0;
+                                return true;
+                            },
+                            [](u32, std::string_view) {}, offsets[slice.first], until);
                 }
                 push(true);
             });
         }
         // The first slice on this thread, its hits handed out at once.
-        for (std::size_t i = slices[0].first; i < slices[0].end && !ended; ++i) {
-            if (stopped()) {
-                noteStop();
-                break;
-            }
-            searcher.Search(offsets[i], deliver);
-            ++report.entries;
-            if (entryDone) entryDone();
-            if (options.countOnly) {
-                addCounted(searcher.counted);
-                searcher.counted = 0;
-            }
-        }
+        if (slices[0].first < slices[0].end)
+            WalkShownEntries(
+                *guide.reader, size,
+                [&](u32 offset, const EntryHeader&) {
+                    if (ended) return false;
+                    if (stopped()) return noteStop(), false;
+                    searcher.Search(offset, deliver);
+                    ++report.entries;
+                    if (entryDone) entryDone();
+                    if (options.countOnly) {
+                        addCounted(searcher.counted);
+                        searcher.counted = 0;
+                    }
+                    return !ended;
+                },
+                [](u32, std::string_view) {}, offsets[slices[0].first],
+                slices[0].end < offsets.size() ? offsets[slices[0].end] : size);
         // Then each other slice in its turn.
         for (std::uint64_t k = 1; k < sliceCount && !ended; ++k) {
             Slice& slice = slices[k];
@@ -306,8 +321,12 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
         for (std::thread& t : threads) t.join();
     }
     damage.Note(searcher.damage);
-    if (damage.found) report.problem = "damaged at offset " + std::to_string(damage.offset) + ": " + damage.what;
-    if (damage.found && report.outcome == GuideSearchOutcome::Searched) report.outcome = GuideSearchOutcome::Damaged;
+    // Damage is told for a guide searched to its end; one ended early may
+    // not have got as far.
+    if (damage.found && report.outcome == GuideSearchOutcome::Searched) {
+        report.outcome = GuideSearchOutcome::Damaged;
+        report.problem = "damaged at offset " + std::to_string(damage.offset) + ": " + damage.what;
+    }
     return report;
 }
 

@@ -502,7 +502,11 @@ GuideBuilder LargeGuide() {
                             std::string(90, '.'));
         if (e % 2) g.AddLong(lines);
         else g.AddShort({{lines[0], GuideBuilder::Ref(0)}, {lines[13], GuideBuilder::Ref(0)}});
+        // Entries that show nothing between the shown ones, which a slice steps over.
+        if (e % 50 == 7) g.AddMenu("needle menu", {{"needle choice", GuideBuilder::Ref(0)}});
+        if (e % 90 == 3) g.AddRaw(9, Bytes(300, 'n'));
     }
+    g.MenuCount(4);
     return g;
 }
 
@@ -511,7 +515,7 @@ TEST(GuideSearchSlices, ALargeGuideSearchedInSlicesGivesWhatOneThreadGives) {
     GuideBuilder g = LargeGuide();
     const std::string path = dir.Write("large.ng", g.Build());
     GuideBuilder cut = LargeGuide();
-    cut.TruncateTo(g.OffsetOf(1000) + 40);
+    cut.TruncateTo(g.OffsetOf(1040) + 40);
     const std::string cutPath = dir.Write("cut.ng", cut.Build());
     for (const std::string& p : {path, cutPath}) {
         for (GuideSearchOptions o : {Fixed(), Regex(false, true)}) {
