@@ -49,6 +49,11 @@ compare -E 'na.ve [a-z]+'
 compare -E 'inter[a-z]+t'
 compare -E '^ +[a-z]+ (flag|carry) '
 
+echo "== the engine as the viewer's search window uses it, on the same guide (ms; goals: first batch 100, Stop 50) =="
+for pattern in "naïve" "zebra"; do
+  echo "$pattern: $("$build/bench/search_latency" "$work/realistic.ng" "$pattern" 9)"
+done
+
 echo "== 100 guides in a folder (fastest of $runs runs) =="
 mkdir -p "$work/folder" "$work/texts"
 "$build/bench/make_guide_folder" "$work/folder" 100 600
