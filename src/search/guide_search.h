@@ -8,7 +8,8 @@
 // Patterns. A fixed string or an RE2 regular expression, given in UTF-8.
 // Every character of it must exist in code page 437 (the characters a guide
 // shows, its graphics for bytes 0x01..0x1F and 0x7F included); a pattern
-// holding any other character is refused, and so is a regular expression
+// holding any other character is refused (and so is ◙, which stands for the
+// line feed byte that ends a shown line), and so is a regular expression
 // that does not compile. A match never spans two shown lines.
 //
 // Case. Without `caseSensitive` two characters are the same when their

@@ -32,6 +32,12 @@ bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* erro
                       "the character U+" + Hex(c) + " is not in code page 437, so no guide shows it"};
             return false;
         }
+        if (b == '\n') {
+            // Byte 0x0A ends a shown line, so no line shows it.
+            *error = {SearchPatternProblem::NotCodePage437,
+                      "the character U+25D9 stands for the line end of code page 437, which no shown line holds"};
+            return false;
+        }
         bytes->push_back(static_cast<char>(b));
         at += used;
     }
