@@ -199,11 +199,11 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
 }
 
 bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
-    if (s.reOf != &p) {
+    if (!s.sharedRe && s.reOf != &p) {
         s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
         s.reOf = &p;
     }
-    const RE2& re = *s.re;
+    const RE2& re = s.sharedRe ? *p.re : *s.re;
     s.utf8.resize(text.size() * 3 + 16);
     const char* utf8End = WriteCp437TextAsUtf8(text, s.utf8.data());
     const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
@@ -288,6 +288,7 @@ std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, std::stri
     std::string text(line.substr(0, line.find('\n')));
     text.push_back('\n');
     EntrySearchScratch scratch;
+    scratch.sharedRe = true;  // one line is not worth compiling a copy for
     std::vector<SearchMatch> found;
     FindMatchingLines(pattern, text, scratch, [&](u32, std::string_view, std::vector<SearchMatch>& matches) {
         found = matches;

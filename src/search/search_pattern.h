@@ -48,6 +48,7 @@ struct EntrySearchScratch {
     std::vector<SearchMatch> matches;
     const SearchPattern* reOf = nullptr;  // the pattern `re` was compiled from
     std::unique_ptr<re2::RE2> re;
+    bool sharedRe = false;  // match with the pattern's own RE2 (a search of a few lines)
 };
 
 // Calls `line(index, text, matches)` for each line of `text` (shown lines,
