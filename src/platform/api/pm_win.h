@@ -30,6 +30,16 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Queues a message for no window (WinGetMsg hands it out with hwnd NULLHANDLE).
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- Timers -------------------------------------------------------------------------
+// Posts WM_TIMER (first parameter: the timer id in its low 16 bits) to hwnd
+// every dtTimeout milliseconds, from the event loop, until WinStopTimer or
+// the window's end; at most one of them waits in the queue at a time.
+// Starting a running timer again restarts its timeout. Returns idTimer, or
+// 0 for no window or an id of 0 or above 65535.
+ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+// FALSE when there is no such timer. A tick of it still queued is dropped.
+BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+
 // ---- Classes and windows ------------------------------------------------------------
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData);

@@ -132,6 +132,10 @@ void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool InputMessagesQueued();
 bool QueueEmpty();
+// Whether a message of that window, number and first parameter waits in the
+// queue; and taking every such message off it.
+bool MessageQueued(HWND hwnd, ULONG msg, MPARAM mp1);
+void RemoveQueuedMessage(HWND hwnd, ULONG msg, MPARAM mp1);
 void WaitForEvents();
 void WakeLoop();
 ULONG MillisecondsSinceStart();
@@ -141,6 +145,10 @@ template <typename F>
 void WaitUntil(F done) {
     while (QueueEmpty() && !done()) WaitForEvents();
 }
+
+// ---- Timers (timer.cpp) ---------------------------------------------------------------
+// Ends every timer, for WinTerminate.
+void StopAllTimers();
 
 // ---- Controls -----------------------------------------------------------------------
 // Sends the control's owner WM_CONTROL with the control's id and the code.
