@@ -149,6 +149,10 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
         w->style |= WS_VISIBLE;
     else
         w->style &= ~WS_VISIBLE;
+    if (w->kind == Kind::Dialog && fShow && w->widget && !w->widget->isVisible()) {
+        DialogShown(*w);
+        return TRUE;
+    }
     if (w->widget) w->widget->setVisible(fShow != FALSE);
     return TRUE;
 }

@@ -189,6 +189,12 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Dialogs (dialog.cpp).
 bool IsDialog(const Window& w);
+// Gives the activation to the dialog's owner (its frame), for a dialog that
+// goes while it is the active window.
+void ActivateOwner(const Window& dialog);
+// WinShowWindow of a dialog: shown with the focus where the dialog set it
+// (its first tab stop, unless WM_INITDLG chose).
+void DialogShown(Window& dialog);
 bool HandleDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods);
 bool IsDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods);
 

@@ -69,6 +69,11 @@ void DestroyTree(HWND hwnd) {
     WinSendMsg(hwnd, WM_DESTROY, 0, 0);
     w = Find(hwnd);
     if (!w) return;
+    // A modeless dialog closed while it is active leaves the keys to its owner.
+    if (IsDialog(*w) && w->widget && w->widget->isActiveWindow()) {
+        w->widget->hide();
+        ActivateOwner(*w);
+    }
     const std::vector<HWND> children = w->children;
     for (HWND child : children) DestroyTree(child);
     w = Find(hwnd);
