@@ -1,0 +1,24 @@
+// tomelens-grep: the command line around RunGrep.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "grep_command_line.h"
+#include "grep_run.h"
+#include "tool_command_line.h"
+#include "usage.h"
+
+int main(int argc, char** argv) {
+    constexpr const char* kProgram = "tomelens-grep";
+    // -h is grep's "no guide names", so only --help shows the manual.
+    if (AnswersHelpOrVersion(argc, argv, kProgram, kGrepManual)) return kGrepMatched;
+    GrepCommand command;
+    std::string error;
+    if (!ParseGrepCommandLine(argc, argv, &command, &error)) return UsageError(kProgram, error, kGrepTrouble);
+    GrepResult result = RunGrep(command, STDOUT_FILENO);
+    WriteText(stdout, result.out);
+    std::fflush(stdout);
+    WriteText(stderr, result.err);
+    return result.exitCode;
+}
