@@ -91,11 +91,14 @@ HWND WinQueryActiveWindow(HWND hwndDesktop);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 // The same with UTF-8 text, for what code page 437 cannot hold (names from
-// the file system, a dash). A frame or dialog shows it as given; queries
-// give it back in code page 437, "?" for what that lacks.
+// the file system, a dash). A frame, a dialog or an entry field shows it as given;
+// WinQueryWindowText gives it back in code page 437, "?" for what that lacks.
 BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8);
 // Copies at most cchBufferMax - 1 bytes and a zero byte; returns the bytes copied.
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+// The same in UTF-8, with what code page 437 cannot hold (an entry field's
+// typed text); cut between characters. Returns the bytes copied.
+LONG WinQueryWindowTextUtf8(HWND hwnd, LONG cchBufferMax, char* pchBuffer);
 LONG WinQueryWindowTextLength(HWND hwnd);
 
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);

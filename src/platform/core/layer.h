@@ -26,6 +26,10 @@ struct ControlState {
     virtual ~ControlState() = default;
     virtual void SetText(HWND hwnd, std::string_view text);
     virtual std::string Text(HWND hwnd) const;
+    // The text as the user sees it, in UTF-8: what code page 437 lacks kept.
+    virtual std::string TextUtf8(HWND hwnd) const;
+    // WinSetWindowTextUtf8: by default the code page 437 form, as SetText.
+    virtual void SetTextUnicode(HWND hwnd, const QString& text);
 };
 
 // A fill drawn through WinGetPS outside painting, shown at the next repaint.
