@@ -3,6 +3,7 @@
 #include "app/help.h"
 #include "app/link_list_keys.h"
 #include "app/product_information.h"
+#include "app/search_place.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
 #include "options/colour_dialog.h"
@@ -14,6 +15,7 @@
 #include "resources/resource_ids.h"
 #include "search/entry_search.h"
 #include "search/find_dialog.h"
+#include "search/guide_search_window.h"
 #include "view/guide_menu_table.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
@@ -61,6 +63,8 @@ void Search(HWND client, MPARAM) {
 }
 
 void SearchNext(HWND client, MPARAM) { RunSearch(TextPaneOf(client)); }
+void SearchGuide(HWND client, MPARAM) { OpenGuideSearchWindow(client); }
+void ShowSearchResult(HWND client, MPARAM) { ShowChosenSearchPlace(client); }
 void Copy(HWND client, MPARAM) { CopySelectionToClipboard(TextPaneOf(client)); }
 void Print(HWND client, MPARAM) { PrintSelection(TextPaneOf(client)); }
 void CopyToFile(HWND client, MPARAM) { CopySelectionToFile(TextPaneOf(client)); }
@@ -123,6 +127,8 @@ constexpr CommandRow kCommands[] = {
     {kCmdProductInfo, ProductInformation},
     {kCmdLinkListFocus, LinkListFocus},
     {kCmdQuit, Quit},
+    {kCmdSearchGuide, SearchGuide},
+    {kCmdShowSearchResult, ShowSearchResult},
 };
 
 // The buttons that need an open guide, in the order they are set.

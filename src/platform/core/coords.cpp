@@ -92,6 +92,12 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
     pswp->y = w->y;
     pswp->cx = w->cx;
     pswp->cy = w->cy;
+    // A frame or a dialog is where it is now: the user (or the window
+    // manager) may have moved it since the program placed it.
+    if (w->widget && w->widget->isWindow() && w->widget->isVisible()) {
+        pswp->x = w->widget->x();
+        pswp->y = DesktopSize().height() - w->widget->y() - w->cy;
+    }
     return TRUE;
 }
 
