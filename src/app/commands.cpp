@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "app/command_line_find.h"
 #include "app/help.h"
 #include "app/link_list_keys.h"
 #include "app/product_information.h"
@@ -37,9 +38,12 @@ struct CommandRow {
 // whether the command line's guide is open; only its low byte counts.
 void StartupGuide(HWND client, MPARAM mp1) {
     const bool opened = CHAR3FROMMP(mp1) != 0;
-    if (opened || RunOpenGuideDialog(client) == kDialogConfirmed) LoadGuide(client);
+    const bool ask = !opened && !FindTakesTheOpenDialogsPlace();
+    if (opened || (ask && RunOpenGuideDialog(client) == kDialogConfirmed)) LoadGuide(client);
     EnableGuideButtons(client);
     WinSetFocus(HWND_DESKTOP, TextPaneWindow);
+    // tomelens --find: in the guide just loaded, or in every guide here.
+    StartCommandLineFind(client);
 }
 
 // File > Open. Anything but a confirmed dialog leaves the guide on show, its

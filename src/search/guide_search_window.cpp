@@ -124,11 +124,15 @@ bool GuidesToSearch(const GuideSearchRequest& request, std::string* problem) {
 }
 
 void StopTicks() { WinStopTimer(WinQueryAnchorBlock(state.window), state.window, kTickTimer); }
+void StartTicks() {
+    WinStartTimer(WinQueryAnchorBlock(state.window), state.window, kTickTimer, kTickMilliseconds);
+}
 
+// Everything found is listed. A watch still deciding goes on getting ticks.
 void EndListing() {
     state.busy = false;
-    StopTicks();
     Enable(kGuideSearchStop, false);
+    if (!state.watch) StopTicks();
 }
 
 void Start(const GuideSearchRequest& request) {
@@ -153,17 +157,18 @@ void Start(const GuideSearchRequest& request) {
         if (!state.run->Start(state.guides, request.text, options, &error)) state.problem = error.message;
     }
     if (!state.problem.empty()) {
-        // Nothing runs: the reason stays on the count line.
+        // Nothing runs: the reason stays on the count line. A watch hears
+        // of the end on the next tick.
         state.run.reset();
         ShowCount();
         EndListing();
-        if (state.watch && !state.watch->tick(true)) state.watch = nullptr;
+        if (state.watch) StartTicks();
         return;
     }
     state.busy = true;
     Enable(kGuideSearchStop, true);
     ShowCount();
-    WinStartTimer(WinQueryAnchorBlock(state.window), state.window, kTickTimer, kTickMilliseconds);
+    StartTicks();
 }
 
 void TakeHits() {
@@ -205,11 +210,13 @@ void ListPending() {
 }
 
 void Tick() {
-    if (!state.run) return StopTicks();
-    TakeHits();
-    ListPending();
-    ShowCount();
-    const bool finished = state.run->Done() && state.pending.empty();
+    bool finished = true;
+    if (state.run) {
+        TakeHits();
+        ListPending();
+        ShowCount();
+        finished = state.run->Done() && state.pending.empty();
+    }
     const HWND window = state.window;
     if (state.watch && !state.watch->tick(finished)) state.watch = nullptr;
     // The watch may have closed the window.
@@ -320,6 +327,7 @@ void OpenGuideSearchWindow(HWND owner) {
     if (!window) return;
     // Whoever watched a hidden search gives it up: the user has it now.
     state.watch = nullptr;
+    if (!state.busy) StopTicks();
     if (existed) {
         // A guide may have been loaded or closed meanwhile.
         const bool thisGuide = Checked(kGuideSearchThisGuide) && CurrentGuide.isOpen;
@@ -344,7 +352,10 @@ void StartGuideSearch(HWND owner, const GuideSearchRequest& request, const Guide
 void ShowGuideSearchWindow() {
     if (!state.window) return;
     state.watch = nullptr;
+    if (!state.busy) StopTicks();
     WinShowWindow(state.window, TRUE);
+    // The places are what the user came for: Enter shows the first.
+    if (!state.listed.empty()) WinSetFocus(HWND_DESKTOP, WinWindowFromID(state.window, kGuideSearchResults));
 }
 
 void CloseGuideSearchWindow() {
@@ -352,6 +363,8 @@ void CloseGuideSearchWindow() {
 }
 
 HWND GuideSearchWindow() { return state.window; }
+
+const std::vector<std::string>& GuideSearchGuides() { return state.guides; }
 
 bool TakeChosenSearchPlace(SearchPlace* place) {
     if (!state.chosenWaiting) return false;

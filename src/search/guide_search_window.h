@@ -10,6 +10,7 @@
 // posts command 9051 (kCmdShowSearchResult) to the main window, which shows
 // it (TakeChosenSearchPlace). The window stays open for the next one.
 #include <string>
+#include <vector>
 
 #include "platform/api/pm.h"
 #include "runtime/types.h"
@@ -61,6 +62,9 @@ void CloseGuideSearchWindow();
 
 // The window, or NULLHANDLE when it is not open.
 HWND GuideSearchWindow();
+
+// The guides the last search looked in (paths, as the engine got them).
+const std::vector<std::string>& GuideSearchGuides();
 
 // The place chosen last, taken once; false when none waits.
 bool TakeChosenSearchPlace(SearchPlace* place);
