@@ -91,7 +91,10 @@ void StartCommandLineFind(HWND client) {
     if (!FindRequested() || started) return;
     started = true;
     GuideSearchRequest request;
-    request.text = FindText();
+    // The blanks around the text are no part of a choice, nor of what is searched.
+    const std::string& text = FindText();
+    const std::size_t first = text.find_first_not_of(" \t");
+    request.text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
     request.allGuides = !CurrentGuide.isOpen;
     std::string cp437;
     if (!ToCp437(request.text, &cp437)) {

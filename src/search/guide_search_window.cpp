@@ -10,6 +10,7 @@
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
+#include "runtime/cp437.h"
 #include "runtime/file_identity.h"
 #include "runtime/file_names.h"
 #include "search/search_results_text.h"
@@ -123,6 +124,16 @@ bool GuidesToSearch(const GuideSearchRequest& request, std::string* problem) {
     return !state.guides.empty();
 }
 
+// Why the pattern cannot be searched, as a sentence of the count line (the
+// engine says it in UTF-8, quoting the pattern maybe).
+std::string PatternProblem(const SearchPatternError& error) {
+    if (error.problem == SearchPatternProblem::BadRegularExpression)
+        return "The regular expression is not sound: " + Utf8ToCp437(error.message) + ".";
+    std::string sentence = Utf8ToCp437(error.message);
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
+    return sentence + ".";
+}
+
 void StopTicks() { WinStopTimer(WinQueryAnchorBlock(state.window), state.window, kTickTimer); }
 void StartTicks() {
     WinStartTimer(WinQueryAnchorBlock(state.window), state.window, kTickTimer, kTickMilliseconds);
@@ -154,7 +165,7 @@ void Start(const GuideSearchRequest& request) {
         options.wholeWords = request.wholeWords;
         SearchPatternError error;
         state.run = std::make_unique<GuideSearch>();
-        if (!state.run->Start(state.guides, request.text, options, &error)) state.problem = error.message;
+        if (!state.run->Start(state.guides, request.text, options, &error)) state.problem = PatternProblem(error);
     }
     if (!state.problem.empty()) {
         // Nothing runs: the reason stays on the count line. A watch hears
@@ -177,6 +188,7 @@ void TakeHits() {
     for (GuideSearchBatch& batch : batches) {
         for (GuideSearchHit& hit : batch.hits) {
             if (state.watch) state.watch->hit(hit);
+            if (state.stopped) continue;
             if (state.listed.size() + state.pending.size() < kMaxListed)
                 state.pending.push_back(std::move(hit));
             else
@@ -211,7 +223,7 @@ void ListPending() {
 
 void Tick() {
     bool finished = true;
-    if (state.run) {
+    if (state.run && state.busy) {
         TakeHits();
         ListPending();
         ShowCount();
@@ -224,12 +236,15 @@ void Tick() {
     if (finished) EndListing();
 }
 
+// The list stops growing at once: hits found but not listed yet go too.
 void StopSearch() {
     if (!state.run || !state.busy) return;
     state.run->Stop();
     state.stopped = true;
-    Enable(kGuideSearchStop, false);
+    state.pending.clear();
+    TakeHits();
     ShowCount();
+    EndListing();
 }
 
 void ChooseSelected() {

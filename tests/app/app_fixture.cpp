@@ -118,6 +118,9 @@ HWND AppFixture::FindDialog() const {
 }
 
 void AppFixture::Tick() {
+    // A modeless window ("Search the guide") runs in the program's own loop:
+    // the test drives it between its steps.
+    if (!QApplication::activeModalWidget()) return;
     const HWND dialog = FindDialog();
     if (!dialog || !WinIsWindowVisible(dialog)) return;
     bool seen = false;

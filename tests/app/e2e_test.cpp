@@ -232,7 +232,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRun{"UnknownFirstDecides", "--bogus --help", 2, "",
                   "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"},
         // One dash is no option: a guide name like any other.
-        OptionRun{"OneDash", "-x", 0, "", ""}),
+        OptionRun{"OneDash", "-x", 0, "", ""},
+        OptionRun{"FindWithoutText", "guide.ng --find", 2, "",
+                  "tomelens: option '--find' needs a text\nTry 'tomelens --help'.\n"},
+        OptionRun{"FindWithAnEmptyText", "--find=", 2, "",
+                  "tomelens: option '--find' needs a text\nTry 'tomelens --help'.\n"},
+        // Its text is the next word, whatever it looks like: the viewer starts.
+        OptionRun{"FindTakesTheNextWord", "--find --version", 0, "", ""},
+        OptionRun{"FindBeforeAnUnknownOption", "--find x --bogus", 2, "",
+                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"}),
     [](const ::testing::TestParamInfo<OptionRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
