@@ -21,13 +21,15 @@ constexpr ULONG kTickTimer = 1;
 // Hits come in batches of up to 20 ms; taking them every 20 ms shows the
 // first of them soon after they are found.
 constexpr ULONG kTickMilliseconds = 20;
-// The list box counts its items in 16 bits; the count line goes on
-// counting what does not fit.
-constexpr std::size_t kMaxListed = 20000;
-// How long one tick may spend on adding rows, and how many it adds at most,
-// so that the list fills over several ticks and the viewer answers between.
+// More places than anyone reads, and few enough that emptying the list for
+// the next search is quick (20,000 rows take some 20 ms); the count line
+// goes on counting what does not fit.
+constexpr std::size_t kMaxListed = 10000;
+// How long one tick may spend on adding rows, and how many it adds at most
+// (a thousand take some 3 ms), so that the list fills over several ticks
+// and the viewer answers between them.
 constexpr auto kRowTimeBudget = std::chrono::milliseconds(8);
-constexpr std::size_t kRowsPerTick = 300;
+constexpr std::size_t kRowsPerTick = 1000;
 constexpr LONG kTextLimit = 1024;
 
 // A listed place: its item handle in the list is its index here.
@@ -72,7 +74,14 @@ void SetCountLine(const std::string& text) { WinSetDlgItemText(state.window, kGu
 void ShowCount() {
     if (!state.problem.empty()) return SetCountLine(state.problem);
     if (!state.run) return SetCountLine("");
-    SetCountLine(SearchCountLine(state.run->Progress(), state.stopped, state.listed.size(), state.unlisted));
+    GuideSearchProgress progress = state.run->Progress();
+    // Searched to the end, every entry is counted, whether or not the
+    // count of the entries came in before the search was through.
+    if (progress.finished && !state.stopped && !progress.entriesCounted) {
+        progress.entriesInAll = progress.entriesDone;
+        progress.entriesCounted = true;
+    }
+    SetCountLine(SearchCountLine(progress, state.stopped, state.listed.size(), state.unlisted));
 }
 
 void PutRequest(const GuideSearchRequest& request) {

@@ -140,16 +140,16 @@ TEST_F(GuideSearchWindowTest, OptionsAndScopeNarrowAndWidenIt) {
     EXPECT_EQ(RowTexts(), std::vector<std::string>{"Guide B \xB3 Needles and pins \xB3 1: Needles and pins"});
 }
 
-// Rows are added a few hundred a tick, so the list of 3,000 places fills
-// over many ticks, and the viewer takes keys between them.
+// Rows are added at most a thousand a tick, so the list of 10,000 places
+// fills over many ticks, and the viewer takes keys between them. The list
+// holds no more; the count line counts the rest.
 TEST_F(GuideSearchWindowTest, TheListFillsWhileThePaneStaysUsable) {
-    WriteGuide("hay.ng", Haystack("Haystack", 3000));
+    WriteGuide("hay.ng", Haystack("Haystack", 10050));
     Start({"hay.ng"});
     SearchFor("needle");
     ASSERT_TRUE(RunUntil([this] { return !Rows().empty(); }));
     ASSERT_TRUE(GuideSearchBusy());
-    const std::size_t before = Rows().size();
-    EXPECT_LT(before, 3000u);
+    EXPECT_LT(Rows().size(), 10000u);
 
     // The viewer, while the list fills: Enter follows the first choice,
     // keypad + steps on.
@@ -159,15 +159,15 @@ TEST_F(GuideSearchWindowTest, TheListFillsWhileThePaneStaysUsable) {
     PressKey(Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_EQ(PaneLines(), (std::vector<std::string>{"Page 1", "a needle in page 1"}));
     EXPECT_TRUE(GuideSearchBusy()) << "the list was still filling";
-    EXPECT_LT(Rows().size(), 3000u);
+    EXPECT_LT(Rows().size(), 10000u);
 
     ASSERT_TRUE(RunUntilListed());
-    EXPECT_EQ(Rows().size(), 3000u);
-    EXPECT_EQ(CountLine(), "3,001 of 3,001 entries, 3,000 matches");
+    EXPECT_EQ(Rows().size(), 10000u);
+    EXPECT_EQ(CountLine(), "10,051 of 10,051 entries, 10,050 matches (the first 10,000 lines listed)");
 }
 
 TEST_F(GuideSearchWindowTest, StopEndsTheListWhereItIs) {
-    WriteGuide("hay.ng", Haystack("Haystack", 3000));
+    WriteGuide("hay.ng", Haystack("Haystack", 10000));
     Start({"hay.ng"});
     SearchFor("needle");
     ASSERT_TRUE(RunUntil([this] { return !Rows().empty(); }));
@@ -178,7 +178,7 @@ TEST_F(GuideSearchWindowTest, StopEndsTheListWhereItIs) {
     QTest::qWait(100);
     RunUntilIdle();
     EXPECT_EQ(Rows().size(), listed) << "nothing comes after Stop";
-    EXPECT_LT(listed, 3000u);
+    EXPECT_LT(listed, 10000u);
     EXPECT_EQ(CountLine().substr(CountLine().size() - 9), ", stopped") << CountLine();
     EXPECT_FALSE(WinIsWindowEnabled(Item(kGuideSearchStop)));
 }
