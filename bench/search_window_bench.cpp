@@ -9,6 +9,8 @@
 // Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise. Prints one
 // line per pattern: first place (fastest and median ms), longest message,
 // longest probe gap, whole search and listing (median ms), places listed.
+// With BENCH_TRACE set, each message longer than all before it is named on
+// standard error.
 #include <unistd.h>
 
 #include <QApplication>

@@ -1,10 +1,9 @@
 #include "app/command_line_find.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
-#include <set>
-#include <utility>
 #include <vector>
 
 #include "app/search_place.h"
@@ -16,16 +15,12 @@
 
 namespace {
 
-using ChoiceTarget = std::pair<std::string, u32>;  // guide path, entry offset
-
 struct FindState {
     HWND client = NULLHANDLE;
-    std::string key;  // ChoiceKey of the text
-    ChoiceReader reader;
-    std::set<ChoiceTarget> targets;
-    // The guides' menus, read on a thread of their own.
-    std::future<std::vector<ChoiceTarget>> menus;
-    bool severalTargets = false;
+    std::atomic<bool> stop{false};
+    // The choices of the guides, read on a thread of their own.
+    std::future<std::vector<ChoiceTarget>> targets;
+    ~FindState() { stop = true; }  // the future's end waits for the thread
 };
 
 std::unique_ptr<FindState> lookup;
@@ -45,43 +40,30 @@ bool ToCp437(std::string_view utf8, std::string* out) {
     return true;
 }
 
-std::vector<ChoiceTarget> MenuTargets(std::vector<std::string> guides, std::string key) {
-    std::vector<ChoiceTarget> targets;
-    for (const std::string& guide : guides)
-        for (u32 target : MenuChoiceTargets(guide, key)) targets.emplace_back(guide, target);
-    return targets;
+// The blanks around the text are no part of a choice, nor of what is searched.
+std::string WithoutBlanksAround(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-void Hit(const GuideSearchHit& hit) {
-    if (!lookup || lookup->severalTargets) return;
-    u32 target = 0;
-    if (HitChoiceTarget(lookup->reader, hit, lookup->key, &target)) lookup->targets.emplace(hit.guide, target);
-    lookup->severalTargets = lookup->targets.size() > 1;
-}
-
-// Decides once the search and the menus are through, or at once when two
-// choices already lead to different entries.
-bool Tick(bool finished) {
+// Each tick of the hidden window: decides once the choices are read. The
+// search goes on meanwhile, so the window that may come has its places.
+bool Tick(bool) {
     if (!lookup) return false;
-    if (!lookup->severalTargets) {
-        if (!finished) return true;
-        std::future<std::vector<ChoiceTarget>>& menus = lookup->menus;
-        if (menus.valid() && menus.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
-        if (menus.valid())
-            for (ChoiceTarget& t : menus.get()) lookup->targets.insert(std::move(t));
-    }
+    if (lookup->targets.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
     const std::unique_ptr<FindState> done = std::move(lookup);
-    if (done->targets.size() != 1) {
+    const std::vector<ChoiceTarget> targets = done->targets.get();
+    if (targets.size() != 1) {
         ShowGuideSearchWindow();
         return false;
     }
-    const ChoiceTarget& only = *done->targets.begin();
     CloseGuideSearchWindow();
-    ShowSearchPlace(done->client, SearchPlace{only.first, only.second, 0, 0, 0});
+    ShowSearchPlace(done->client, SearchPlace{targets.front().first, targets.front().second, 0, 0, 0});
     return false;
 }
 
-constexpr GuideSearchWatch kWatch{Hit, Tick};
+constexpr GuideSearchWatch kWatch{Tick};
 
 }  // namespace
 
@@ -91,10 +73,7 @@ void StartCommandLineFind(HWND client) {
     if (!FindRequested() || started) return;
     started = true;
     GuideSearchRequest request;
-    // The blanks around the text are no part of a choice, nor of what is searched.
-    const std::string& text = FindText();
-    const std::size_t first = text.find_first_not_of(" \t");
-    request.text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    request.text = WithoutBlanksAround(FindText());
     request.allGuides = !CurrentGuide.isOpen;
     std::string cp437;
     if (!ToCp437(request.text, &cp437)) {
@@ -104,9 +83,9 @@ void StartCommandLineFind(HWND client) {
     }
     lookup = std::make_unique<FindState>();
     lookup->client = client;
-    lookup->key = ChoiceKey(cp437);
     StartGuideSearch(client, request, &kWatch);
-    const HWND window = GuideSearchWindow();
-    if (!window || !lookup) return;
-    lookup->menus = std::async(std::launch::async, MenuTargets, GuideSearchGuides(), lookup->key);
+    if (!GuideSearchWindow() || !lookup) return;
+    // The same guides as the search: the one on show, or those of the folder.
+    lookup->targets = std::async(std::launch::async, ChoiceTargets, GuideSearchGuides(), ChoiceKey(cp437),
+                                 &lookup->stop);
 }

@@ -24,7 +24,9 @@
 // Hits. One hit per shown line that matches, with every match of the line
 // in it (start and length in characters of the line; a code page 437
 // character is one byte, so they are byte positions too). A line matched
-// only by empty matches has one range of length 0.
+// only by empty matches has one range of length 0. For a pattern that can
+// match the empty string ("x*"), the ranges are looked for up to the 32nd
+// place of a line where it matches emptily (each line still matches).
 //
 // Runs. `GuideSearch::Start` searches a list of guides on worker threads
 // (one guide per thread, as many threads as cores), each with a reader of
@@ -50,6 +52,16 @@ struct GuideSearchOptions {
     u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
     unsigned threads = 0;      // worker threads of a run; 0: one per core
     bool countEntries = true;  // a run counts the entries of its guides first, for the progress
+    // Threads that share the search of one large guide (SearchGuideFile);
+    // a run sets it itself, sharing its threads among fewer guides.
+    unsigned threadsPerGuide = 1;
+    // Matching lines are only counted (GuideSearchReport::lines): no hit is
+    // made or handed out. For counts and lists of guides.
+    bool countOnly = false;
+    // Hits leave `guide` and `entryFirstLine` empty (the guide is
+    // guideIndex of the run's list): less to copy for a tool that writes
+    // many of them.
+    bool leanHits = false;
 };
 
 // A character range of a shown line.
@@ -105,7 +117,8 @@ enum class GuideSearchOutcome {
 
 struct GuideSearchReport {
     GuideSearchOutcome outcome = GuideSearchOutcome::Searched;
-    std::string problem;  // CannotOpen, NotAGuide, Damaged: why, for the user
+    std::string problem;  // CannotOpen, NotAGuide, Damaged: why, for the user (damage is told
+                          // only for a guide searched to its end)
     std::uint64_t entries = 0;      // short and long entries searched
     std::uint64_t lines = 0;        // matching lines (hits)
 };

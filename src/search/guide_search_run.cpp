@@ -40,6 +40,7 @@ struct GuideSearch::Run {
     std::atomic<std::uint64_t> matchingLines{0};
     std::atomic<std::uint64_t> matches{0};
     std::atomic<u32> guidesDone{0};
+    std::atomic<bool> allWhole{true};  // no guide ended before its end
 
     std::mutex joining;  // held by whoever joins the threads
     std::vector<std::thread> threads;
@@ -62,6 +63,7 @@ struct GuideSearch::Run {
         queue.push_back(std::move(batch));
         batch = GuideSearchBatch{};
         batch.guideIndex = guide;
+        batch.hits.reserve(kBatchHits);
         lock.unlock();
         ready.notify_all();
         return true;
@@ -70,6 +72,7 @@ struct GuideSearch::Run {
     void SearchOne(u32 index) {
         GuideSearchBatch batch;
         batch.guideIndex = index;
+        batch.hits.reserve(kBatchHits);
         Clock::time_point firstHit{};
         bool stopped = false;
         const auto hit = [&](GuideSearchHit&& h) {
@@ -87,6 +90,9 @@ struct GuideSearch::Run {
         };
         GuideSearchReport report = SearchGuideFile(guides[index], *pattern, options, hit, &stop, entryDone);
         if (stopped) report.outcome = GuideSearchOutcome::Stopped;
+        if (options.countOnly) matchingLines.fetch_add(report.lines, std::memory_order_relaxed);
+        if (report.outcome == GuideSearchOutcome::Stopped || report.outcome == GuideSearchOutcome::LimitReached)
+            allWhole = false;
         batch.guideDone = true;
         batch.report = std::move(report);
         guidesDone.fetch_add(1, std::memory_order_relaxed);
@@ -103,6 +109,11 @@ struct GuideSearch::Run {
         if (working.fetch_sub(1) == 1) {
             {
                 std::lock_guard lock(mutex);
+                // Every guide searched to its end: the entries searched are all there are.
+                if (allWhole.load() && !stop.load() && !entriesCounted.load()) {
+                    entriesInAll.store(entriesDone.load());
+                    entriesCounted.store(true);
+                }
                 searched.store(true);
             }
             ready.notify_all();
@@ -133,9 +144,12 @@ struct GuideSearch::Run {
                 },
                 [](u32, std::string_view) {});
             CloseGuide(file);
+            std::lock_guard lock(mutex);
+            if (entriesCounted.load()) break;  // the search has told it already
             entriesInAll.fetch_add(count, std::memory_order_relaxed);
         }
         delete reader;
+        std::lock_guard lock(mutex);
         if (whole && !stop.load()) entriesCounted.store(true);
     }
 
@@ -179,7 +193,10 @@ void GuideSearch::Start(std::vector<std::string> guides, std::shared_ptr<const S
     r.matchingLines = 0;
     r.matches = 0;
     r.guidesDone = 0;
+    r.allWhole = true;
     unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    // Fewer guides than threads: the threads left share the guides' slices.
+    if (!r.guides.empty()) r.options.threadsPerGuide = std::max<unsigned>(1, threads / static_cast<unsigned>(std::min<std::size_t>(r.guides.size(), threads)));
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, r.guides.size()));
     r.searched = threads == 0;
     r.stop = false;

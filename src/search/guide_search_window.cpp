@@ -196,7 +196,6 @@ void TakeHits() {
     state.run->TakeBatches(&batches);
     for (GuideSearchBatch& batch : batches) {
         for (GuideSearchHit& hit : batch.hits) {
-            if (state.watch) state.watch->hit(hit);
             if (state.stopped) continue;
             if (state.listed.size() + state.pending.size() < kMaxListed)
                 state.pending.push_back(std::move(hit));

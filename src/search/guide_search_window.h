@@ -36,11 +36,10 @@ struct SearchPlace {
     u32 length = 0;
 };
 
-// Told of a search that the window runs for someone else (tomelens --find):
-// every hit of it, listed or not, and each tick of the window's timer until
-// `tick` returns false. `finished`: every hit has been handed to `hit`.
+// Told of a search that the window runs hidden for someone else (tomelens
+// --find): each tick of the window's timer until `tick` returns false, with
+// whether every place found is listed.
 struct GuideSearchWatch {
-    void (*hit)(const GuideSearchHit& hit);
     bool (*tick)(bool finished);
 };
 

@@ -82,12 +82,22 @@ bool IsWordAt(std::string_view text, std::size_t at) {
 
 // Matches of a fixed string in one line: `hay` is the line as searched
 // (folded or not), `line` as shown.
+// The first place of the needle in `hay` from `from` on; npos when none.
+// glibc's memmem skips ahead on short needles as grep does, where a plain
+// find stops at every byte that begins the needle.
+std::size_t FindNeedle(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
+    if (from >= hay.size()) return std::string_view::npos;
+    const void* at = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string_view::npos;
+}
+
 void FixedMatchesInLine(const SearchPattern& p, std::string_view hay, std::string_view line,
                         std::vector<SearchMatch>& out) {
     const std::size_t n = p.needle.size();
     std::size_t from = 0;
     while (from <= hay.size()) {
-        const std::size_t at = hay.find(p.needle, from);
+        const std::size_t at = FindNeedle(hay, p.needle, from);
         if (at == std::string_view::npos) return;
         const bool bounded = !p.wholeWords || ((at == 0 || !IsWordAt(line, at - 1)) && !IsWordAt(line, at + n));
         if (!bounded) {
@@ -128,7 +138,7 @@ bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     std::size_t pos = 0;  // the start of line `index`
     u32 index = 0;
     while (pos < text.size()) {
-        const std::size_t at = p.needle.empty() ? pos : hay.find(p.needle, pos);
+        const std::size_t at = FindNeedle(hay, p.needle, pos);
         if (at == std::string_view::npos) return true;
         index += static_cast<u32>(CountFeeds(text.data() + pos, text.data() + at));
         const std::size_t start = LineStart(text, pos, at);
@@ -148,6 +158,8 @@ std::size_t CharsIn(const char* from, const char* to) {
     return n;
 }
 
+constexpr u32 kEmptyStepsMax = 32;
+
 // Matches of the regular expression in the UTF-8 line [start, end) of `utf8`.
 void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size_t start, std::size_t end,
                         std::vector<SearchMatch>& out) {
@@ -155,6 +167,7 @@ void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size
     const int count = p.group + 1;
     std::size_t from = start;
     bool emptyOnly = true;
+    u32 emptySteps = 0;
     while (from <= end) {
         if (!p.re->Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
             break;
@@ -164,6 +177,9 @@ void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size
         const u32 at = static_cast<u32>(CharsIn(utf8.data() + start, m.data()));
         if (m.empty()) {
             if (out.empty()) out.push_back(SearchMatch{at, 0});
+            // A pattern that matches nothing at all would otherwise cost a
+            // search at every character of every line.
+            if (++emptySteps > kEmptyStepsMax) break;
             // Past the character after an empty match.
             from = mEnd + 1;
             while (from < end && (static_cast<u8>(utf8[from]) & 0xC0) == 0x80) ++from;

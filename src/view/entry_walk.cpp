@@ -2,9 +2,10 @@
 
 void WalkShownEntries(GuideReaderState& reader, std::uint64_t fileSize,
                       const std::function<bool(u32 offset, const EntryHeader& header)>& visit,
-                      const std::function<void(u32 offset, std::string_view what)>& damage) {
-    u32 at = kGuideHeaderSize;
-    while (at < fileSize) {
+                      const std::function<void(u32 offset, std::string_view what)>& damage, u32 from,
+                      std::uint64_t until) {
+    u32 at = from;
+    while (at < fileSize && at < until) {
         EntryHeader header;
         ReadEntryHeader(reader, at, header);
         if (!LastReadWhole(reader)) {

@@ -20,6 +20,9 @@ inline constexpr std::string_view kEntryCutOff = "the file ends inside this entr
 // gets each short and long entry whose header was read whole (its header
 // is the reader's last one read, so a ReadEntry at `offset` reads it) and
 // returns false to end the walk; `damage` gets each place of damage.
+// `from` and `until` walk a part of the guide: from the entry at `from` (an
+// offset an earlier walk met) up to the first entry at or past `until`.
 void WalkShownEntries(GuideReaderState& reader, std::uint64_t fileSize,
                       const std::function<bool(u32 offset, const EntryHeader& header)>& visit,
-                      const std::function<void(u32 offset, std::string_view what)>& damage);
+                      const std::function<void(u32 offset, std::string_view what)>& damage,
+                      u32 from = kGuideHeaderSize, std::uint64_t until = UINT64_MAX);

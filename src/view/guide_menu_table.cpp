@@ -18,7 +18,7 @@ void SetSlotText(MenuSlot& slot, BodyView body, u32 at) {
     if (length > 0) std::memcpy(slot.text, text.data(), length);
 }
 
-// Fills the slots of one menu from a menu entry's body: n strings (the title, then the
+// Fills a menu's slots from a menu entry's body: n strings (the title, then the
 // choices) from body offset 12 * n - 4, the targets of choices 1..n-1 at 0.
 void TakeMenu(MenuSlot* slots, const Entry& entry) {
     const BodyView body = EntryBody(entry);
@@ -53,9 +53,9 @@ void ReadGuideMenus(u16 count) {
     CurrentGuide.position = reader.position;
 }
 
-void ReadGuideMenus(GuideReaderState& reader, u16 count) { ReadGuideMenusInto(reader, count, GuideMenuTable); }
+void ReadGuideMenus(GuideReaderState& reader, u16 count) { ReadGuideMenus(reader, count, GuideMenuTable); }
 
-void ReadGuideMenusInto(GuideReaderState& reader, u16 count, GuideMenuSlots& table) {
+void ReadGuideMenus(GuideReaderState& reader, u16 count, MenuSlot (&table)[kGuideMenuCount][kMenuSlotCount]) {
     for (auto& menu : table)
         for (MenuSlot& slot : menu) slot.text[0] = 0;
     if (count == 0) return;

@@ -489,3 +489,111 @@ TEST(GuideSearchRun, FirstHitsArriveLongBeforeTheRunEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A guide of about 6 MB: large enough to be searched in slices.
+GuideBuilder LargeGuide() {
+    GuideBuilder g;
+    for (int e = 0; e < 1200; ++e) {
+        std::vector<std::string> lines;
+        for (int l = 0; l < 40; ++l)
+            lines.push_back("entry " + std::to_string(e) + " line " + std::to_string(l) + ((e * 7 + l) % 13 == 0 ? " needle" : "") +
+                            std::string(90, '.'));
+        if (e % 2) g.AddLong(lines);
+        else g.AddShort({{lines[0], GuideBuilder::Ref(0)}, {lines[13], GuideBuilder::Ref(0)}});
+        // Entries that show nothing between the shown ones, which a slice steps over.
+        if (e % 50 == 7) g.AddMenu("needle menu", {{"needle choice", GuideBuilder::Ref(0)}});
+        if (e % 90 == 3) g.AddRaw(9, Bytes(300, 'n'));
+    }
+    g.MenuCount(4);
+    return g;
+}
+
+TEST(GuideSearchSlices, ALargeGuideSearchedInSlicesGivesWhatOneThreadGives) {
+    TempDir dir;
+    GuideBuilder g = LargeGuide();
+    const std::string path = dir.Write("large.ng", g.Build());
+    GuideBuilder cut = LargeGuide();
+    cut.TruncateTo(g.OffsetOf(1040) + 40);
+    const std::string cutPath = dir.Write("cut.ng", cut.Build());
+    for (const std::string& p : {path, cutPath}) {
+        for (GuideSearchOptions o : {Fixed(), Regex(false, true)}) {
+            for (u32 limit : {0u, 1u, 700u}) {
+                o.maxLinesPerGuide = limit;
+                o.threadsPerGuide = 1;
+                GuideSearchReport one, sliced, counted;
+                const std::vector<std::string> alone = Lines(SearchFile(p, "needle", o, &one));
+                o.threadsPerGuide = 5;
+                int entriesDone = 0;
+                std::vector<GuideSearchHit> hits;
+                std::shared_ptr<const SearchPattern> pattern = Compile("needle", o);
+                sliced = SearchGuideFile(p, *pattern, o, [&](GuideSearchHit&& h) { return hits.push_back(std::move(h)), true; },
+                                         nullptr, [&] { ++entriesDone; });
+                EXPECT_EQ(Lines(hits), alone) << p << " limit " << limit;
+                EXPECT_EQ(sliced.outcome, one.outcome) << p << " limit " << limit;
+                EXPECT_EQ(sliced.problem, one.problem);
+                EXPECT_EQ(sliced.lines, one.lines);
+                if (limit == 0) {
+                    EXPECT_EQ(sliced.entries, one.entries);
+                    EXPECT_EQ(static_cast<std::uint64_t>(entriesDone), one.entries);
+                }
+                o.countOnly = true;
+                int made = 0;
+                counted = SearchGuideFile(p, *pattern, o, [&](GuideSearchHit&&) { return ++made, true; });
+                EXPECT_EQ(made, 0);
+                EXPECT_EQ(counted.lines, one.lines) << p << " limit " << limit;
+                o.countOnly = false;
+            }
+        }
+    }
+}
+
+TEST(GuideSearchSlices, AStopEndsEverySlice) {
+    TempDir dir;
+    const std::string path = dir.Write("large.ng", LargeGuide().Build());
+    GuideSearchOptions o = Fixed();
+    o.threadsPerGuide = 4;
+    std::shared_ptr<const SearchPattern> pattern = Compile("line", o);
+    std::atomic<bool> stop{false};
+    int hits = 0;
+    const GuideSearchReport report = SearchGuideFile(path, *pattern, o, [&](GuideSearchHit&&) {
+        if (++hits == 100) stop = true;
+        return true;
+    }, &stop);
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::Stopped);
+    EXPECT_LT(hits, 48000);
+    hits = 0;
+    const GuideSearchReport ended = SearchGuideFile(path, *pattern, o, [&](GuideSearchHit&&) { return ++hits < 50; });
+    EXPECT_EQ(ended.outcome, GuideSearchOutcome::Stopped);
+    EXPECT_EQ(hits, 50);
+}
+
+}  // namespace
+
+#include "search/guide_choices.h"
+
+namespace {
+
+TEST(GuideChoices, AreTheMenuChoicesShownAndTheLinesOfShortEntries) {
+    GuideBuilder g;
+    g.AddMenu("Files", {{"Open", GuideBuilder::Ref(2)}, {"", GuideBuilder::Ref(2)}, {"Hidden", GuideBuilder::Ref(2)}});
+    g.AddMenu("", {{"Untitled menu", GuideBuilder::Ref(2)}});
+    const int list = g.AddShort({{"  Printer ", GuideBuilder::Ref(3)}, {"Colours", GuideBuilder::Ref(2)}});
+    const int page = g.AddLong({"Printer in a page"});
+    TempDir dir;
+    const std::string path = dir.Write("g.ng", g.Build());
+    std::vector<GuideChoice> choices;
+    ASSERT_TRUE(ReadGuideChoices(path, &choices));
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_EQ(choices[0].text, "Open");
+    EXPECT_EQ(choices[0].target, g.OffsetOf(list));
+    EXPECT_EQ(choices[0].entry, 0u);
+    EXPECT_EQ(choices[1].text, "  Printer ");
+    EXPECT_EQ(choices[1].target, g.OffsetOf(page));
+    EXPECT_EQ(choices[1].entry, g.OffsetOf(list));
+    EXPECT_EQ(choices[2].text, "Colours");
+    EXPECT_FALSE(ReadGuideChoices(dir.File("none.ng"), &choices));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // line and the rows of the list of places, and the choice --find looks for.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "search/choice_lookup.h"
 #include "search/search_results_text.h"
 #include "support/guide_builder.h"
@@ -56,80 +58,55 @@ TEST(ChoiceKey, BlanksAroundGoAndCaseIsFoldedAsTheSearchFolds) {
     EXPECT_EQ(ChoiceKey("   "), "");
 }
 
-// A guide with the text "printf" as a choice of a list, as a line of a page,
-// and as a menu choice:
-//   0 menu "Functions": "Printf " -> 3, "puts" -> 4
-//   1 short: " printf" -> 3, "printf family" -> 4
-//   2 long: "printf", "see printf"
-//   3 long: "int printf(...)"    4 long: "puts"
-class ChoiceLookupTest : public ::testing::Test {
+// Guides with the text "printf" as a choice of a list, as a line of a
+// page, and as a menu choice:
+//   c.ng  0 menu "Functions": "Printf " -> 3, "puts" -> 4
+//         1 short: " printf" -> 3, "printf family" -> 4, "PRINTF" -> 2
+//         2 long: "printf"    3 long: "int printf(...)"    4 long: "puts"
+//   d.ng  0 short: "printf" -> 1    1 long: "printf in d"
+class ChoiceTargetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GuideBuilder g;
-        g.Title("C");
-        g.AddMenu("Functions", {{"Printf ", GuideBuilder::Ref(3)}, {"puts", GuideBuilder::Ref(4)}});
-        g.AddShort({{" printf", GuideBuilder::Ref(3)}, {"printf family", GuideBuilder::Ref(4)}});
-        g.AddLong({"printf", "see printf"});
-        g.AddLong({"int printf(...)"});
-        g.AddLong({"puts"});
-        path_ = dir_.Write("c.ng", g.Build());
-        for (int i = 0; i < 5; ++i) offsets_.push_back(g.OffsetOf(i));
-    }
-
-    GuideSearchHit Hit(int entry, u32 line, std::string text) const {
-        GuideSearchHit hit;
-        hit.guide = path_;
-        hit.entry = offsets_[static_cast<std::size_t>(entry)];
-        hit.line = line;
-        hit.text = std::move(text);
-        return hit;
+        GuideBuilder c;
+        c.Title("C");
+        c.AddMenu("Functions", {{"Printf ", GuideBuilder::Ref(3)}, {"puts", GuideBuilder::Ref(4)}});
+        c.AddShort({{" printf", GuideBuilder::Ref(3)},
+                    {"printf family", GuideBuilder::Ref(4)},
+                    {"PRINTF", GuideBuilder::Ref(2)}});
+        c.AddLong({"printf"});
+        c.AddLong({"int printf(...)"});
+        c.AddLong({"puts"});
+        c_ = dir_.Write("c.ng", c.Build());
+        for (int i = 0; i < 5; ++i) cOffsets_.push_back(c.OffsetOf(i));
+        GuideBuilder d;
+        d.Title("D");
+        d.AddShort({{"printf", GuideBuilder::Ref(1)}});
+        d.AddLong({"printf in d"});
+        d_ = dir_.Write("d.ng", d.Build());
+        dPage_ = d.OffsetOf(1);
     }
 
     TempDir dir_;
-    std::string path_;
-    std::vector<u32> offsets_;
+    std::string c_, d_;
+    std::vector<u32> cOffsets_;
+    u32 dPage_ = 0;
 };
 
-TEST_F(ChoiceLookupTest, AChoiceOfAListLeadsWhereItsItemLeads) {
-    ChoiceReader reader;
-    const std::string key = ChoiceKey("printf");
-    u32 target = 0;
-    EXPECT_TRUE(HitChoiceTarget(reader, Hit(1, 1, " printf"), key, &target));
-    EXPECT_EQ(target, offsets_[3]);
-    // The same reader serves the next hit, and another guide after it.
-    EXPECT_TRUE(HitChoiceTarget(reader, Hit(1, 2, "printf family"), ChoiceKey("PRINTF FAMILY"), &target));
-    EXPECT_EQ(target, offsets_[4]);
+TEST_F(ChoiceTargetsTest, EachEntryTheChoicesThatReadTheTextLeadToOnce) {
+    // The menu's "Printf " and the list's " printf" both lead to entry 3.
+    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("printf")),
+              (std::vector<ChoiceTarget>{{c_, cOffsets_[3]}, {c_, cOffsets_[2]}}));
+    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("PUTS")), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
+    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("printf family")), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
+    EXPECT_TRUE(ChoiceTargets({c_}, ChoiceKey("int printf(...)")).empty()) << "a line of a page is no choice";
+    EXPECT_TRUE(ChoiceTargets({c_}, ChoiceKey("Functions")).empty()) << "a menu's title is no choice";
 }
 
-TEST_F(ChoiceLookupTest, OtherLinesAreNoChoices) {
-    ChoiceReader reader;
-    const std::string key = ChoiceKey("printf");
-    const struct {
-        const char* what;
-        GuideSearchHit hit;
-    } kCases[] = {
-        {"more than the text", Hit(1, 2, "printf family")},
-        {"a line of a page", Hit(2, 1, "printf")},
-        {"a line past the list's choices", Hit(1, 3, "printf")},
-        {"line 0", Hit(1, 0, "printf")},
-        {"an offset that holds no entry", Hit(1, 1, "printf")},
-        {"a guide that is not there", Hit(1, 1, "printf")},
-    };
-    std::vector<GuideSearchHit> hits;
-    for (const auto& c : kCases) hits.push_back(c.hit);
-    hits[4].entry = offsets_[1] + 3;
-    hits[5].guide = dir_.File("gone.ng");
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        u32 target = 7;
-        EXPECT_FALSE(HitChoiceTarget(reader, hits[i], key, &target)) << kCases[i].what;
-        EXPECT_EQ(target, 7u) << kCases[i].what;
-    }
-}
-
-TEST_F(ChoiceLookupTest, MenuChoicesThatReadTheText) {
-    EXPECT_EQ(MenuChoiceTargets(path_, ChoiceKey("printf")), std::vector<u32>{offsets_[3]});
-    EXPECT_EQ(MenuChoiceTargets(path_, ChoiceKey("Functions")), std::vector<u32>{}) << "a menu's title is no choice";
-    EXPECT_EQ(MenuChoiceTargets(dir_.File("gone.ng"), ChoiceKey("printf")), std::vector<u32>{});
+TEST_F(ChoiceTargetsTest, EveryGuideGivesItsOwnAndOneThatDoesNotOpenNone) {
+    EXPECT_EQ(ChoiceTargets({dir_.File("gone.ng"), d_, c_}, ChoiceKey("printf")),
+              (std::vector<ChoiceTarget>{{d_, dPage_}, {c_, cOffsets_[3]}, {c_, cOffsets_[2]}}));
+    std::atomic<bool> stop{true};
+    EXPECT_TRUE(ChoiceTargets({d_, c_}, ChoiceKey("printf"), &stop).empty());
 }
 
 }  // namespace

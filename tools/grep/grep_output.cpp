@@ -4,15 +4,37 @@
 
 namespace {
 
-void AppendNumber(std::string& out, std::uint64_t value) { out += std::to_string(value); }
+void AppendNumber(std::string& out, std::uint64_t value) {
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    char text[20];
+    for (int k = 0; k < n; ++k) text[k] = digits[n - 1 - k];
+    out.append(text, static_cast<std::size_t>(n));
+}
+
+// The UTF-8 form of a shown line, through the converter's fast path.
+void AppendShown(std::string& out, std::string_view cp437) {
+    const std::size_t at = out.size();
+    out.resize(at + 3 * cp437.size());
+    char* end = WriteCp437AsUtf8(cp437, out.data() + at);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
 
 // A shown line in UTF-8: its control bytes are graphics already, so only
 // the quote and the backslash need a backslash in JSON.
 void AppendJsonText(std::string& out, std::string_view cp437) {
     out.push_back('"');
-    for (char c : cp437) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        AppendCp437AsUtf8(out, std::string_view(&c, 1));
+    while (!cp437.empty()) {
+        const std::size_t special = cp437.find_first_of("\"\\");
+        AppendShown(out, cp437.substr(0, special));
+        if (special == std::string_view::npos) break;
+        out.push_back('\\');
+        out.push_back(cp437[special]);
+        cp437.remove_prefix(special + 1);
     }
     out.push_back('"');
 }
@@ -45,10 +67,10 @@ void AppendJsonName(std::string& out, std::string_view name) {
     out.push_back('"');
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, const GuideSearchHit& hit) {
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, hit.guide);
+        AppendJsonName(out, guide);
         out += ", \"entry\": ";
         AppendNumber(out, hit.entry);
         out += ", \"line\": ";
@@ -68,14 +90,14 @@ void AppendHit(std::string& out, const GrepFormat& format, const GuideSearchHit&
         return;
     }
     if (format.withGuide) {
-        out += hit.guide;
+        out += guide;
         out.push_back(':');
     }
     AppendNumber(out, hit.entry);
     out.push_back(':');
     AppendNumber(out, hit.line);
     out.push_back(':');
-    AppendCp437AsUtf8(out, hit.text);
+    AppendShown(out, hit.text);
     out.push_back('\n');
 }
 

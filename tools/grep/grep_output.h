@@ -11,7 +11,8 @@ struct GrepFormat {
     bool withGuide = false;  // the text form starts with the guide's path
 };
 
-void AppendHit(std::string& out, const GrepFormat& format, const GuideSearchHit& hit);
+// `guide` is the hit's guide (hits made lean carry none).
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit);
 void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count);
 void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide);
 

@@ -52,6 +52,8 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     options.caseSensitive = !command.ignoreCase;
     options.wholeWords = command.wholeWords;
     options.countEntries = false;
+    options.countOnly = command.count || command.listGuides;
+    options.leanHits = true;
     if (command.listGuides) options.maxLinesPerGuide = 1;
     if (command.limited && (!command.listGuides || command.maxLines == 0)) options.maxLinesPerGuide = command.maxLines;
 
@@ -99,9 +101,10 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
             // The guide being written goes straight to the output.
             std::string& text = b.guideIndex == next ? out.Text() : p.out;
             if (lines)
-                for (const GuideSearchHit& hit : b.hits) AppendHit(text, format, hit);
+                for (const GuideSearchHit& hit : b.hits) AppendHit(text, format, targets[b.guideIndex].path, hit);
             if (!b.hits.empty()) matched = true;
             if (!b.guideDone) continue;
+            if (b.report.lines > 0) matched = true;
             p.done = true;
             const GrepTarget& target = targets[b.guideIndex];
             const GuideSearchReport& r = b.report;
