@@ -64,15 +64,18 @@ Round SearchOnce(HAB hab, const char* utf8) {
     WinSetWindowTextUtf8(WinWindowFromID(window, kGuideSearchText), utf8);
     Round r;
     // The probe: a Qt timer that should fire every millisecond.
-    Clock::time_point lastProbe = Clock::now();
+    Clock::time_point start = Clock::now();
+    Clock::time_point lastProbe = start;
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
+        if (Ms(now - lastProbe) > r.longestProbeGapMs && std::getenv("BENCH_TRACE"))
+            std::fprintf(stderr, "probe gap %.1f ms at %.1f\n", Ms(now - lastProbe), Ms(lastProbe - start));
         r.longestProbeGapMs = std::max(r.longestProbeGapMs, Ms(now - lastProbe));
         lastProbe = now;
     });
-    const Clock::time_point start = Clock::now();
+    start = Clock::now();
     probe.start(1);
     lastProbe = start;
     // What Enter in the text does: the default button's command.

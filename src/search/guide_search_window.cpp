@@ -13,6 +13,7 @@
 #include "runtime/cp437.h"
 #include "runtime/file_identity.h"
 #include "runtime/file_names.h"
+#include "runtime/processor_count.h"
 #include "search/search_results_text.h"
 
 namespace {
@@ -172,6 +173,9 @@ void Start(const GuideSearchRequest& request) {
         options.caseSensitive = request.caseSensitive;
         options.regularExpression = request.regularExpression;
         options.wholeWords = request.wholeWords;
+        // One processor stays free for the viewer, which the searching
+        // threads would otherwise crowd out while it lists their places.
+        options.threads = std::max(1u, UsableProcessors() - 1);
         SearchPatternError error;
         state.run = std::make_unique<GuideSearch>();
         if (!state.run->Start(state.guides, request.text, options, &error)) state.problem = PatternProblem(error);
