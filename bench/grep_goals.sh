@@ -29,17 +29,18 @@ field() { echo "$1" | awk -v k="$2" '{ print $k }'; }
 lines() { "$tg" -c "$@" 2> /dev/null || true; }
 
 echo "== one guide of $(stat -c %s "$work/realistic.ng") bytes; its text $(stat -c %s "$work/realistic.txt") bytes (fastest of $runs runs, ms) =="
-printf '%-22s %9s %9s %9s %9s %7s %s\n' pattern lines "grep -c" "tg lines" "tg -c" ratio "(tg lines / grep -c; goal 2)"
+printf '%-26s %7s %8s %8s %8s %8s %6s %s\n' pattern lines "grep -c" "grep" "tg -c" "tg" ratio "(tg / grep -c; goal 2)"
 compare() {  # -F|-E PATTERN: grep takes the flag, tomelens-grep takes -F or nothing
   local flag="$1" pattern="$2"
   local -a mine=()
   [[ "$flag" == "-F" ]] && mine=(-F)
-  local base tl tc
+  local base bl tl tc
   base=$(timed grep "$flag" -c "$pattern" "$work/realistic.txt")
+  bl=$(timed grep "$flag" "$pattern" "$work/realistic.txt")
   tl=$(timed "$tg" "${mine[@]}" "$pattern" "$work/realistic.ng")
   tc=$(timed "$tg" "${mine[@]}" -c "$pattern" "$work/realistic.ng")
-  printf '%-22s %9s %9s %9s %9s %7s\n' "$flag $pattern" "$(lines "${mine[@]}" "$pattern" "$work/realistic.ng")" \
-    "$(field "$base" 1)" "$(field "$tl" 1)" "$(field "$tc" 1)" "$(ratio "$(field "$tl" 1)" "$(field "$base" 1)")"
+  printf '%-26s %7s %8s %8s %8s %8s %6s\n' "$flag $pattern" "$(lines "${mine[@]}" "$pattern" "$work/realistic.ng")" \
+    "$(field "$base" 1)" "$(field "$bl" 1)" "$(field "$tc" 1)" "$(field "$tl" 1)" "$(ratio "$(field "$tl" 1)" "$(field "$base" 1)")"
 }
 compare -F zebra
 compare -F "naïve"

@@ -8,7 +8,8 @@
 // Patterns. A fixed string or an RE2 regular expression, given in UTF-8.
 // Every character of it must exist in code page 437 (the characters a guide
 // shows, its graphics for bytes 0x01..0x1F and 0x7F included); a pattern
-// holding any other character is refused, and so is a regular expression
+// holding any other character is refused (and so is ◙, which stands for the
+// line feed byte that ends a shown line), and so is a regular expression
 // that does not compile. A match never spans two shown lines.
 //
 // Case. Without `caseSensitive` two characters are the same when their
@@ -29,11 +30,14 @@
 // place of a line where it matches emptily (each line still matches).
 //
 // Runs. `GuideSearch::Start` searches a list of guides on worker threads
-// (one guide per thread, as many threads as cores), each with a reader of
-// its own: nothing of the viewer's open guide is touched. Hits arrive in
-// batches in a queue that the caller takes from without waiting; the first
-// hit of a batch waits at most about 20 ms for more. `Stop` ends the run
-// within a few milliseconds, from any thread, at any time.
+// (one guide per thread, as many threads as cores; with fewer guides than
+// threads a large guide is shared out in slices), each with a reader of its
+// own: nothing of the viewer's open guide is touched. Hits arrive in
+// batches in a queue that the caller takes from without waiting, each
+// guide's in file order; the first hit of a batch waits at most about 20 ms
+// for more. `Stop` ends the run within a few milliseconds, from any thread,
+// at any time. Start, the taking and Progress belong to one thread (the
+// viewer's); only Stop may come from another.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -51,7 +55,7 @@ struct GuideSearchOptions {
     bool wholeWords = false;
     u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
     unsigned threads = 0;      // worker threads of a run; 0: one per core
-    bool countEntries = true;  // a run counts the entries of its guides first, for the progress
+    bool countEntries = true;  // a run counts its guides' entries on a thread beside, for the progress
     // Threads that share the search of one large guide (SearchGuideFile);
     // a run sets it itself, sharing its threads among fewer guides.
     unsigned threadsPerGuide = 1;

@@ -32,6 +32,12 @@ bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* erro
                       "the character U+" + Hex(c) + " is not in code page 437, so no guide shows it"};
             return false;
         }
+        if (b == '\n') {
+            // Byte 0x0A ends a shown line, so no line shows it.
+            *error = {SearchPatternProblem::NotCodePage437,
+                      "the character U+25D9 stands for the line end of code page 437, which no shown line holds"};
+            return false;
+        }
         bytes->push_back(static_cast<char>(b));
         at += used;
     }
@@ -161,15 +167,15 @@ std::size_t CharsIn(const char* from, const char* to) {
 constexpr u32 kEmptyStepsMax = 32;
 
 // Matches of the regular expression in the UTF-8 line [start, end) of `utf8`.
-void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size_t start, std::size_t end,
-                        std::vector<SearchMatch>& out) {
+void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view utf8, std::size_t start,
+                        std::size_t end, std::vector<SearchMatch>& out) {
     re2::StringPiece groups[2];
     const int count = p.group + 1;
     std::size_t from = start;
     bool emptyOnly = true;
     u32 emptySteps = 0;
     while (from <= end) {
-        if (!p.re->Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
+        if (!re.Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
             break;
         const re2::StringPiece& m = groups[p.group];
         const std::size_t mStart = static_cast<std::size_t>(m.data() - utf8.data());
@@ -193,6 +199,11 @@ void RegexMatchesInLine(const SearchPattern& p, std::string_view utf8, std::size
 }
 
 bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+    if (s.reOf != &p) {
+        s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
+        s.reOf = &p;
+    }
+    const RE2& re = *s.re;
     s.utf8.resize(text.size() * 3 + 16);
     const char* utf8End = WriteCp437TextAsUtf8(text, s.utf8.data());
     const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
@@ -202,7 +213,7 @@ bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     u32 index = 0;
     re2::StringPiece groups[2];
     while (pos < utf8.size()) {
-        if (!p.re->Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
+        if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
         const std::size_t at = static_cast<std::size_t>(groups[p.group].data() - utf8.data());
         const std::size_t start = LineStart(utf8, pos, at);
         const std::size_t feeds = CountFeeds(utf8.data() + pos, utf8.data() + start);
@@ -211,7 +222,7 @@ bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
         const std::size_t end = LineEnd(utf8, at);
         const std::size_t cpEnd = LineEnd(text, cpPos);
         s.matches.clear();
-        RegexMatchesInLine(p, utf8, start, end, s.matches);
+        RegexMatchesInLine(p, re, utf8, start, end, s.matches);
         if (!s.matches.empty() && !visit(index, text.substr(cpPos, cpEnd - cpPos), s.matches)) return false;
         pos = end + 1;
         cpPos = cpEnd + 1;
@@ -224,6 +235,8 @@ bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
 
 SearchPattern::SearchPattern() = default;
 SearchPattern::~SearchPattern() = default;
+EntrySearchScratch::EntrySearchScratch() = default;
+EntrySearchScratch::~EntrySearchScratch() = default;
 
 std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8, const GuideSearchOptions& options,
                                                           SearchPatternError* error) {

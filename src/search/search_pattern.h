@@ -34,11 +34,20 @@ public:
     int group = 0;                 // the submatch that is the user's match (1 with wholeWords)
 };
 
-// Buffers one thread reuses from entry to entry.
+// Buffers one thread reuses from entry to entry, and its own copy of the
+// regular expression: an RE2 shares its cache of states among the threads
+// that match with it, behind a lock they would all queue at.
 struct EntrySearchScratch {
+    EntrySearchScratch();
+    ~EntrySearchScratch();
+    EntrySearchScratch(const EntrySearchScratch&) = delete;
+    EntrySearchScratch& operator=(const EntrySearchScratch&) = delete;
+
     std::vector<u8> folded;  // the text folded
     std::vector<char> utf8;  // the text in UTF-8
     std::vector<SearchMatch> matches;
+    const SearchPattern* reOf = nullptr;  // the pattern `re` was compiled from
+    std::unique_ptr<re2::RE2> re;
 };
 
 // Calls `line(index, text, matches)` for each line of `text` (shown lines,

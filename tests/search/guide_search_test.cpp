@@ -144,6 +144,8 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
         {"a\nb", true, SearchPatternProblem::NotCodePage437, "U+000A"},
         {"\xFF", false, SearchPatternProblem::NotCodePage437, "not valid UTF-8"},
         {"emoji \xF0\x9F\x98\x80", true, SearchPatternProblem::NotCodePage437, "U+1F600"},
+        {"a\u25D9b", false, SearchPatternProblem::NotCodePage437, "line end"},  // byte 0x0A: a line end
+        {"a\u25D9b", true, SearchPatternProblem::NotCodePage437, "line end"},
         {"a(", true, SearchPatternProblem::BadRegularExpression, "missing )"},
         {"[z-a]", true, SearchPatternProblem::BadRegularExpression, "invalid character class range"},
         {"x{2000}", true, SearchPatternProblem::BadRegularExpression, "invalid repetition size"},
