@@ -119,6 +119,9 @@ HWND AppFixture::FindDialog() const {
 }
 
 void AppFixture::Tick() {
+    // A modeless window ("Search the guide") runs in the program's own loop:
+    // the test drives it between its steps.
+    if (!QApplication::activeModalWidget()) return;
     // A dialog acted on may still be up with the effect of the action (a
     // click's command, a key held behind it) waiting in the queue: look
     // again once the program has caught up.

@@ -5,7 +5,7 @@
 failures=0
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 guide_type=application/x-norton-guide
-programs=(tomelens tomelens-dump tomelens-make)
+programs=(tomelens tomelens-dump tomelens-grep tomelens-make)
 
 fail() {
     echo "FAIL: $*"

@@ -8,7 +8,7 @@
 #include "grep_command_line.h"
 #include "grep_run.h"
 #include "tool_command_line.h"
-#include "usage.h"
+#include "tomelens-grep.1.h"
 
 int main(int argc, char** argv) {
     constexpr const char* kProgram = "tomelens-grep";
