@@ -14,7 +14,7 @@ runs=7
 # grep reads the dump's UTF-8 as characters, as tomelens-grep does.
 export LC_ALL=C.UTF-8
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTOMELENS_BENCH=ON -DTOMELENS_TESTS=OFF > "$work/cmake.log"
 cmake --build "$build" -j 8 > "$work/build.log"
 "$build/bench/make_bench_guides" "$work" > /dev/null

@@ -14,7 +14,7 @@ work="$(mktemp -d /tmp/tomelens-reading-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 runs=9
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTOMELENS_BENCH=ON -DTOMELENS_TESTS=OFF > "$work/cmake.log"
 cmake --build "$build" -j 8 > "$work/build.log"
 # The baseline: read the whole file, undo the XOR byte by byte, unvectorised.

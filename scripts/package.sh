@@ -9,10 +9,8 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 
 build="$here/build/package"
 rm -f "$build"/tomelens_*.deb
-# -O2: at -O3 GCC 12 warns falsely (-Wrestrict) inside std::string, and
-# warnings are errors.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTOMELENS_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+  -DTOMELENS_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && cpack -G DEB -B "$build" >/dev/null)
 ls "$build"/tomelens_*.deb
