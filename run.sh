@@ -10,10 +10,8 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$here/build/run"
 targets=(tomelens)
 [[ $# -eq 0 ]] && targets+=(tomelens_tour)
-# -O2: at -O3 GCC 12 warns falsely (-Wrestrict) inside std::string, and
-# warnings are errors.
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTOMELENS_TESTS=OFF >/dev/null
+  -DTOMELENS_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 guide="${1:-$build/examples/tomelens-tour.ng}"

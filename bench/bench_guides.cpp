@@ -44,10 +44,12 @@ std::string TextLine(BenchRandom& rng) {
 
 }  // namespace
 
-Bytes RealisticGuide() {
-    constexpr int kEntries = 30000;
+Bytes RealisticGuide() { return RealisticGuide(30000, 0x9E3779B9u); }
+
+Bytes RealisticGuide(int entries, std::uint32_t seed) {
+    const int kEntries = entries;
     constexpr int kPerList = 20;
-    BenchRandom rng(0x9E3779B9u);
+    BenchRandom rng(seed);
     GuideBuilder g;
     g.Title("Reading benchmark guide").Credit(0, "Generated for the benchmarks");
     // Entry l * (kPerList + 1) is a list, the kPerList after it its pages.

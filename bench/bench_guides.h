@@ -6,6 +6,8 @@
 // twenty pages, pages of words with indents, bold and underlined words,
 // box-drawing and accented characters, many with see-also references.
 Bytes RealisticGuide();
+// The same kind of guide with `entries` entries, its text drawn from `seed`.
+Bytes RealisticGuide(int entries, std::uint32_t seed);
 
 // 64 MiB of empty entries (2.6 million 26-byte headers of type 0 without a
 // body) after a header that announces one menu: the menu walk steps over

@@ -22,7 +22,7 @@ dump="$build/tools/dump/tomelens-dump"
 size_mib() { awk -v s="$(stat -c %s "$1")" 'BEGIN { printf "%.1f", s / 1048576 }'; }
 
 if [[ "${1:-}" != "--fuzz-only" ]]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTOMELENS_BENCH=ON -DTOMELENS_TESTS=OFF > "$work/cmake.log"
   cmake --build "$build" -j 8 > "$work/build.log"
   # The baseline: read the whole file, undo the XOR byte by byte, unvectorised.

@@ -1,7 +1,8 @@
 // Runs a command several times and reports its wall time and peak memory:
 //   run_timed RUNS OUTPUT COMMAND [ARGS...]
 // Standard output of the command goes to OUTPUT (a file, or /dev/null).
-// Prints "min_ms median_ms max_rss_kib" on one line.
+// Prints "min_ms median_ms max_rss_kib cpu_ms" on one line, the last the
+// processor time (user and system) of the fastest run.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     const int runs = std::max(1, std::atoi(argv[1]));
     std::vector<double> ms;
+    double fastest = 0, fastestCpu = 0;
     long peakKib = 0;
     for (int r = 0; r < runs; ++r) {
         const auto start = std::chrono::steady_clock::now();
@@ -40,9 +42,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        if (r == 0 || ms.back() < fastest) {
+            fastest = ms.back();
+            fastestCpu = cpu;
+        }
         peakKib = std::max(peakKib, usage.ru_maxrss);
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%.2f %.2f %ld\n", ms.front(), ms[ms.size() / 2], peakKib);
+    std::printf("%.2f %.2f %ld %.2f\n", ms.front(), ms[ms.size() / 2], peakKib, fastestCpu);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "options/font_list.h"
 #include "options/options_profile.h"
 #include "resources/resource_ids.h"
+#include "search/guide_search_window.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
 #include "view/history.h"
@@ -125,6 +126,7 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_SIZE:
             return Size(hwnd, mp2);
         case WM_CLOSE:
+            CloseGuideSearchWindow();
             CloseGuide(CurrentGuide);
             WinPostMsg(hwnd, WM_QUIT, 0, 0);
             return 0;

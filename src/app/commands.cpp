@@ -1,8 +1,10 @@
 #include "app/commands.h"
 
+#include "app/command_line_find.h"
 #include "app/help.h"
 #include "app/link_list_keys.h"
 #include "app/product_information.h"
+#include "app/search_place.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
 #include "options/colour_dialog.h"
@@ -14,6 +16,7 @@
 #include "resources/resource_ids.h"
 #include "search/entry_search.h"
 #include "search/find_dialog.h"
+#include "search/guide_search_window.h"
 #include "view/guide_menu_table.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
@@ -35,9 +38,12 @@ struct CommandRow {
 // whether the command line's guide is open; only its low byte counts.
 void StartupGuide(HWND client, MPARAM mp1) {
     const bool opened = CHAR3FROMMP(mp1) != 0;
-    if (opened || RunOpenGuideDialog(client) == kDialogConfirmed) LoadGuide(client);
+    const bool ask = !opened && !FindTakesTheOpenDialogsPlace();
+    if (opened || (ask && RunOpenGuideDialog(client) == kDialogConfirmed)) LoadGuide(client);
     EnableGuideButtons(client);
     WinSetFocus(HWND_DESKTOP, TextPaneWindow);
+    // tomelens --find: in the guide just loaded, or in every guide here.
+    StartCommandLineFind(client);
 }
 
 // File > Open. Anything but a confirmed dialog leaves the guide on show, its
@@ -61,6 +67,8 @@ void Search(HWND client, MPARAM) {
 }
 
 void SearchNext(HWND client, MPARAM) { RunSearch(TextPaneOf(client)); }
+void SearchGuide(HWND client, MPARAM) { OpenGuideSearchWindow(client); }
+void ShowSearchResult(HWND client, MPARAM) { ShowChosenSearchPlace(client); }
 void Copy(HWND client, MPARAM) { CopySelectionToClipboard(TextPaneOf(client)); }
 void Print(HWND client, MPARAM) { PrintSelection(TextPaneOf(client)); }
 void CopyToFile(HWND client, MPARAM) { CopySelectionToFile(TextPaneOf(client)); }
@@ -123,6 +131,8 @@ constexpr CommandRow kCommands[] = {
     {kCmdProductInfo, ProductInformation},
     {kCmdLinkListFocus, LinkListFocus},
     {kCmdQuit, Quit},
+    {kCmdSearchGuide, SearchGuide},
+    {kCmdShowSearchResult, ShowSearchResult},
 };
 
 // The buttons that need an open guide, in the order they are set.

@@ -3,20 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "tomelens.1.h"
+
 namespace {
 
 constexpr int kRefused = 2;
 
-constexpr std::string_view kUsage =
-    "Usage: tomelens [GUIDE]\n"
-    "       tomelens --help | --version\n"
-    "\n"
-    "Shows the guide file GUIDE (\".NG\" is added to a name without an\n"
-    "extension). A directory becomes the current directory. Without a guide\n"
-    "that opens, \"Open a guide\" lists the guides of the current directory.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+constexpr std::string_view kFind = "--find";
 
 void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -27,8 +20,20 @@ std::optional<int> AnswerProgramOptions(int argc, const char* const* argv, std::
     for (int i = 1; i < argc && argv != nullptr && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
         if (arg.substr(0, 2) != "--") continue;
+        if (arg == kFind || arg.substr(0, kFind.size() + 1) == "--find=") {
+            // Its text is the next word (which may look like an option) or what follows "=".
+            const bool joined = arg.size() > kFind.size();
+            const bool hasNext = i + 1 < argc && argv[i + 1] != nullptr;
+            const std::string_view text = joined ? arg.substr(kFind.size() + 1) : hasNext ? argv[i + 1] : "";
+            if (text.empty()) {
+                Write(err, "tomelens: option '--find' needs a text\nTry 'tomelens --help'.\n");
+                return kRefused;
+            }
+            if (!joined) ++i;
+            continue;
+        }
         if (arg == "--help") {
-            Write(out, kUsage);
+            Write(out, kViewerManual);
             return 0;
         }
         if (arg == "--version") {

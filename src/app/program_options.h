@@ -1,7 +1,8 @@
 #pragma once
 // What the program answers at once, without a window: "--help" and
-// "--version". Any other argument that starts with "--" is refused; the
-// first such argument decides. Every other argument is left to the viewer.
+// "--version". "--find TEXT" is the viewer's (refused without a text); any
+// other argument that starts with "--" is refused; the first such argument
+// decides. Every other argument is left to the viewer.
 #include <cstdio>
 #include <optional>
 

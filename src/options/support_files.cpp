@@ -78,6 +78,13 @@ std::string UserConfigDirectory() {
     return JoinPath(JoinPath(home, ".config"), "tomelens");
 }
 
+bool KeepsProfileBesideProgram(const std::string& programDirectory) {
+    struct stat info {};
+    const std::string data = InstalledDataDirectory(programDirectory);
+    const bool installed = !data.empty() && ::stat(data.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return !installed && IsWritableDirectory(programDirectory);
+}
+
 std::string InstalledDataDirectory(const std::string& programDirectory) {
     if (programDirectory.empty()) return std::string();
     std::string parent = DirectoryOfPath(programDirectory);
@@ -95,8 +102,7 @@ void LocateSupportFiles() {
     std::optional<std::string> profile =
         FindSupportFile(kProfileFileName, {program, current, Environment("DPATH"), config});
     if (!profile) {
-        // Installed system-wide, the program's directory is not ours to write.
-        const std::string home = IsWritableDirectory(program) || config.empty() ? program : config;
+        const std::string home = KeepsProfileBesideProgram(program) || config.empty() ? program : config;
         profile = JoinPath(home, kProfileFileName);
     }
     Keep(ProfilePath, *profile);

@@ -12,8 +12,9 @@
 //
 // When found nowhere, the help library is named beside the program anyway
 // (the help manager then finds nothing), and the profile goes beside the
-// program if that directory can be written, else into the configuration
-// directory, which PrepareProfileDirectory makes when a save first needs it.
+// program if that directory can be written and the program is not an
+// installed one, else into the configuration directory, which
+// PrepareProfileDirectory makes when a save first needs it.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -50,6 +51,12 @@ std::string UserConfigDirectory();
 // The installed data directory: "../share/tomelens" from the program's
 // directory, made absolute without resolving links.
 std::string InstalledDataDirectory(const std::string& programDirectory);
+
+// Whether a new profile goes beside the program: its directory can be
+// written and the program is not an installed one, whose installed data
+// directory exists. So root, who can write /usr/bin, saves into the
+// configuration directory as everyone else does.
+bool KeepsProfileBesideProgram(const std::string& programDirectory);
 
 // Sets ProfilePath and HelpLibraryPath. Runs its search once; later calls do
 // nothing.

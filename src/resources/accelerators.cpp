@@ -34,6 +34,7 @@ constexpr ACCEL kMainKeys[] = {
     // The conveniences, on keys the rows above leave free.
     {AF_VIRTUALKEY, VK_F8, kCmdLinkListFocus},
     {AF_CHAR | AF_CONTROL, 'q', kCmdQuit},
+    {AF_VIRTUALKEY | AF_SHIFT, VK_F3, kCmdSearchGuide},
 };
 
 }  // namespace

@@ -78,6 +78,35 @@ constexpr DlgItemTemplate kColorItems[] = {
     {kColorBackgroundGroup, WC_STATIC, "Background", kVisible | SS_GROUPBOX | WS_GROUP, 132, 24, 114, 74},
 };
 
+// Dialog 9060, "Search the guide". The program shows it (it is not visible
+// in the template) and keeps it beside the main window; the count line and
+// the list start empty.
+constexpr DlgItemTemplate kGuideSearchItems[] = {
+    {kGuideSearchTextGroup, WC_STATIC, "Text", kVisible | SS_GROUPBOX | WS_GROUP, 6, 184, 236, 26},
+    {kGuideSearchText, WC_ENTRYFIELD, "", kVisible | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, 14, 191, 220, 9},
+    // Tab goes from the text to the list of places first.
+    {kGuideSearchResults, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP,
+     6, 4, 318, 118},
+    {kGuideSearchCount, WC_STATIC, "", kVisible | SS_TEXT | DT_LEFT | WS_GROUP, 6, 124, 318, 9},
+    {kGuideSearchOptionsGroup, WC_STATIC, "Options", kVisible | SS_GROUPBOX | WS_GROUP, 6, 136, 112, 44},
+    {kGuideSearchCaseSensitive, WC_BUTTON, "Case sensitive", kVisible | BS_AUTOCHECKBOX | WS_TABSTOP,
+     12, 160, 104, 10},
+    {kGuideSearchRegularExpression, WC_BUTTON, "Regular expression", kVisible | BS_AUTOCHECKBOX,
+     12, 150, 104, 10},
+    {kGuideSearchWholeWords, WC_BUTTON, "Whole words", kVisible | BS_AUTOCHECKBOX, 12, 140, 104, 10},
+    {kGuideSearchScopeGroup, WC_STATIC, "Look in", kVisible | SS_GROUPBOX | WS_GROUP, 124, 136, 118, 44},
+    {kGuideSearchThisGuide, WC_BUTTON, "This guide", kVisible | BS_AUTORADIOBUTTON | WS_TABSTOP,
+     130, 156, 110, 10},
+    {kGuideSearchAllGuides, WC_BUTTON, "All guides in this folder", kVisible | BS_AUTORADIOBUTTON,
+     130, 144, 110, 10},
+    {kGuideSearchStart, WC_BUTTON, "Search",
+     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 250, 196, 74, 14},
+    {kGuideSearchStop, WC_BUTTON, "Stop", kVisible | BS_PUSHBUTTON, 250, 178, 74, 14},
+    {kGuideSearchClose, WC_BUTTON, "Close", kVisible | BS_PUSHBUTTON, 250, 160, 74, 14},
+    {kGuideSearchHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
+     250, 142, 74, 14},
+};
+
 }  // namespace
 
 const DlgTemplate ProductInfoDialog = MakeDlgTemplate(
@@ -97,3 +126,7 @@ const DlgTemplate FontDialog = MakeDlgTemplate(
 
 const DlgTemplate ColorDialog = MakeDlgTemplate(
     "Colors available", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE, 14, -6, 248, 102, kColorItems);
+
+// With a close button in its title bar: it stays open beside the main window.
+const DlgTemplate GuideSearchDialog = MakeDlgTemplate(
+    "Search the guide", FCF_TITLEBAR | FCF_SYSMENU, kDialogFrame, 30, 30, 330, 214, kGuideSearchItems);

@@ -14,6 +14,7 @@ constexpr USHORT kTableWords[] = {
     kColorDialogId, 7, kHelpSubtableByResource, kExtendedHelpPanel,
     kOpenGuideDialogId, 4, kHelpSubtableByResource, kExtendedHelpPanel,
     kSearchDialogId, 5, kHelpSubtableByResource, kExtendedHelpPanel,
+    kGuideSearchDialogId, kGuideSearchDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     0,
 };
 
@@ -22,7 +23,7 @@ constexpr USHORT kTableWords[] = {
 constexpr USHORT kMainWindowWords[] = {
     kHelpSubtableEntrySize,
     SAME_PANEL(kFileMenu), SAME_PANEL(kCmdOpen), SAME_PANEL(kCmdSearch),
-    SAME_PANEL(kCmdSearchNext), SAME_PANEL(kCmdCopy), SAME_PANEL(kCmdPrint),
+    SAME_PANEL(kCmdSearchNext), SAME_PANEL(kCmdSearchGuide), SAME_PANEL(kCmdCopy), SAME_PANEL(kCmdPrint),
     SAME_PANEL(kCmdCopyToFile), SAME_PANEL(kCmdAppendToFile), SAME_PANEL(kCmdFonts),
     SAME_PANEL(kCmdColors), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
     SAME_PANEL(kCmdHelpForHelp), SAME_PANEL(kCmdExtendedHelp), SAME_PANEL(kCmdKeysHelp),
@@ -57,6 +58,15 @@ constexpr USHORT kColorWords[] = {
     0,
 };
 
+constexpr USHORT kGuideSearchWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kGuideSearchText), SAME_PANEL(kGuideSearchCaseSensitive),
+    SAME_PANEL(kGuideSearchRegularExpression), SAME_PANEL(kGuideSearchWholeWords),
+    SAME_PANEL(kGuideSearchThisGuide), SAME_PANEL(kGuideSearchAllGuides), SAME_PANEL(kGuideSearchStart),
+    SAME_PANEL(kGuideSearchStop), SAME_PANEL(kGuideSearchClose), SAME_PANEL(kGuideSearchResults),
+    0,
+};
+
 #undef SAME_PANEL
 
 constexpr HelpSubtable kSubtables[] = {
@@ -65,6 +75,7 @@ constexpr HelpSubtable kSubtables[] = {
     {5, kSearchWords},
     {6, kFontWords},
     {7, kColorWords},
+    {kGuideSearchDialogId, kGuideSearchWords},
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 namespace {
 
 // An open book under a reading lens; draw_icon.py draws it, also as the
-// larger tomelens.png for the desktop.
+// desktop's icons in icons/.
 constexpr char kIconPixels[] =
 #include "resources/icon_pixels.inc"
     ;

@@ -11,6 +11,8 @@ constexpr MenuItemTemplate kFileItems[] = {
     kSeparator,
     {kCmdSearch, "~Search...\tF3", 0, MIA_DISABLED, nullptr},
     {kCmdSearchNext, "Search next\tF4", 0, MIA_DISABLED, nullptr},
+    // Also without a guide loaded: it can look in every guide of the folder.
+    {kCmdSearchGuide, "Search the ~guide...\tShift+F3", MIS_TEXT, 0, nullptr},
     kSeparator,
     {kCmdCopy, "C~opy\tCtrl+Ins", 0, MIA_DISABLED, nullptr},
     {kCmdPrint, "~Print\tAlt+P", 0, MIA_DISABLED, nullptr},

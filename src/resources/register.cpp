@@ -9,6 +9,7 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kSearchDialogId, &SearchDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kFontDialogId, &FontDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kGuideSearchDialogId, &GuideSearchDialog);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
     for (const HelpSubtable& subtable : HelpSubtables)

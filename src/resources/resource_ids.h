@@ -53,6 +53,11 @@ inline constexpr USHORT kHelpPanelUsingHelp = 30005;  // a help panel with no co
 // Commands of the conveniences (ids 9000..9049), keys without a menu item.
 inline constexpr USHORT kCmdLinkListFocus = 9000;  // F8: the link list takes the focus, or gives it back
 inline constexpr USHORT kCmdQuit = 9001;           // Ctrl+Q: as closing the window
+// The search of whole guides (ids 9050..9079): a File menu item with its
+// key, and the command the window "Search the guide" posts to the main
+// window when a result is chosen (no key, no menu item).
+inline constexpr USHORT kCmdSearchGuide = 9050;         // "Search the ~guide...", Shift+F3
+inline constexpr USHORT kCmdShowSearchResult = 9051;
 
 // Dialog 3, product information.
 inline constexpr USHORT kAboutOk = 3011;
@@ -96,6 +101,24 @@ inline constexpr USHORT kColorBackgroundGroup = 7004;
 inline constexpr USHORT kColorSet = 7005;
 inline constexpr USHORT kColorCancel = 7006;
 inline constexpr USHORT kColorHelp = 7007;
+
+// Dialog 9060, "Search the guide": modeless, beside the main window.
+inline constexpr USHORT kGuideSearchDialogId = 9060;
+inline constexpr USHORT kGuideSearchText = 9061;
+inline constexpr USHORT kGuideSearchCaseSensitive = 9062;
+inline constexpr USHORT kGuideSearchRegularExpression = 9063;
+inline constexpr USHORT kGuideSearchWholeWords = 9064;
+inline constexpr USHORT kGuideSearchThisGuide = 9065;
+inline constexpr USHORT kGuideSearchAllGuides = 9066;
+inline constexpr USHORT kGuideSearchStart = 9067;
+inline constexpr USHORT kGuideSearchStop = 9068;
+inline constexpr USHORT kGuideSearchClose = 9069;
+inline constexpr USHORT kGuideSearchResults = 9070;
+inline constexpr USHORT kGuideSearchCount = 9071;
+inline constexpr USHORT kGuideSearchHelp = 9072;
+inline constexpr USHORT kGuideSearchTextGroup = 9073;
+inline constexpr USHORT kGuideSearchOptionsGroup = 9074;
+inline constexpr USHORT kGuideSearchScopeGroup = 9075;
 
 // String table: the colour names, then empty strings up to id 31.
 inline constexpr USHORT kColorNameCount = 18;

@@ -23,6 +23,7 @@ extern const DlgTemplate OpenGuideDialog;    // 4
 extern const DlgTemplate SearchDialog;       // 5
 extern const DlgTemplate FontDialog;         // 6
 extern const DlgTemplate ColorDialog;        // 7
+extern const DlgTemplate GuideSearchDialog;  // 9060, modeless
 
 // Ids 0..17 the colour names, 18..31 empty.
 extern const StringTemplate ColorNameStrings[kStringCount];

@@ -1,14 +1,20 @@
 #pragma once
 // The program's command line: the arguments after the program name, as the
 // shell (or the file manager, through the desktop file's %f) has already
-// split and unquoted them. The first argument, whole, is the name of the
-// guide to open, spaces and all; further arguments are not looked at.
+// split and unquoted them. "--find TEXT" (or "--find=TEXT") asks for TEXT
+// to be looked up; of the other arguments, the first, whole, is the name of
+// the guide to open, spaces and all; further ones are not looked at.
+// (Other "--" options never get here: the program answers them first.)
 #include <string>
 
-// One-time: keeps the first argument of `argv` (argv[0], the program, left
-// out). Later calls do nothing.
+// One-time: keeps the guide's name and the text to find from `argv`
+// (argv[0], the program, left out). Later calls do nothing.
 void InitCommandLine(int argc, const char* const* argv);
 
-// argv[1] as InitCommandLine got it; empty before it and when the program
-// got no arguments.
+// The guide's name as InitCommandLine got it; empty before it and when the
+// program got none.
 const std::string& FirstCommandArgument();
+
+// Whether "--find" was given, and its text (UTF-8, as typed).
+bool FindRequested();
+const std::string& FindText();

@@ -21,9 +21,11 @@ int UnicodeToCp437(char32_t c);
 // same value (for text that is split into lines or typed).
 int UnicodeToCp437Text(char32_t c);
 
-// Code page 437 bytes to UTF-8, and back (tab, line feed and carriage return
-// stay as they are; characters without a byte, and
-// bytes that are not valid UTF-8, become "?").
+// Code page 437 bytes to UTF-8: every byte is the character it shows, so
+// tab, line feed and carriage return become their graphics (○ ◙ ♪), as in a
+// shown line. And back: tab, line feed and carriage return stay as they are
+// (typed text); characters without a byte, and bytes that are not valid
+// UTF-8, become "?".
 std::string Cp437ToUtf8(std::string_view bytes);
 std::string Utf8ToCp437(std::string_view utf8);
 // Appends the UTF-8 form of code page 437 bytes to `out`.

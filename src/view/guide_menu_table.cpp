@@ -18,13 +18,12 @@ void SetSlotText(MenuSlot& slot, BodyView body, u32 at) {
     if (length > 0) std::memcpy(slot.text, text.data(), length);
 }
 
-// Fills menu 12 + k from a menu entry's body: n strings (the title, then the
+// Fills a menu's slots from a menu entry's body: n strings (the title, then the
 // choices) from body offset 12 * n - 4, the targets of choices 1..n-1 at 0.
-void TakeMenu(int k, const Entry& entry) {
+void TakeMenu(MenuSlot* slots, const Entry& entry) {
     const BodyView body = EntryBody(entry);
     const u32 n = entry.header.itemCount;
     const u32 kept = std::min<u32>(n, kMenuSlotCount);
-    MenuSlot* slots = GuideMenuTable[k];
     slots[0].target = 0;
     for (u32 i = 1; i < kept; ++i) slots[i].target = BodyU32(body, 4 * (i - 1));
     u32 at = 12 * n - 4;
@@ -54,8 +53,10 @@ void ReadGuideMenus(u16 count) {
     CurrentGuide.position = reader.position;
 }
 
-void ReadGuideMenus(GuideReaderState& reader, u16 count) {
-    for (auto& menu : GuideMenuTable)
+void ReadGuideMenus(GuideReaderState& reader, u16 count) { ReadGuideMenus(reader, count, GuideMenuTable); }
+
+void ReadGuideMenus(GuideReaderState& reader, u16 count, MenuSlot (&table)[kGuideMenuCount][kMenuSlotCount]) {
+    for (auto& menu : table)
         for (MenuSlot& slot : menu) slot.text[0] = 0;
     if (count == 0) return;
 
@@ -69,7 +70,7 @@ void ReadGuideMenus(GuideReaderState& reader, u16 count) {
         if (!FindEntryOfType(reader, at, kMenuEntry, &header, &found)) break;
         Entry entry;
         ReadEntry(reader, found, entry);
-        if (k < static_cast<u32>(kGuideMenuCount)) TakeMenu(static_cast<int>(k), entry);
+        if (k < static_cast<u32>(kGuideMenuCount)) TakeMenu(table[k], entry);
         ReleaseEntryBody(entry);
         foundAny = true;
         lastMenu = found;

@@ -41,6 +41,9 @@ void ReadGuideMenus(u16 count);
 // the part of the CurrentGuide's.
 struct GuideReaderState;
 void ReadGuideMenus(GuideReaderState& reader, u16 count);
+// The same into a table of the caller's instead of GuideMenuTable (a
+// worker thread reading another guide's menus).
+void ReadGuideMenus(GuideReaderState& reader, u16 count, MenuSlot (&table)[kGuideMenuCount][kMenuSlotCount]);
 
 // The target of the slot that a menu command id (1200..1509) names: menu
 // id / 100, slot id % 10. Ids of other menus give 0.

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "guide/guide_reader.h"
 #include "options/support_files.h"
+#include "platform/core/layer.h"
 #include "resources/resource_ids.h"
 #include "runtime/current_directory.h"
 #include "view/viewer_handles.h"
@@ -118,6 +119,13 @@ HWND AppFixture::FindDialog() const {
 }
 
 void AppFixture::Tick() {
+    // A modeless window ("Search the guide") runs in the program's own loop:
+    // the test drives it between its steps.
+    if (!QApplication::activeModalWidget()) return;
+    // A dialog acted on may still be up with the effect of the action (a
+    // click's command, a key held behind it) waiting in the queue: look
+    // again once the program has caught up.
+    if (!pmlayer::QueueEmpty() || pmlayer::InputHeld()) return;
     const HWND dialog = FindDialog();
     if (!dialog || !WinIsWindowVisible(dialog)) return;
     bool seen = false;

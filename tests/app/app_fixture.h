@@ -5,8 +5,9 @@
 // real key and mouse events, and inside its modal dialogs by a short timer.
 //
 // Dialogs never hang a test: the timer runs the actions queued with
-// WhenDialogShows, one per tick, on whatever dialog is up; a dialog that
-// comes with no action queued is recorded and cancelled.
+// WhenDialogShows, one per tick, on whatever modal dialog is up; a dialog
+// that comes with no action queued is recorded and cancelled. A modeless
+// window is left to the test.
 //
 // A test may make a frame of its own instead of calling Start (setting
 // hab_, hmq_, frame_ and client_); the input and read-back helpers serve it

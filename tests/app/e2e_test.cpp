@@ -225,14 +225,23 @@ TEST_P(OptionTest, AnsweredWithoutAWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionTest,
     ::testing::Values(
-        OptionRun{"Help", "--help", 0, "Usage: tomelens [GUIDE]\n", ""},
+        // The manual page, as man shows it.
+        OptionRun{"Help", "--help", 0, "TOMELENS(1) ", ""},
         OptionRun{"Version", "--version", 0, "tomelens " TOMELENS_VERSION "\n", ""},
         OptionRun{"AfterAName", "guide.ng --version", 0, "tomelens ", ""},
         OptionRun{"Unknown", "--verbose", 2, "", "tomelens: unknown option '--verbose'\nTry 'tomelens --help'.\n"},
         OptionRun{"UnknownFirstDecides", "--bogus --help", 2, "",
                   "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"},
         // One dash is no option: a guide name like any other.
-        OptionRun{"OneDash", "-x", 0, "", ""}),
+        OptionRun{"OneDash", "-x", 0, "", ""},
+        OptionRun{"FindWithoutText", "guide.ng --find", 2, "",
+                  "tomelens: option '--find' needs a text\nTry 'tomelens --help'.\n"},
+        OptionRun{"FindWithAnEmptyText", "--find=", 2, "",
+                  "tomelens: option '--find' needs a text\nTry 'tomelens --help'.\n"},
+        // Its text is the next word, whatever it looks like: the viewer starts.
+        OptionRun{"FindTakesTheNextWord", "--find --version", 0, "", ""},
+        OptionRun{"FindBeforeAnUnknownOption", "--find x --bogus", 2, "",
+                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"}),
     [](const ::testing::TestParamInfo<OptionRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
@@ -247,6 +256,30 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
 // Keys only, as a user at the keyboard: mark a line, write it to
 // "Tomelens.tmp", step to the next entry and append its line, then search a
 // word and find its second occurrence, which is written out in turn.
+// The whole-guide search from the keyboard: Shift+F3, a word, Enter, then
+// Tab to the list of places and Enter on the first. The pane shows that
+// entry with the word marked (written out with Alt+C), and Esc goes back.
+TEST_F(ProgramTest, ShiftF3FindsAWordInTheGuideAndShowsItsEntry) {
+    GuideBuilder g;
+    g.Title("Zoo guide");
+    g.AddShort({{"Start here", GuideBuilder::Ref(1)}});
+    g.AddLong({"First line", "the zebra line"});
+    dir_.Write("zoo.ng", g.Build());
+    const std::string drive =
+        "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
+        "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
+        "xdotool key shift+F3; "
+        "D=$(timeout 30 xdotool search --sync --onlyvisible --name '^Search the guide$' | head -n 1); "
+        "xdotool windowfocus --sync \"$D\" type zebra; xdotool key Return; sleep 2; "
+        "xdotool key Tab Return; sleep 1; "
+        "xdotool windowfocus --sync \"$W\" key alt+c; snap zebra step1; "
+        "xdotool key Escape shift+End alt+c; snap 'Start here' step2";
+    const ShellRun run = StartDriveAndClose(dir_.path(), "zoo.ng", "Zoo guide", drive);
+    EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
+    EXPECT_EQ(FileText(dir_.File("step1")), "zebra");
+    EXPECT_EQ(FileText(dir_.File("step2")), "Start here");
+}
+
 TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
     GuideBuilder g;
     g.Title("Keys guide");

@@ -85,6 +85,9 @@ const KeyCase kKeysWithoutGuide[] = {
     {"F8", Qt::Key_F8, Qt::NoModifier, "", kCmdLinkListFocus},
     {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, "\x11", kCmdQuit},
     {"Q", Qt::Key_Q, Qt::NoModifier, "q", 0},
+    // The guide search works also before a guide is loaded; F3 with Shift is not F3.
+    {"Shift+F3", Qt::Key_F3, Qt::ShiftModifier, "", kCmdSearchGuide},
+    {"Ctrl+F3", Qt::Key_F3, Qt::ControlModifier, "", 0},
 };
 
 // Once a guide is loaded (the items enabled), their keys work too.
@@ -103,8 +106,9 @@ std::vector<USHORT> Expected(const KeyCase& c) {
 }
 
 TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
-    // The 19 rows of the program's table, then the two keys of the conveniences.
-    EXPECT_EQ(MainAccelTable.count, 19u + 2u);
+    // The 19 rows of the program's table, the two keys of the conveniences,
+    // and Shift+F3 of the guide search.
+    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u);
     for (const KeyCase& c : kKeysWithoutGuide)
         EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
     for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})
@@ -128,7 +132,8 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         bool disabled;
     } kFile[] = {
         {kCmdOpen, "~Open...\tF2", false},        {kCmdSearch, "~Search...\tF3", true},
-        {kCmdSearchNext, "Search next\tF4", true}, {kCmdCopy, "C~opy\tCtrl+Ins", true},
+        {kCmdSearchNext, "Search next\tF4", true},
+        {kCmdSearchGuide, "Search the ~guide...\tShift+F3", false}, {kCmdCopy, "C~opy\tCtrl+Ins", true},
         {kCmdPrint, "~Print\tAlt+P", true},        {kCmdCopyToFile, "~Copy to file\tAlt+C", true},
         {kCmdAppendToFile, "~Append to file\tAlt+A", true},
         {kCmdFonts, "~Fonts...\tF5", false},       {kCmdColors, "Co~lors...\tF6", false},
@@ -143,7 +148,9 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(Submenu(kFileMenu).size(), 15u);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 16u);
+    const std::vector<MenuEntry> file = Submenu(kFileMenu);
+    EXPECT_EQ(file[4].id, kCmdSearchGuide) << "right after Search next";
     EXPECT_EQ(Submenu(kHelpMenu).size(), 6u);
 }
 
@@ -172,6 +179,7 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
         {kSearchDialogId, &SearchDialog, "Search"},
         {kFontDialogId, &FontDialog, "Fonts available"},
         {kColorDialogId, &ColorDialog, "Colors available"},
+        {kGuideSearchDialogId, &GuideSearchDialog, "Search the guide"},
     };
     for (const auto& d : kDialogs) {
         const HWND dialog = WinLoadDlg(HWND_DESKTOP, client_, PlainDialog, NULLHANDLE, d.id, nullptr);
@@ -189,8 +197,10 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
         }
         WinDestroyWindow(dialog);
     }
-    // Dialog 6 alone is not visible in its template.
+    // Dialog 6 is not visible in its template, nor is the modeless 9060,
+    // which the program shows itself.
     EXPECT_EQ(FontDialog.style & WS_VISIBLE, 0u);
+    EXPECT_EQ(GuideSearchDialog.style & WS_VISIBLE, 0u);
 }
 
 TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
@@ -208,7 +218,7 @@ TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
     EXPECT_EQ(HelpTable[at], 0);
     // Every window but the product information dialog.
     EXPECT_EQ(windows, (std::set<USHORT>{kMainResources, kOpenGuideDialogId, kSearchDialogId,
-                                         kFontDialogId, kColorDialogId}));
+                                         kFontDialogId, kColorDialogId, kGuideSearchDialogId}));
     for (const HelpSubtable& sub : HelpSubtables) {
         ASSERT_GE(sub.words.size(), 2u);
         EXPECT_EQ(sub.words.front(), kHelpSubtableEntrySize) << sub.id;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +127,37 @@ TEST(InstalledDataDirectory, IsShareTomelensBesideTheProgramsDirectory) {
     EXPECT_EQ(InstalledDataDirectory("/usr/bin"), "/usr/share/tomelens");
     EXPECT_EQ(InstalledDataDirectory("/opt/tome lens/bin"), "/opt/tome lens/share/tomelens");
     EXPECT_EQ(InstalledDataDirectory(""), "");
+}
+
+TEST(KeepsProfileBesideProgram, OnlyAWritableProgramDirectoryThatIsNotInstalled) {
+    struct Case {
+        const char* what;
+        bool dataDirectory;  // a share/tomelens directory beside bin/
+        bool dataFile;       // share/tomelens is a file, not a directory
+        bool beside;
+    };
+    const Case cases[] = {
+        {"a build or a copy of its own", false, false, true},
+        {"installed: the data directory is there", true, false, false},
+        {"a file named like the data directory", false, true, true},
+    };
+    for (const Case& c : cases) {
+        TempDir root;
+        fs::create_directories(root.File("bin"));
+        if (c.dataDirectory) fs::create_directories(root.File("share/tomelens"));
+        if (c.dataFile) Touch(root.File("share/tomelens"));
+        EXPECT_EQ(KeepsProfileBesideProgram(root.File("bin")), c.beside) << c.what;
+    }
+    EXPECT_FALSE(KeepsProfileBesideProgram(""));
+}
+
+TEST(KeepsProfileBesideProgram, NotWhenTheDirectoryCannotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any directory";
+    TempDir root;
+    fs::create_directories(root.File("bin"));
+    fs::permissions(root.File("bin"), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(KeepsProfileBesideProgram(root.File("bin")));
+    fs::permissions(root.File("bin"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 // LocateSupportFiles looks at the real program directory (the test binary's).

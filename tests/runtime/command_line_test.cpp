@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "guide/guide_reader.h"
 #include "runtime/command_line_name.h"
@@ -31,6 +32,44 @@ TEST(CommandLineArguments, NoArgumentIsAnEmptyName) {
     InitCommandLine(1, none);
     EXPECT_EQ(FirstCommandArgument(), "");
 }
+
+// "--find TEXT" anywhere: its text is the word after it, whatever it looks
+// like; the name is the first other word. (The program refuses "--find"
+// without a text before it gets here.) Each case is a test of its own, as
+// the command line is taken once per run.
+struct FindLine {
+    const char* label;
+    std::vector<const char*> args;
+    const char* name;
+    bool find;
+    const char* text;
+};
+
+void PrintTo(const FindLine& c, std::ostream* os) { *os << c.label; }
+
+class FindOptionTest : public ::testing::TestWithParam<FindLine> {};
+
+TEST_P(FindOptionTest, TakesTheTextAndLeavesTheName) {
+    const FindLine& c = GetParam();
+    std::vector<const char*> argv{"tomelens"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.push_back(nullptr);
+    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    EXPECT_EQ(FirstCommandArgument(), c.name);
+    EXPECT_EQ(FindRequested(), c.find);
+    EXPECT_EQ(FindText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FindOptionTest,
+    ::testing::Values(FindLine{"TextThenGuide", {"--find", "printf", "c.ng"}, "c.ng", true, "printf"},
+                      FindLine{"GuideThenText", {"c.ng", "--find", "printf"}, "c.ng", true, "printf"},
+                      FindLine{"NoGuide", {"--find", "two words"}, "", true, "two words"},
+                      FindLine{"TextLikeAnOption", {"--find", "--help", "c.ng"}, "c.ng", true, "--help"},
+                      FindLine{"Joined", {"--find=a=b", "c.ng"}, "c.ng", true, "a=b"},
+                      FindLine{"NoFind", {"c.ng", "other"}, "c.ng", false, ""},
+                      FindLine{"FindLast", {"c.ng", "--find"}, "c.ng", false, ""}),
+    [](const ::testing::TestParamInfo<FindLine>& info) { return std::string(info.param.label); });
 
 // The start-up sequence on a command line, in a folder laid out as:
 //   guide.ng      a guide            GUIDE2.TXT   a guide without .NG

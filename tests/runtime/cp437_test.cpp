@@ -47,6 +47,13 @@ TEST(Cp437, ConvertsStringsBothWaysAndMarksUnknownCharacters) {
     EXPECT_EQ(Utf8ToCp437("\xE2\x94"), "??");  // cut in the middle: each byte is bad
 }
 
+TEST(Cp437, ShowsTabLineFeedAndCarriageReturnAsGraphicsButTakesThemBackAsTyped) {
+    // A shown line holds no line end: every byte there is a character.
+    EXPECT_EQ(Cp437ToUtf8("a\tb\nc\rd"), "a\u25CBb\u25D9c\u266Ad");
+    EXPECT_EQ(Utf8ToCp437("a\tb\nc\rd"), "a\tb\nc\rd");
+    EXPECT_EQ(Utf8ToCp437("\u25CB\u25D9\u266A"), "\t\n\r");
+}
+
 TEST(Utf8, DecodesValidFormsAndRejectsTheRest) {
     struct Case {
         const char* bytes;

@@ -6,11 +6,13 @@ void WriteText(std::FILE* stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_view manual) {
+namespace {
+
+bool Answers(int argc, char** argv, std::string_view program, std::string_view manual, bool shortHelp) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") break;
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--help" || (shortHelp && arg == "-h")) {
             WriteText(stdout, manual);
             return true;
         }
@@ -20,6 +22,16 @@ bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_view manual) {
+    return Answers(argc, argv, program, manual, true);
+}
+
+bool AnswersHelpOrVersion(int argc, char** argv, std::string_view program, std::string_view manual) {
+    return Answers(argc, argv, program, manual, false);
 }
 
 int UsageError(std::string_view program, std::string_view message, int exitCode) {

@@ -12,6 +12,8 @@ void WriteText(std::FILE* stream, std::string_view text);
 // answers whatever else the command line holds, up to a "--". True when one
 // of them was answered.
 bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_view manual);
+// The same for a program whose -h means something else: --help only.
+bool AnswersHelpOrVersion(int argc, char** argv, std::string_view program, std::string_view manual);
 
 // "PROGRAM: MESSAGE" and where to find help, on standard error. Returns
 // `exitCode`.

@@ -1,13 +1,10 @@
 #include "dump_guide.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "dump_format.h"
 #include "dump_output.h"
+#include "guide/guide_open.h"
 #include "guide/guide_reader.h"
 #include "guide_view.h"
 
@@ -24,34 +21,13 @@ struct Reporter {
 
 // Opens the guide, with a message that tells why not.
 bool OpenGuide(const std::string& path, Reporter& report, DumpedGuide& guide) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        report.Say(std::strerror(errno));
+    std::string why;
+    if (OpenGuideByName(path, &guide.file, &why) != GuideOpenFailure::None) {
+        report.Say(why);
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        report.Say("is a directory");
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        report.Say("is not a regular file");
-        return false;
-    }
-    if (OpenGuideFile(path.c_str(), &guide.file)) {
-        LoadGuideHeader(guide.reader, guide.file);
-        return true;
-    }
-    // Only a failed open tells apart a file that cannot be read from one
-    // that is not a guide.
-    RtFile probe;
-    errno = 0;
-    if (!RtOpenRead(path.c_str(), &probe)) {
-        report.Say(errno != 0 ? std::strerror(errno) : "cannot be read");
-        return false;
-    }
-    RtClose(&probe);
-    report.Say("not a guide file (it begins neither with \"NG\" nor with \"EH\")");
-    return false;
+    LoadGuideHeader(guide.reader, guide.file);
+    return true;
 }
 
 void Produce(const DumpOptions& options, DumpedGuide& guide, DumpOutput& out, DumpResult& result,

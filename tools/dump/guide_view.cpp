@@ -1,5 +1,6 @@
 #include "guide_view.h"
 
+#include "view/entry_walk.h"
 #include "view/guide_menu_table.h"
 
 namespace {
@@ -129,23 +130,11 @@ bool ShowEntryAt(DumpedGuide& guide, u32 offset, const ShownEntrySink& sink, Not
 }
 
 void ShowAllEntries(DumpedGuide& guide, const ShownEntrySink& sink, std::vector<DamageNote>* damage) {
-    const std::uint64_t size = RtFileSize(guide.file.file);
-    u32 at = kGuideHeaderSize;
-    while (at < size) {
-        EntryHeader header;
-        ReadEntryHeader(guide.reader, at, header);
-        if (!LastReadWhole(guide.reader)) {
-            damage->push_back({at, "the file ends inside this entry's header"});
-            break;
-        }
-        u32 next;
-        const bool more = NextEntryOffset(at, header, &next);
-        if (header.entryType == kShortEntry || header.entryType == kLongEntry) {
-            ReadAndRender(guide, at, sink, damage);  // notes a body cut off itself
-        } else if (next > size || !more) {
-            damage->push_back({at, "the file ends inside this entry"});
-        }
-        if (!more) break;
-        at = next;
-    }
+    WalkShownEntries(
+        guide.reader, RtFileSize(guide.file.file),
+        [&](u32 offset, const EntryHeader&) {
+            ReadAndRender(guide, offset, sink, damage);  // notes a body cut off itself
+            return true;
+        },
+        [&](u32 offset, std::string_view what) { damage->push_back({offset, std::string(what)}); });
 }

@@ -7,7 +7,7 @@
 
 #include "dump_guide.h"
 #include "tool_command_line.h"
-#include "usage.h"
+#include "tomelens-dump.1.h"
 
 namespace {
 

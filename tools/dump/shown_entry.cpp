@@ -6,19 +6,9 @@
 #include "view/entry_text.h"
 #include "view/history.h"
 #include "view/see_also.h"
+#include "view/shown_text.h"
 
 namespace {
-
-// Number of the first `lineCount` stored lines from body offset `first` that
-// begin inside the body, stepping as the conversion does. `end` receives the
-// offset after the last.
-u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
-    u32 at = first;
-    u32 count = 0;
-    for (; count < lineCount && at < body.size; ++count) at += MeasureStoredLine(body, at).consumed;
-    *end = at;
-    return count;
-}
 
 void Note(std::vector<DamageNote>* damage, u32 offset, std::string what) {
     if (damage) damage->push_back(DamageNote{offset, std::move(what)});
@@ -82,19 +72,10 @@ const ShownEntry& EntryRendering::Render(u32 offset, const Entry& entry, bool re
     shown.seeAlso.clear();
     if (!readWhole) Note(damage, offset, "the file ends inside this entry");
 
-    u32 first = 0;
-    if (h.entryType == kShortEntry) first = kShortEntryItemSize * h.itemCount;
-    // One pass converts the lines and tells how many the body holds; only
-    // when the text buffer filled first are the rest counted on their own.
-    const ConvertedText converted = ConvertEntryLines(h.itemCount, text_, body, first);
-    u32 inside = converted.linesInBody;
-    u32 end = converted.end;
-    if (converted.full) inside = LinesInsideBody(body, first, h.itemCount, &end);
-    NoteMissingLines(offset, body, h.itemCount, inside, end, damage);
-    // The lines that start past the body are not shown: each is one line feed at the end.
-    const u32 pastBody = converted.lines > inside ? converted.lines - inside : 0;
-    shown.text = std::string_view(reinterpret_cast<const char*>(text_), converted.length - 1u - pastBody);
-    const u16 lineCount = static_cast<u16>(inside);
+    const EntryShownText text = ConvertShownText(entry, text_);
+    NoteMissingLines(offset, body, h.itemCount, text.linesInBody, text.end, damage);
+    shown.text = text.text;
+    const u16 lineCount = static_cast<u16>(text.linesInBody);
     if (h.entryType == kShortEntry) {
         const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);

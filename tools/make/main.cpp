@@ -7,7 +7,7 @@
 #include "guide_layout.h"
 #include "output_file.h"
 #include "tool_command_line.h"
-#include "usage.h"
+#include "tomelens-make.1.h"
 
 namespace {
 

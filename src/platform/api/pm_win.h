@@ -30,6 +30,16 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Queues a message for no window (WinGetMsg hands it out with hwnd NULLHANDLE).
 BOOL WinPostQueueMsg(HMQ hmq, ULONG msg, MPARAM mp1, MPARAM mp2);
 
+// ---- Timers -------------------------------------------------------------------------
+// Posts WM_TIMER (first parameter: the timer id in its low 16 bits) to hwnd
+// every dtTimeout milliseconds, from the event loop, until WinStopTimer or
+// the window's end; at most one of them waits in the queue at a time.
+// Starting a running timer again restarts its timeout. Returns idTimer, or
+// 0 for no window or an id of 0 or above 65535.
+ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout);
+// FALSE when there is no such timer. A tick of it still queued is dropped.
+BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer);
+
 // ---- Classes and windows ------------------------------------------------------------
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
                       ULONG cbWindowData);
@@ -81,11 +91,14 @@ HWND WinQueryActiveWindow(HWND hwndDesktop);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 // The same with UTF-8 text, for what code page 437 cannot hold (names from
-// the file system, a dash). A frame or dialog shows it as given; queries
-// give it back in code page 437, "?" for what that lacks.
+// the file system, a dash). A frame, a dialog or an entry field shows it as given;
+// WinQueryWindowText gives it back in code page 437, "?" for what that lacks.
 BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8);
 // Copies at most cchBufferMax - 1 bytes and a zero byte; returns the bytes copied.
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
+// The same in UTF-8, with what code page 437 cannot hold (an entry field's
+// typed text); cut between characters. Returns the bytes copied.
+LONG WinQueryWindowTextUtf8(HWND hwnd, LONG cchBufferMax, char* pchBuffer);
 LONG WinQueryWindowTextLength(HWND hwnd);
 
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);

@@ -210,6 +210,20 @@ void ShowDialog(Window& d) {
 
 bool IsDialog(const Window& w) { return w.kind == Kind::Dialog; }
 
+// The owner takes the keys again, as the system hands them back to it;
+// without a window manager nobody else would.
+void ActivateOwner(const Window& dialog) {
+    Window* owner = Find(dialog.owner);
+    if (!owner || !owner->widget) return;
+    QWidget* top = owner->widget->window();
+    if (top->isVisible()) top->activateWindow();
+}
+
+void DialogShown(Window& dialog) {
+    if (dialog.dismissed) return;
+    ShowDialog(dialog);
+}
+
 bool HandleDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods) {
     return DialogKey(dialog, target, qtKey, mods, true);
 }
@@ -348,12 +362,7 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult) {
     d->dismissed = true;
     d->result = usResult;
     if (d->widget) d->widget->hide();
-    // The owner takes the keys again, as the system hands them back to it;
-    // without a window manager nobody else would.
-    if (Window* owner = Find(d->owner); owner && owner->widget) {
-        QWidget* top = owner->widget->window();
-        if (top->isVisible()) top->activateWindow();
-    }
+    ActivateOwner(*d);
     WakeLoop();
     return TRUE;
 }

@@ -12,6 +12,8 @@ struct EntryFieldState : ControlState {
 
     void SetText(HWND hwnd, std::string_view text) override;
     std::string Text(HWND hwnd) const override;
+    std::string TextUtf8(HWND hwnd) const override;
+    void SetTextUnicode(HWND hwnd, const QString& text) override;
 };
 
 QLineEdit* WidgetOf(HWND hwnd) { return WidgetOfKind<QLineEdit>(hwnd, Kind::EntryField); }
@@ -24,6 +26,15 @@ void EntryFieldState::SetText(HWND hwnd, std::string_view text) {
 std::string EntryFieldState::Text(HWND hwnd) const {
     QLineEdit* e = WidgetOf(hwnd);
     return e ? FromQString(e->text()) : std::string();
+}
+
+void EntryFieldState::SetTextUnicode(HWND hwnd, const QString& text) {
+    if (QLineEdit* e = WidgetOf(hwnd)) e->setText(text);
+}
+
+std::string EntryFieldState::TextUtf8(HWND hwnd) const {
+    QLineEdit* e = WidgetOf(hwnd);
+    return e ? e->text().toUtf8().toStdString() : std::string();
 }
 
 }  // namespace

@@ -15,15 +15,16 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 
+#include "platform/controls/cell_text_edit.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
 
 namespace {
 
-class PaneWidget : public QPlainTextEdit {
+class PaneWidget : public CellTextEdit {
 public:
-    PaneWidget(HWND hwnd, QWidget* parent) : QPlainTextEdit(parent), hwnd_(hwnd) {
+    PaneWidget(HWND hwnd, QWidget* parent) : CellTextEdit(parent), hwnd_(hwnd) {
         connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { ShowBar(); });
         connect(this, &QPlainTextEdit::selectionChanged, this, [this] { ShowBar(); });
         connect(this, &QPlainTextEdit::textChanged, this, [this] { ShowBar(); });
@@ -76,7 +77,7 @@ protected:
     }
 
     void changeEvent(QEvent* e) override {
-        QPlainTextEdit::changeEvent(e);
+        CellTextEdit::changeEvent(e);
         if (e->type() == QEvent::PaletteChange) ShowBar();
     }
 

@@ -60,6 +60,7 @@ BOOL WinTerminate(HAB hab) {
         // Children go with their parents; what is left are the top windows.
         if (w && !Find(w->parent)) WinDestroyWindow(hwnd);
     }
+    StopAllTimers();
     RemoveInputOrder();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

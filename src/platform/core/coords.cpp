@@ -92,6 +92,12 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* pswp) {
     pswp->y = w->y;
     pswp->cx = w->cx;
     pswp->cy = w->cy;
+    // A frame or a dialog is where it is now: the user (or the window
+    // manager) may have moved it since the program placed it.
+    if (w->widget && w->widget->isWindow() && w->widget->isVisible()) {
+        pswp->x = w->widget->x();
+        pswp->y = DesktopSize().height() - w->widget->y() - w->cy;
+    }
     return TRUE;
 }
 
@@ -149,6 +155,10 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow) {
         w->style |= WS_VISIBLE;
     else
         w->style &= ~WS_VISIBLE;
+    if (w->kind == Kind::Dialog && fShow && w->widget && !w->widget->isVisible()) {
+        DialogShown(*w);
+        return TRUE;
+    }
     if (w->widget) w->widget->setVisible(fShow != FALSE);
     return TRUE;
 }

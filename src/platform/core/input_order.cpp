@@ -89,6 +89,8 @@ void RemoveInputOrder() {
     g_filter = nullptr;
 }
 
+bool InputHeld() { return !Held().empty(); }
+
 bool ReplayHeldInput() {
     bool any = false;
     while (QueueEmpty() && !Held().empty()) {

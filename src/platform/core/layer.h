@@ -26,6 +26,10 @@ struct ControlState {
     virtual ~ControlState() = default;
     virtual void SetText(HWND hwnd, std::string_view text);
     virtual std::string Text(HWND hwnd) const;
+    // The text as the user sees it, in UTF-8: what code page 437 lacks kept.
+    virtual std::string TextUtf8(HWND hwnd) const;
+    // WinSetWindowTextUtf8: by default the code page 437 form, as SetText.
+    virtual void SetTextUnicode(HWND hwnd, const QString& text);
 };
 
 // A fill drawn through WinGetPS outside painting, shown at the next repaint.
@@ -132,6 +136,10 @@ void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 bool InputMessagesQueued();
 bool QueueEmpty();
+// Whether a message of that window, number and first parameter waits in the
+// queue; and taking every such message off it.
+bool MessageQueued(HWND hwnd, ULONG msg, MPARAM mp1);
+void RemoveQueuedMessage(HWND hwnd, ULONG msg, MPARAM mp1);
 void WaitForEvents();
 void WakeLoop();
 ULONG MillisecondsSinceStart();
@@ -141,6 +149,10 @@ template <typename F>
 void WaitUntil(F done) {
     while (QueueEmpty() && !done()) WaitForEvents();
 }
+
+// ---- Timers (timer.cpp) ---------------------------------------------------------------
+// Ends every timer, for WinTerminate.
+void StopAllTimers();
 
 // ---- Controls -----------------------------------------------------------------------
 // Sends the control's owner WM_CONTROL with the control's id and the code.
@@ -181,6 +193,12 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Dialogs (dialog.cpp).
 bool IsDialog(const Window& w);
+// Gives the activation to the dialog's owner (its frame), for a dialog that
+// goes while it is the active window.
+void ActivateOwner(const Window& dialog);
+// WinShowWindow of a dialog: shown with the focus where the dialog set it
+// (its first tab stop, unless WM_INITDLG chose).
+void DialogShown(Window& dialog);
 bool HandleDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods);
 bool IsDialogKey(HWND dialog, QObject* target, int qtKey, Qt::KeyboardModifiers mods);
 
@@ -215,6 +233,7 @@ void RemoveKeyFilter();
 void InstallInputOrder();
 void RemoveInputOrder();
 bool ReplayHeldInput();
+bool InputHeld();
 
 // Help (services/help_manager.cpp).
 // F1 for the help of the focused control or the highlighted menu item: true

@@ -63,6 +63,24 @@ void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false
 
 bool QueueEmpty() { return Queue().empty(); }
 
+bool MessageQueued(HWND hwnd, ULONG msg, MPARAM mp1) {
+    for (const Queued& q : Queue())
+        if (q.m.hwnd == hwnd && q.m.msg == msg && q.m.mp1 == mp1) return true;
+    return false;
+}
+
+void RemoveQueuedMessage(HWND hwnd, ULONG msg, MPARAM mp1) {
+    auto& q = Queue();
+    for (auto it = q.begin(); it != q.end();) {
+        if (it->m.hwnd == hwnd && it->m.msg == msg && it->m.mp1 == mp1) {
+            if (it->fromInput) --inputMessages;
+            it = q.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool InputMessagesQueued() { return inputMessages > 0; }
 
 void WaitForEvents() {

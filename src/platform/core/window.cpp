@@ -69,6 +69,11 @@ void DestroyTree(HWND hwnd) {
     WinSendMsg(hwnd, WM_DESTROY, 0, 0);
     w = Find(hwnd);
     if (!w) return;
+    // A modeless dialog closed while it is active leaves the keys to its owner.
+    if (IsDialog(*w) && w->widget && w->widget->isActiveWindow()) {
+        w->widget->hide();
+        ActivateOwner(*w);
+    }
     const std::vector<HWND> children = w->children;
     for (HWND child : children) DestroyTree(child);
     w = Find(hwnd);
@@ -81,6 +86,8 @@ void DestroyTree(HWND hwnd) {
 }  // namespace
 
 void ControlState::SetText(HWND, std::string_view) {}
+std::string ControlState::TextUtf8(HWND hwnd) const { return ToQString(Text(hwnd)).toUtf8().toStdString(); }
+void ControlState::SetTextUnicode(HWND hwnd, const QString& text) { SetText(hwnd, FromQString(text)); }
 std::string ControlState::Text(HWND hwnd) const {
     const Window* w = Find(hwnd);
     return w ? w->text : std::string();
@@ -362,7 +369,7 @@ BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8) {
     if (!w) return FALSE;
     const QString text = QString::fromUtf8(utf8 ? utf8 : "");
     w->text = FromQString(text);
-    if (w->state) w->state->SetText(hwnd, w->text);
+    if (w->state) w->state->SetTextUnicode(hwnd, text);
     if (w->kind == Kind::Frame || w->kind == Kind::Dialog) {
         if (w->widget) w->widget->setWindowTitle(text);
     }
@@ -377,6 +384,18 @@ LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer) {
     }
     const std::string text = w->state ? w->state->Text(hwnd) : w->text;
     return CopyOut(text, cchBufferMax, pchBuffer);
+}
+
+LONG WinQueryWindowTextUtf8(HWND hwnd, LONG cchBufferMax, char* pchBuffer) {
+    Window* w = Find(hwnd);
+    if (!pchBuffer || cchBufferMax <= 0) return 0;
+    pchBuffer[0] = 0;
+    std::string text;
+    if (w) text = w->state ? w->state->TextUtf8(hwnd) : ToQString(w->text).toUtf8().toStdString();
+    std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(cchBufferMax - 1));
+    // Cut between characters, never inside one.
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return CopyOut(std::string_view(text).substr(0, n), cchBufferMax, pchBuffer);
 }
 
 LONG WinQueryWindowTextLength(HWND hwnd) {

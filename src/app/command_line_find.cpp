@@ -1,0 +1,91 @@
+#include "app/command_line_find.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "app/search_place.h"
+#include "guide/guide_reader.h"
+#include "runtime/command_line.h"
+#include "runtime/cp437.h"
+#include "search/choice_lookup.h"
+#include "search/guide_search_window.h"
+
+namespace {
+
+struct FindState {
+    HWND client = NULLHANDLE;
+    std::atomic<bool> stop{false};
+    // The choices of the guides, read on a thread of their own.
+    std::future<std::vector<ChoiceTarget>> targets;
+    ~FindState() { stop = true; }  // the future's end waits for the thread
+};
+
+std::unique_ptr<FindState> lookup;
+bool started = false;
+
+// The text in code page 437; false when it holds a character the code page
+// lacks: then no choice can read it.
+bool ToCp437(std::string_view utf8, std::string* out) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t ch = 0;
+        const std::size_t n = DecodeUtf8(utf8, at, &ch);
+        const int byte = n ? UnicodeToCp437(ch) : -1;
+        if (byte < 0) return false;
+        out->push_back(static_cast<char>(byte));
+        at += n;
+    }
+    return true;
+}
+
+// The blanks around the text are no part of a choice, nor of what is searched.
+std::string WithoutBlanksAround(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Each tick of the hidden window: decides once the choices are read. The
+// search goes on meanwhile, so the window that may come has its places.
+bool Tick(bool) {
+    if (!lookup) return false;
+    if (lookup->targets.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    const std::unique_ptr<FindState> done = std::move(lookup);
+    const std::vector<ChoiceTarget> targets = done->targets.get();
+    if (targets.size() != 1) {
+        ShowGuideSearchWindow();
+        return false;
+    }
+    CloseGuideSearchWindow();
+    ShowSearchPlace(done->client, SearchPlace{targets.front().first, targets.front().second, 0, 0, 0});
+    return false;
+}
+
+constexpr GuideSearchWatch kWatch{Tick};
+
+}  // namespace
+
+bool FindTakesTheOpenDialogsPlace() { return FindRequested() && FirstCommandArgument().empty(); }
+
+void StartCommandLineFind(HWND client) {
+    if (!FindRequested() || started) return;
+    started = true;
+    GuideSearchRequest request;
+    request.text = WithoutBlanksAround(FindText());
+    request.allGuides = !CurrentGuide.isOpen;
+    std::string cp437;
+    if (!ToCp437(request.text, &cp437)) {
+        // The search says why nothing can be found.
+        StartGuideSearch(client, request);
+        return;
+    }
+    lookup = std::make_unique<FindState>();
+    lookup->client = client;
+    StartGuideSearch(client, request, &kWatch);
+    if (!GuideSearchWindow() || !lookup) return;
+    // The same guides as the search: the one on show, or those of the folder.
+    lookup->targets = std::async(std::launch::async, ChoiceTargets, GuideSearchGuides(), ChoiceKey(cp437),
+                                 &lookup->stop);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Showing a place that the whole-guide search found: its guide is loaded
+// first when it is not the one on show, as the open-guide dialog loads a
+// guide, then its entry is shown as a link shows it (so Back returns to
+// the entry shown before), with the match marked and scrolled into view.
+#include "platform/api/pm.h"
+#include "search/guide_search_window.h"
+
+// False, with nothing changed, when the guide does not open (any more).
+bool ShowSearchPlace(HWND client, const SearchPlace& place);
+
+// Command 9051: the place chosen in the window "Search the guide".
+void ShowChosenSearchPlace(HWND client);

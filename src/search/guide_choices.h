@@ -1,0 +1,21 @@
+#pragma once
+// Every choice a guide offers, for looking up a word among them (tomelens
+// --find): the choices of its menus as the action bar shows them, and the
+// lines of its short entries, each with the entry it leads to. Read with a
+// reader of its own, so any thread may call it.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "runtime/types.h"
+
+struct GuideChoice {
+    std::string text;  // as shown, code page 437
+    u32 target = 0;    // offset of the entry it leads to
+    u32 entry = 0;     // offset of the short entry that holds it; 0 for a menu choice
+};
+
+// False when `path` does not open as a guide. A damaged guide gives the
+// choices that can be read. `stop` (may be null) ends the walk early.
+bool ReadGuideChoices(const std::string& path, std::vector<GuideChoice>* choices,
+                      const std::atomic<bool>* stop = nullptr);

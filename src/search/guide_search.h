@@ -1,0 +1,206 @@
+#pragma once
+// The whole-guide search: every line of every short and long entry of one or
+// more guides, as the text pane shows it (converted, within the 62,000 bytes
+// of an entry's text), walked from the first entry to the end of the file.
+// No window code and no global state: everything lives in a search run or
+// in the caller's objects, so any thread may search.
+//
+// Patterns. A fixed string or an RE2 regular expression, given in UTF-8.
+// Every character of it must exist in code page 437 (the characters a guide
+// shows, its graphics for bytes 0x01..0x1F and 0x7F included); a pattern
+// holding any other character is refused (and so is ◙, which stands for the
+// line feed byte that ends a shown line), and so is a regular expression
+// that does not compile. A match never spans two shown lines.
+//
+// Case. Without `caseSensitive` two characters are the same when their
+// simple Unicode case folds are (as the text pane's own search compares):
+// in code page 437 that pairs the ASCII letters and Ç ç, Ü ü, É é, Ä ä,
+// Å å, Æ æ, Ö ö, Ñ ñ, Σ σ, Φ φ; every other character matches only itself.
+//
+// Whole words. With `wholeWords` a match counts only when neither the
+// character before it nor the one after it is a word character: an ASCII
+// letter or digit, "_", or a letter of code page 437 (the accented Latin
+// letters, ª º, the Greek letters, ƒ and ⁿ).
+//
+// Hits. One hit per shown line that matches, with every match of the line
+// in it (start and length in characters of the line; a code page 437
+// character is one byte, so they are byte positions too). A line matched
+// only by empty matches has one range of length 0. For a pattern that can
+// match the empty string ("x*"), the ranges are looked for up to the 32nd
+// place of a line where it matches emptily (each line still matches).
+//
+// Runs. `GuideSearch::Start` searches a list of guides on worker threads
+// (one guide per thread, as many threads as cores; with fewer guides than
+// threads a large guide is shared out in slices), each with a reader of its
+// own: nothing of the viewer's open guide is touched. Hits arrive in
+// batches in a queue that the caller takes from without waiting, each
+// guide's in file order; the first hit of a batch waits at most about 20 ms
+// for more. `Stop` ends the run within a few milliseconds, from any thread,
+// at any time. Start, the taking and Progress belong to one thread (the
+// viewer's); only Stop may come from another.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/types.h"
+
+struct GuideSearchOptions {
+    bool regularExpression = false;  // RE2 syntax; otherwise a fixed string
+    bool caseSensitive = false;
+    bool wholeWords = false;
+    u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
+    unsigned threads = 0;      // worker threads of a run; 0: one per core
+    bool countEntries = true;  // a run counts its guides' entries on a thread beside, for the progress
+    // Threads that share the search of one large guide (SearchGuideFile);
+    // a run sets it itself, sharing its threads among fewer guides.
+    unsigned threadsPerGuide = 1;
+    // Matching lines are only counted (GuideSearchReport::lines): no hit is
+    // made or handed out. For counts and lists of guides.
+    bool countOnly = false;
+    // Hits leave `guide` and `entryFirstLine` empty (the guide is
+    // guideIndex of the run's list): less to copy for a tool that writes
+    // many of them.
+    bool leanHits = false;
+};
+
+// A character range of a shown line.
+struct SearchMatch {
+    u32 start;
+    u32 length;
+};
+
+struct GuideSearchHit {
+    std::string guide;           // the guide's path, as given to the search
+    u32 guideIndex = 0;          // its place in the run's list (0 for SearchGuideFile)
+    u32 entry = 0;               // offset of the entry's header in the file
+    u32 line = 0;                // line number within the entry, from 1
+    std::string text;            // the shown line, code page 437 bytes, no line feed
+    std::vector<SearchMatch> matches;  // in order, not overlapping
+    std::string entryFirstLine;  // the entry's first shown line (code page 437)
+};
+
+// Why a pattern was refused.
+enum class SearchPatternProblem {
+    None,
+    NotCodePage437,     // it holds a character code page 437 does not have, or is not UTF-8
+    BadRegularExpression,
+};
+
+struct SearchPatternError {
+    SearchPatternProblem problem = SearchPatternProblem::None;
+    std::string message;  // for the user, in English, e.g. "the character U+20AC is not in code page 437"
+};
+
+// A compiled pattern; immutable, shared by every thread of a run.
+class SearchPattern;
+
+// Compiles `utf8` with the pattern options of `options` (regularExpression,
+// caseSensitive, wholeWords). Null with `error` filled in when it is refused.
+std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
+                                                          const GuideSearchOptions& options,
+                                                          SearchPatternError* error);
+
+// The matches in one shown line (code page 437 bytes, no line feed), as a
+// hit has them; empty when the line does not match.
+std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, std::string_view line);
+
+// How the search of one guide ended.
+enum class GuideSearchOutcome {
+    Searched,       // to the end of the file
+    Damaged,        // as far as the damaged file could be read
+    LimitReached,   // maxLinesPerGuide lines found
+    Stopped,        // the caller stopped it
+    CannotOpen,     // missing, unreadable, a directory, not a regular file
+    NotAGuide,      // it begins neither with "NG" nor with "EH"
+};
+
+struct GuideSearchReport {
+    GuideSearchOutcome outcome = GuideSearchOutcome::Searched;
+    std::string problem;  // CannotOpen, NotAGuide, Damaged: why, for the user (damage is told
+                          // only for a guide searched to its end)
+    std::uint64_t entries = 0;      // short and long entries searched
+    std::uint64_t lines = 0;        // matching lines (hits)
+};
+
+// Searches one guide on the calling thread with a reader of its own. Each
+// hit goes to `hit` in file order; `hit` returns false to stop the search.
+// `stop` (may be null) is looked at before every entry. `entryDone` (may be
+// null) is called after every entry searched.
+GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& pattern,
+                                  const GuideSearchOptions& options,
+                                  const std::function<bool(GuideSearchHit&&)>& hit,
+                                  const std::atomic<bool>* stop = nullptr,
+                                  const std::function<void()>& entryDone = {});
+
+// Hits of one guide of a run, in file order after the guide's earlier
+// batches. A guide's last batch has `guideDone` and its report.
+struct GuideSearchBatch {
+    u32 guideIndex = 0;
+    std::vector<GuideSearchHit> hits;
+    bool guideDone = false;
+    GuideSearchReport report;  // valid with guideDone
+};
+
+struct GuideSearchProgress {
+    std::uint64_t entriesDone = 0;      // short and long entries searched so far
+    std::uint64_t entriesInAll = 0;     // of the guides counted so far
+    bool entriesCounted = false;  // entriesInAll holds every guide's count
+    std::uint64_t matchingLines = 0;    // hits found so far
+    std::uint64_t matches = 0;          // ranges in them
+    u32 guidesDone = 0;
+    u32 guideCount = 0;
+    bool finished = false;    // no thread runs any more (all searched, or stopped)
+};
+
+// One run over a list of guides. Not copyable; destroying it stops it.
+class GuideSearch {
+public:
+    GuideSearch();
+    ~GuideSearch();
+    GuideSearch(const GuideSearch&) = delete;
+    GuideSearch& operator=(const GuideSearch&) = delete;
+
+    // Stops any earlier run, forgets its batches, and starts searching
+    // `guides` for `pattern`. False (nothing started) when the pattern is
+    // refused, with `error` saying why.
+    bool Start(std::vector<std::string> guides, std::string_view pattern,
+               const GuideSearchOptions& options, SearchPatternError* error);
+    // The same with a pattern compiled already.
+    void Start(std::vector<std::string> guides, std::shared_ptr<const SearchPattern> pattern,
+               const GuideSearchOptions& options);
+
+    // Ends the run: returns once no worker thread runs any more (within a
+    // few milliseconds). Batches made so far stay to be taken. Safe at any
+    // time, from any thread, more than once.
+    void Stop();
+
+    // Moves the batches made so far to the end of `out`, without waiting.
+    // True when it took any.
+    bool TakeBatches(std::vector<GuideSearchBatch>* out);
+    // The same, waiting up to `timeout` for a batch when there is none.
+    bool WaitForBatches(std::vector<GuideSearchBatch>* out, std::chrono::milliseconds timeout);
+
+    GuideSearchProgress Progress() const;
+    // The run is finished and every batch was taken.
+    bool Done() const;
+
+    const std::vector<std::string>& Guides() const;
+
+    struct Run;
+
+private:
+    std::unique_ptr<Run> run_;
+};
+
+// Helpers for showing hits, each with a reader of its own.
+// The guide's title as stored in its header (code page 437); false when the
+// file cannot be opened as a guide.
+bool ReadGuideTitle(const std::string& path, std::string* title);
+// The first shown line of the short or long entry at `offset`; false when
+// there is none there.
+bool ReadEntryFirstLine(const std::string& path, u32 offset, std::string* line);

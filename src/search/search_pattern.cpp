@@ -1,0 +1,298 @@
+#include "search/search_pattern.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/cp437.h"
+#include "search/cp437_case.h"
+
+namespace {
+
+std::string Hex(char32_t c) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) s.push_back(digits[(c >> shift) & 0xF]);
+    return s;
+}
+
+// The pattern in code page 437, or why it cannot be.
+bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* error) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t used = DecodeUtf8(utf8, at, &c);
+        if (used == 0) {
+            *error = {SearchPatternProblem::NotCodePage437, "the pattern is not valid UTF-8"};
+            return false;
+        }
+        const int b = c == 0 ? -1 : UnicodeToCp437(c);
+        if (b < 0) {
+            *error = {SearchPatternProblem::NotCodePage437,
+                      "the character U+" + Hex(c) + " is not in code page 437, so no guide shows it"};
+            return false;
+        }
+        if (b == '\n') {
+            // Byte 0x0A ends a shown line, so no line shows it.
+            *error = {SearchPatternProblem::NotCodePage437,
+                      "the character U+25D9 stands for the line end of code page 437, which no shown line holds"};
+            return false;
+        }
+        bytes->push_back(static_cast<char>(b));
+        at += used;
+    }
+    return true;
+}
+
+// The word characters as an RE2 class body, in Unicode.
+std::string WordClass() {
+    std::string s = "0-9A-Z_a-z";
+    for (int b = 0x80; b < 256; ++b) {
+        if (!IsCp437WordByte(static_cast<u8>(b))) continue;
+        s += "\\x{" + Hex(Cp437ToUnicode(static_cast<u8>(b))) + "}";
+    }
+    return s;
+}
+
+// A pattern that ends inside "\Q" quoting would quote what is put after it.
+std::string CloseQuoting(std::string_view pattern) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (quoted) {
+            if (pattern[i] == '\\' && i + 1 < pattern.size() && pattern[i + 1] == 'E') {
+                quoted = false;
+                ++i;
+            }
+        } else if (pattern[i] == '\\') {
+            if (i + 1 < pattern.size() && pattern[i + 1] == 'Q') quoted = true;
+            ++i;
+        }
+    }
+    std::string s(pattern);
+    if (quoted) s += "\\E";
+    return s;
+}
+
+RE2::Options ReOptions(bool caseSensitive) {
+    RE2::Options o;
+    o.set_encoding(RE2::Options::EncodingUTF8);
+    o.set_log_errors(false);
+    o.set_never_nl(true);
+    o.set_case_sensitive(caseSensitive);
+    return o;
+}
+
+bool IsWordAt(std::string_view text, std::size_t at) {
+    return at < text.size() && IsCp437WordByte(static_cast<u8>(text[at]));
+}
+
+// Matches of a fixed string in one line: `hay` is the line as searched
+// (folded or not), `line` as shown.
+// The first place of the needle in `hay` from `from` on; npos when none.
+// glibc's memmem skips ahead on short needles as grep does, where a plain
+// find stops at every byte that begins the needle.
+std::size_t FindNeedle(std::string_view hay, std::string_view needle, std::size_t from) {
+    if (needle.empty()) return from <= hay.size() ? from : std::string_view::npos;
+    if (from >= hay.size()) return std::string_view::npos;
+    const void* at = memmem(hay.data() + from, hay.size() - from, needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string_view::npos;
+}
+
+void FixedMatchesInLine(const SearchPattern& p, std::string_view hay, std::string_view line,
+                        std::vector<SearchMatch>& out) {
+    const std::size_t n = p.needle.size();
+    std::size_t from = 0;
+    while (from <= hay.size()) {
+        const std::size_t at = FindNeedle(hay, p.needle, from);
+        if (at == std::string_view::npos) return;
+        const bool bounded = !p.wholeWords || ((at == 0 || !IsWordAt(line, at - 1)) && !IsWordAt(line, at + n));
+        if (!bounded) {
+            from = at + 1;
+            continue;
+        }
+        out.push_back(SearchMatch{static_cast<u32>(at), static_cast<u32>(n)});
+        if (n == 0) return;  // an empty match stands for the whole line
+        from = at + n;
+    }
+}
+
+std::size_t CountFeeds(const char* from, const char* to) {
+    return static_cast<std::size_t>(std::count(from, to, '\n'));
+}
+
+// The start of the line that holds `at`, looking back no further than `floor`.
+std::size_t LineStart(std::string_view text, std::size_t floor, std::size_t at) {
+    if (at == floor) return floor;
+    const void* feed = memrchr(text.data() + floor, '\n', at - floor);
+    return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1 : floor;
+}
+
+std::size_t LineEnd(std::string_view text, std::size_t at) {
+    const void* feed = std::memchr(text.data() + at, '\n', text.size() - at);
+    return feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) : text.size();
+}
+
+using LineVisit = std::function<bool(u32, std::string_view, std::vector<SearchMatch>&)>;
+
+bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+    std::string_view hay = text;
+    if (!p.caseSensitive) {
+        s.folded.resize(text.size());
+        FoldCp437Bytes(reinterpret_cast<const u8*>(text.data()), s.folded.data(), text.size());
+        hay = std::string_view(reinterpret_cast<const char*>(s.folded.data()), text.size());
+    }
+    std::size_t pos = 0;  // the start of line `index`
+    u32 index = 0;
+    while (pos < text.size()) {
+        const std::size_t at = FindNeedle(hay, p.needle, pos);
+        if (at == std::string_view::npos) return true;
+        index += static_cast<u32>(CountFeeds(text.data() + pos, text.data() + at));
+        const std::size_t start = LineStart(text, pos, at);
+        const std::size_t end = LineEnd(text, at);
+        s.matches.clear();
+        FixedMatchesInLine(p, hay.substr(start, end - start), text.substr(start, end - start), s.matches);
+        if (!s.matches.empty() && !visit(index, text.substr(start, end - start), s.matches)) return false;
+        pos = end + 1;
+        ++index;
+    }
+    return true;
+}
+
+std::size_t CharsIn(const char* from, const char* to) {
+    std::size_t n = 0;
+    for (const char* c = from; c < to; ++c) n += (static_cast<u8>(*c) & 0xC0) != 0x80;
+    return n;
+}
+
+constexpr u32 kEmptyStepsMax = 32;
+
+// Matches of the regular expression in the UTF-8 line [start, end) of `utf8`.
+void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view utf8, std::size_t start,
+                        std::size_t end, std::vector<SearchMatch>& out) {
+    re2::StringPiece groups[2];
+    const int count = p.group + 1;
+    std::size_t from = start;
+    bool emptyOnly = true;
+    u32 emptySteps = 0;
+    while (from <= end) {
+        if (!re.Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
+            break;
+        const re2::StringPiece& m = groups[p.group];
+        const std::size_t mStart = static_cast<std::size_t>(m.data() - utf8.data());
+        const std::size_t mEnd = mStart + m.size();
+        const u32 at = static_cast<u32>(CharsIn(utf8.data() + start, m.data()));
+        if (m.empty()) {
+            if (out.empty()) out.push_back(SearchMatch{at, 0});
+            // A pattern that matches nothing at all would otherwise cost a
+            // search at every character of every line.
+            if (++emptySteps > kEmptyStepsMax) break;
+            // Past the character after an empty match.
+            from = mEnd + 1;
+            while (from < end && (static_cast<u8>(utf8[from]) & 0xC0) == 0x80) ++from;
+            continue;
+        }
+        if (emptyOnly) out.clear();
+        emptyOnly = false;
+        out.push_back(SearchMatch{at, static_cast<u32>(CharsIn(m.data(), m.data() + m.size()))});
+        from = mEnd;
+    }
+}
+
+bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+    if (!s.sharedRe && s.reOf != &p) {
+        s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
+        s.reOf = &p;
+    }
+    const RE2& re = s.sharedRe ? *p.re : *s.re;
+    s.utf8.resize(text.size() * 3 + 16);
+    const char* utf8End = WriteCp437TextAsUtf8(text, s.utf8.data());
+    const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
+    const re2::StringPiece whole(utf8.data(), utf8.size());
+    std::size_t pos = 0;    // the start of line `index` in the UTF-8 text
+    std::size_t cpPos = 0;  // and in the code page 437 text
+    u32 index = 0;
+    re2::StringPiece groups[2];
+    while (pos < utf8.size()) {
+        if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
+        const std::size_t at = static_cast<std::size_t>(groups[p.group].data() - utf8.data());
+        const std::size_t start = LineStart(utf8, pos, at);
+        const std::size_t feeds = CountFeeds(utf8.data() + pos, utf8.data() + start);
+        for (std::size_t k = 0; k < feeds; ++k) cpPos = LineEnd(text, cpPos) + 1;
+        index += static_cast<u32>(feeds);
+        const std::size_t end = LineEnd(utf8, at);
+        const std::size_t cpEnd = LineEnd(text, cpPos);
+        s.matches.clear();
+        RegexMatchesInLine(p, re, utf8, start, end, s.matches);
+        if (!s.matches.empty() && !visit(index, text.substr(cpPos, cpEnd - cpPos), s.matches)) return false;
+        pos = end + 1;
+        cpPos = cpEnd + 1;
+        ++index;
+    }
+    return true;
+}
+
+}  // namespace
+
+SearchPattern::SearchPattern() = default;
+SearchPattern::~SearchPattern() = default;
+EntrySearchScratch::EntrySearchScratch() = default;
+EntrySearchScratch::~EntrySearchScratch() = default;
+
+std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8, const GuideSearchOptions& options,
+                                                          SearchPatternError* error) {
+    SearchPatternError ignored;
+    if (!error) error = &ignored;
+    *error = SearchPatternError{};
+    std::string bytes;
+    if (!ToCp437(utf8, &bytes, error)) return nullptr;
+    auto p = std::make_shared<SearchPattern>();
+    p->regularExpression = options.regularExpression;
+    p->caseSensitive = options.caseSensitive;
+    p->wholeWords = options.wholeWords;
+    if (!options.regularExpression) {
+        if (!p->caseSensitive)
+            FoldCp437Bytes(reinterpret_cast<const u8*>(bytes.data()), reinterpret_cast<u8*>(bytes.data()), bytes.size());
+        p->needle = std::move(bytes);
+        return p;
+    }
+    // The user's pattern alone first, so that an error speaks of it only.
+    const RE2 alone(re2::StringPiece(utf8.data(), utf8.size()), ReOptions(options.caseSensitive));
+    if (!alone.ok()) {
+        *error = {SearchPatternProblem::BadRegularExpression, alone.error()};
+        return nullptr;
+    }
+    const std::string inner = CloseQuoting(utf8);
+    std::string full;
+    if (options.wholeWords) {
+        const std::string nonWord = "[^" + WordClass() + "]";
+        full = "(?m)(?:^|" + nonWord + ")(" + inner + ")(?:" + nonWord + "|$)";
+        p->group = 1;
+    } else {
+        full = "(?m)(?:" + inner + ")";
+    }
+    p->re = std::make_unique<RE2>(full, ReOptions(options.caseSensitive));
+    if (!p->re->ok()) {
+        *error = {SearchPatternProblem::BadRegularExpression, p->re->error()};
+        return nullptr;
+    }
+    return p;
+}
+
+bool FindMatchingLines(const SearchPattern& pattern, std::string_view text, EntrySearchScratch& scratch,
+                       const LineVisit& line) {
+    return pattern.regularExpression ? RegexLines(pattern, text, scratch, line)
+                                     : FixedLines(pattern, text, scratch, line);
+}
+
+std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, std::string_view line) {
+    std::string text(line.substr(0, line.find('\n')));
+    text.push_back('\n');
+    EntrySearchScratch scratch;
+    scratch.sharedRe = true;  // one line is not worth compiling a copy for
+    std::vector<SearchMatch> found;
+    FindMatchingLines(pattern, text, scratch, [&](u32, std::string_view, std::vector<SearchMatch>& matches) {
+        found = matches;
+        return false;
+    });
+    return found;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The compiled pattern of the whole-guide search and the search of one
+// entry's shown text with it. Inside the engine only; guide_search.h is the
+// interface.
+//
+// A fixed string is looked for in the code page 437 bytes themselves (folded
+// first when case does not matter). A regular expression runs over the UTF-8
+// form of the text, in which a code page 437 character is one character, so
+// "." matches one shown character and RE2's Unicode case folding pairs the
+// same letters as FoldCp437; it is compiled multi-line ("^" and "$" at every
+// line), never matching a line feed, so no match spans two lines.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/guide_search.h"
+
+namespace re2 {
+class RE2;
+}
+
+class SearchPattern {
+public:
+    SearchPattern();
+    ~SearchPattern();
+
+    bool regularExpression = false;
+    bool caseSensitive = false;
+    bool wholeWords = false;
+    std::string needle;            // fixed: code page 437 bytes, folded without case
+    std::unique_ptr<re2::RE2> re;  // regular expression: over UTF-8
+    int group = 0;                 // the submatch that is the user's match (1 with wholeWords)
+};
+
+// Buffers one thread reuses from entry to entry, and its own copy of the
+// regular expression: an RE2 shares its cache of states among the threads
+// that match with it, behind a lock they would all queue at.
+struct EntrySearchScratch {
+    EntrySearchScratch();
+    ~EntrySearchScratch();
+    EntrySearchScratch(const EntrySearchScratch&) = delete;
+    EntrySearchScratch& operator=(const EntrySearchScratch&) = delete;
+
+    std::vector<u8> folded;  // the text folded
+    std::vector<char> utf8;  // the text in UTF-8
+    std::vector<SearchMatch> matches;
+    const SearchPattern* reOf = nullptr;  // the pattern `re` was compiled from
+    std::unique_ptr<re2::RE2> re;
+    bool sharedRe = false;  // match with the pattern's own RE2 (a search of a few lines)
+};
+
+// Calls `line(index, text, matches)` for each line of `text` (shown lines,
+// each followed by one line feed; code page 437) that the pattern matches,
+// in order; `index` counts lines from 0. `line` returns false to end.
+// Returns false when it was ended so.
+bool FindMatchingLines(const SearchPattern& pattern, std::string_view text, EntrySearchScratch& scratch,
+                       const std::function<bool(u32 index, std::string_view line,
+                                                std::vector<SearchMatch>& matches)>& line);

@@ -1,0 +1,17 @@
+#pragma once
+// The text an entry shows: its stored lines converted (view/entry_text.h),
+// without the lines that begin past the end of its body (a damaged entry
+// whose counts promise more than its body holds).
+#include <string_view>
+
+#include "guide/guide_reader.h"
+
+struct EntryShownText {
+    std::string_view text;  // the shown lines, each followed by a line feed; no closing zero
+    u32 linesInBody;        // of the entry's itemCount lines, those that begin inside the body
+    u32 end;                // body offset after the last of those
+};
+
+// Converts the short or long entry read into `entry` into `buffer`
+// (kTextBufferSize bytes); the text points into it.
+EntryShownText ConvertShownText(const Entry& entry, u8* buffer);

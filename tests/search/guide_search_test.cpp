@@ -1,0 +1,601 @@
+// The whole-guide search engine: patterns on shown lines, whole guides built
+// byte by byte, damaged files, runs on worker threads and stopping them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "runtime/cp437.h"
+#include "search/cp437_case.h"
+#include "search/guide_search.h"
+#include "support/guide_builder.h"
+#include "support/temp_file.h"
+
+namespace {
+
+GuideSearchOptions Fixed(bool caseSensitive = true, bool wholeWords = false) {
+    GuideSearchOptions o;
+    o.caseSensitive = caseSensitive;
+    o.wholeWords = wholeWords;
+    return o;
+}
+
+GuideSearchOptions Regex(bool caseSensitive = true, bool wholeWords = false) {
+    GuideSearchOptions o = Fixed(caseSensitive, wholeWords);
+    o.regularExpression = true;
+    return o;
+}
+
+std::shared_ptr<const SearchPattern> Compile(const std::string& utf8, const GuideSearchOptions& o) {
+    SearchPatternError error;
+    std::shared_ptr<const SearchPattern> p = CompileSearchPattern(utf8, o, &error);
+    EXPECT_TRUE(p) << utf8 << ": " << error.message;
+    return p;
+}
+
+// "start+length ..." of the matches of `pattern` in the UTF-8 line `line`.
+std::string MatchesIn(const std::string& pattern, const GuideSearchOptions& o, const std::string& line) {
+    std::shared_ptr<const SearchPattern> p = CompileSearchPattern(pattern, o, nullptr);
+    if (!p) return "(refused)";
+    std::string s;
+    for (const SearchMatch& m : FindLineMatches(*p, Utf8ToCp437(line))) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(m.start) + "+" + std::to_string(m.length);
+    }
+    return s;
+}
+
+struct LineCase {
+    const char* pattern;
+    GuideSearchOptions options;
+    const char* line;  // UTF-8, shown characters
+    const char* matches;
+};
+
+TEST(SearchPatterns, FindTheirMatchesInAShownLine) {
+    const LineCase cases[] = {
+        {"ab", Fixed(), "xabyab", "1+2 4+2"},
+        {"aa", Fixed(), "aaaa", "0+2 2+2"},  // matches do not overlap
+        {"ab", Fixed(), "AB", ""},
+        {"ab", Fixed(false), "xAbyaB", "1+2 4+2"},
+        {"AB", Fixed(false), "ab", "0+2"},
+        {"a.c", Fixed(), "abc a.c", "4+3"},  // a fixed string has no operators
+        {"a.c", Regex(), "abc a.c", "0+3 4+3"},
+        {"[0-9]+", Regex(), "F1 to F12", "1+1 7+2"},
+        {"^F", Regex(), "F1 F2", "0+1"},
+        {"2$", Regex(), "F2 F2", "4+1"},
+        {"b", Regex(false), "ABC", "1+1"},
+        {"╔═+╗", Regex(), "x╔══╗y", "1+4"},  // one character per shown byte
+        {"é.", Regex(), "café!", "3+2"},
+        {"É", Fixed(false), "café", "3+1"},
+        {"é", Regex(false), "CAFÉ", "3+1"},
+        {"", Fixed(), "anything", "0+0"},
+        {"x*", Regex(), "abc", "0+0"},  // only empty matches: the line, at its first
+        {"x*", Regex(), "axxbx", "1+2 4+1"},
+        {"☺", Fixed(), "smile ☺", "6+1"},  // a graphic byte is found as shown
+        {"\\x{263A}", Regex(), "☺", "0+1"},
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(MatchesIn(c.pattern, c.options, c.line), c.matches)
+            << c.pattern << (c.options.regularExpression ? " (regex" : " (fixed")
+            << (c.options.caseSensitive ? ", case)" : ", no case)") << " in " << c.line;
+}
+
+TEST(SearchPatterns, WholeWordsHaveNoWordCharacterBesideThem) {
+    const LineCase cases[] = {
+        {"cat", Fixed(true, true), "cat concat cats cat", "0+3 16+3"},
+        {"cat", Fixed(true, true), "(cat)", "1+3"},
+        {"cat", Fixed(true, true), "cat_x x_cat", ""},   // "_" is a word character
+        {"caf", Fixed(true, true), "café cafè", ""},     // so are accented letters
+        {"αβ", Fixed(true, true), "x", "(refused)"},     // β is not in the code page
+        {"π", Fixed(true, true), "2π π", "3+1"},         // and digits
+        {"CAT", Fixed(false, true), "Cat cat", "0+3 4+3"},
+        {"ab", Fixed(true, true), "xab ab", "4+2"},      // a failed place is passed by one
+        {"[a-z]+", Regex(true, true), "ab1 cd ef_ gh", "4+2 11+2"},
+        {"a|ab", Regex(true, true), "ab", "0+2"},        // another match at the same start
+        {"c.t", Regex(true, true), "cat cut", "0+3 4+3"},  // the space between serves both
+        {"\\Qa+b", Regex(true, true), "a+b a+bc", "0+3"},  // quoting to the end of the pattern
+    };
+    for (const LineCase& c : cases)
+        EXPECT_EQ(MatchesIn(c.pattern, c.options, c.line), c.matches) << c.pattern << " in " << c.line;
+}
+
+// Every pair of shown bytes: a one-character pattern matches another
+// character without case exactly when their folds are the same, fixed or
+// regular; with case, only itself.
+TEST(SearchPatterns, CaseFoldingPairsTheSameLettersForFixedAndRegularPatterns) {
+    std::vector<std::shared_ptr<const SearchPattern>> fixed(256), regex(256), exact(256);
+    for (int a = 1; a < 256; ++a) {
+        if (a == '\n') continue;
+        std::string utf8;
+        AppendUtf8(utf8, Cp437ToUnicode(static_cast<u8>(a)));
+        fixed[a] = CompileSearchPattern(utf8, Fixed(false), nullptr);
+        std::string quoted = "\\Q" + utf8 + "\\E";
+        regex[a] = CompileSearchPattern(quoted, Regex(false), nullptr);
+        exact[a] = CompileSearchPattern(quoted, Regex(true), nullptr);
+        ASSERT_TRUE(fixed[a] && regex[a] && exact[a]) << a;
+    }
+    int pairs = 0;
+    for (int a = 1; a < 256; ++a) {
+        if (a == '\n') continue;
+        for (int b = 1; b < 256; ++b) {
+            if (b == '\n') continue;
+            const std::string line(1, static_cast<char>(b));
+            const bool same = FoldCp437(static_cast<u8>(a)) == FoldCp437(static_cast<u8>(b));
+            ASSERT_EQ(!FindLineMatches(*fixed[a], line).empty(), same) << a << " " << b;
+            ASSERT_EQ(!FindLineMatches(*regex[a], line).empty(), same) << a << " " << b;
+            ASSERT_EQ(!FindLineMatches(*exact[a], line).empty(), a == b) << a << " " << b;
+            pairs += same && a != b;
+        }
+    }
+    EXPECT_EQ(pairs, 2 * (26 + 10));  // the ASCII letters and ten pairs beyond
+}
+
+TEST(SearchPatterns, AreRefusedWithAReason) {
+    struct Case {
+        const char* pattern;
+        bool regex;
+        SearchPatternProblem problem;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"5 €", false, SearchPatternProblem::NotCodePage437, "U+20AC is not in code page 437"},
+        {"a\tb", false, SearchPatternProblem::NotCodePage437, "U+0009"},
+        {"a\nb", true, SearchPatternProblem::NotCodePage437, "U+000A"},
+        {"\xFF", false, SearchPatternProblem::NotCodePage437, "not valid UTF-8"},
+        {"emoji \xF0\x9F\x98\x80", true, SearchPatternProblem::NotCodePage437, "U+1F600"},
+        {"a\u25D9b", false, SearchPatternProblem::NotCodePage437, "line end"},  // byte 0x0A: a line end
+        {"a\u25D9b", true, SearchPatternProblem::NotCodePage437, "line end"},
+        {"a(", true, SearchPatternProblem::BadRegularExpression, "missing )"},
+        {"[z-a]", true, SearchPatternProblem::BadRegularExpression, "invalid character class range"},
+        {"x{2000}", true, SearchPatternProblem::BadRegularExpression, "invalid repetition size"},
+    };
+    for (const Case& c : cases) {
+        SearchPatternError error;
+        GuideSearchOptions o = c.regex ? Regex() : Fixed();
+        EXPECT_EQ(CompileSearchPattern(c.pattern, o, &error), nullptr) << c.pattern;
+        EXPECT_EQ(error.problem, c.problem) << c.pattern;
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << c.pattern << ": " << error.message;
+    }
+    SearchPatternError error;
+    EXPECT_TRUE(CompileSearchPattern("a(", Fixed(), &error));  // fixed: just characters
+    EXPECT_EQ(error.problem, SearchPatternProblem::None);
+}
+
+TEST(SearchPatterns, NeverMatchAcrossALineEnd) {
+    GuideBuilder g;
+    g.AddLong({"one a", "b two", "a", "", "b"});
+    TempDir dir;
+    const std::string path = dir.Write("g.ng", g.Build());
+    for (const char* pattern : {"a[^x]b", "a\\sb", "a\\s*b", "a(?s:.)b", "a\\nb", "a$\\s^b", "^$\\n"}) {
+        std::shared_ptr<const SearchPattern> p = Compile(pattern, Regex());
+        int hits = 0;
+        SearchGuideFile(path, *p, Regex(), [&](GuideSearchHit&&) { return ++hits, true; });
+        EXPECT_EQ(hits, 0) << pattern;
+    }
+}
+
+// Searches one guide at `path` and gives its hits.
+std::vector<GuideSearchHit> SearchFile(const std::string& path, const std::string& pattern,
+                                       const GuideSearchOptions& o, GuideSearchReport* report = nullptr) {
+    std::vector<GuideSearchHit> hits;
+    std::shared_ptr<const SearchPattern> p = Compile(pattern, o);
+    GuideSearchReport r = SearchGuideFile(path, *p, o, [&](GuideSearchHit&& h) {
+        hits.push_back(std::move(h));
+        return true;
+    });
+    if (report) *report = r;
+    return hits;
+}
+
+std::vector<GuideSearchHit> SearchBytes(const Bytes& guide, const std::string& pattern, const GuideSearchOptions& o,
+                                        GuideSearchReport* report = nullptr) {
+    TempDir dir;
+    return SearchFile(dir.Write("g.ng", guide), pattern, o, report);
+}
+
+// "entry:line:text" of each hit, text in UTF-8.
+std::vector<std::string> Lines(const std::vector<GuideSearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const GuideSearchHit& h : hits)
+        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text));
+    return out;
+}
+
+TEST(GuideSearch, FindsEveryShownLineOfShortAndLongEntriesInFileOrder) {
+    GuideBuilder g;
+    const int menu = g.AddMenu("Menu", {{"Find in a menu", g.Ref(1)}});
+    const int list = g.AddShort({{"Find me", g.Ref(2)}, {"not here", g.Ref(2)}, {"find me too", g.Ref(2)}});
+    const int page = g.AddLong({"Title", "", "Find it on line three", "Find"}, {{"Find see-also", g.Ref(1)}});
+    g.AddRaw(7, Bytes{'F', 'i', 'n', 'd', 0}, 1);  // a type the viewer never shows
+    (void)menu;
+    const Bytes bytes = g.Build();
+    GuideSearchReport report;
+    const std::vector<GuideSearchHit> hits = SearchBytes(bytes, "Find", Fixed(), &report);
+    const std::string l = std::to_string(g.OffsetOf(list)), p = std::to_string(g.OffsetOf(page));
+    EXPECT_EQ(Lines(hits), (std::vector<std::string>{l + ":1:Find me", p + ":3:Find it on line three", p + ":4:Find"}));
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::Searched);
+    EXPECT_EQ(report.entries, 2u);
+    EXPECT_EQ(report.lines, 3u);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[1].entryFirstLine, "Title");
+    EXPECT_EQ(hits[0].entryFirstLine, "Find me");
+    EXPECT_EQ(hits[2].matches.size(), 1u);
+    EXPECT_EQ(Lines(SearchBytes(bytes, "find", Fixed(false))).size(), 4u);
+}
+
+TEST(GuideSearch, FindsWhatTheCodesShowAndNotTheCodes) {
+    GuideBuilder g;
+    g.AddLong({"x^C41y", "^Bbold^B text", "caret ^^ here", "\x01 smile", "box \xC9\xCD\xBB"});
+    const Bytes bytes = g.Build();
+    EXPECT_EQ(Lines(SearchBytes(bytes, "xAy", Fixed())).size(), 1u);
+    EXPECT_TRUE(SearchBytes(bytes, "^C41", Fixed()).empty());
+    EXPECT_TRUE(SearchBytes(bytes, "C41", Fixed()).empty());
+    EXPECT_EQ(Lines(SearchBytes(bytes, "bold text", Fixed())).size(), 1u);
+    EXPECT_EQ(Lines(SearchBytes(bytes, "caret ^ here", Fixed())).size(), 1u);
+    EXPECT_EQ(Lines(SearchBytes(bytes, "☺ smile", Fixed())).size(), 1u);
+    EXPECT_EQ(Lines(SearchBytes(bytes, "╔═╗", Regex())).size(), 1u);
+    const std::vector<GuideSearchHit> a = SearchBytes(bytes, "A", Fixed());
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].line, 1u);
+    EXPECT_EQ(a[0].matches[0].start, 1u);
+}
+
+TEST(GuideSearch, SearchesNoLinePastTheLimitOfAnEntrysText) {
+    // 250 lines of 249 characters: with their line feeds and the closing
+    // zero byte only the first 247 fit in 62,000 bytes.
+    std::vector<std::string> lines(250, std::string(248, '.') + "L");
+    lines[246] = std::string(245, '.') + "last";
+    lines[247] = std::string(245, '.') + "gone";
+    GuideBuilder g;
+    g.AddLong(lines);
+    const Bytes bytes = g.Build();
+    const std::vector<GuideSearchHit> last = SearchBytes(bytes, "last", Fixed());
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].line, 247u);
+    EXPECT_TRUE(SearchBytes(bytes, "gone", Fixed()).empty());
+    EXPECT_TRUE(SearchBytes(bytes, "gone", Regex()).empty());
+    EXPECT_EQ(SearchBytes(bytes, "L$", Regex()).size(), 246u);
+}
+
+TEST(GuideSearch, DamagedGuidesAreSearchedAsFarAsTheyCanBeRead) {
+    GuideBuilder whole;
+    whole.AddLong({"first needle"});
+    whole.AddLong({"second needle", "more"});
+    whole.AddLong({"third needle"});
+    const Bytes full = whole.Build();
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::size_t hits;
+        GuideSearchOutcome outcome;
+    };
+    GuideBuilder cut = whole;
+    cut.TruncateTo(whole.OffsetOf(2) + 10);  // inside the third entry's header
+    GuideBuilder cutBody = whole;
+    cutBody.TruncateTo(whole.OffsetOf(1) + 26 + 9);  // inside "second needle"
+    GuideBuilder trailer = whole;
+    trailer.Trailer(Bytes(40, 0xFF));
+    GuideBuilder counts;
+    counts.AddLong({"needle"});
+    counts.ItemCount(0, 60000);  // more lines than the body holds
+    counts.AddLong({"after needle"});
+    GuideBuilder huge;
+    huge.AddLong({"needle"});
+    huge.BodyLength(0, 0xFFFF);  // runs past the end of the file
+    const Case cases[] = {
+        {"whole", full, 3, GuideSearchOutcome::Searched},
+        {"cut in a header", cut.Build(), 2, GuideSearchOutcome::Damaged},
+        {"cut in a body", cutBody.Build(), 1, GuideSearchOutcome::Damaged},
+        {"garbage after the end", trailer.Build(), 3, GuideSearchOutcome::Damaged},
+        {"counts past the body", counts.Build(), 2, GuideSearchOutcome::Damaged},
+        {"a body past the end", huge.Build(), 1, GuideSearchOutcome::Damaged},
+        {"a header only", Bytes(full.begin(), full.begin() + 378), 0, GuideSearchOutcome::Searched},
+        {"shorter than a header", Bytes(full.begin(), full.begin() + 100), 0, GuideSearchOutcome::Damaged},
+    };
+    for (const Case& c : cases) {
+        GuideSearchReport report;
+        EXPECT_EQ(SearchBytes(c.bytes, "needle", Fixed(), &report).size(), c.hits) << c.what;
+        EXPECT_EQ(report.outcome, c.outcome) << c.what << ": " << report.problem;
+        if (c.outcome == GuideSearchOutcome::Damaged) {
+            EXPECT_NE(report.problem.find("damaged at offset"), std::string::npos);
+        }
+    }
+}
+
+TEST(GuideSearch, AFileThatIsNoGuideOrIsMissingIsNotSearched) {
+    TempDir dir;
+    GuideSearchReport report;
+    SearchFile(dir.Write("text.txt", Bytes{'h', 'e', 'l', 'l', 'o'}), "h", Fixed(), &report);
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::NotAGuide);
+    EXPECT_NE(report.problem.find("not a guide file"), std::string::npos);
+    SearchFile(dir.File("missing.ng"), "h", Fixed(), &report);
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::CannotOpen);
+    EXPECT_EQ(report.problem, "No such file or directory");
+    SearchFile(dir.path(), "h", Fixed(), &report);
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::CannotOpen);
+    EXPECT_EQ(report.problem, "is a directory");
+}
+
+TEST(GuideSearch, StopsAGuideAfterTheLinesAskedFor) {
+    GuideBuilder g;
+    g.AddLong({"x 1", "x 2", "x 3"});
+    g.AddLong({"x 4"});
+    GuideSearchOptions o = Fixed();
+    o.maxLinesPerGuide = 2;
+    GuideSearchReport report;
+    EXPECT_EQ(SearchBytes(g.Build(), "x", o, &report).size(), 2u);
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::LimitReached);
+}
+
+TEST(GuideSearch, HelpersReadTheTitleAndAnEntrysFirstLine) {
+    GuideBuilder g;
+    g.Title("The Title");
+    const int list = g.AddShort({{"Choice one", g.Ref(1)}});
+    const int page = g.AddLong({"Page head", "body"});
+    g.AddMenu("M", {{"c", g.Ref(0)}});
+    const int menu = 2;
+    TempDir dir;
+    const std::string path = dir.Write("g.ng", g.Build());
+    std::string text;
+    ASSERT_TRUE(ReadGuideTitle(path, &text));
+    EXPECT_EQ(text, "The Title");
+    ASSERT_TRUE(ReadEntryFirstLine(path, g.OffsetOf(list), &text));
+    EXPECT_EQ(text, "Choice one");
+    ASSERT_TRUE(ReadEntryFirstLine(path, g.OffsetOf(page), &text));
+    EXPECT_EQ(text, "Page head");
+    EXPECT_FALSE(ReadEntryFirstLine(path, g.OffsetOf(menu), &text));
+    EXPECT_FALSE(ReadEntryFirstLine(path, 1u << 30, &text));
+    EXPECT_FALSE(ReadGuideTitle(dir.File("none.ng"), &text));
+}
+
+// Guides that differ, each with hits in several entries.
+std::vector<std::string> WriteGuides(const TempDir& dir, int count, int entries) {
+    std::vector<std::string> paths;
+    for (int k = 0; k < count; ++k) {
+        GuideBuilder g;
+        for (int e = 0; e < entries; ++e)
+            g.AddLong({"guide " + std::to_string(k) + " entry " + std::to_string(e),
+                       (e + k) % 3 == 0 ? "a needle here" : "nothing", "needle and needle"});
+        paths.push_back(dir.Write("g" + std::to_string(k) + ".ng", g.Build()));
+    }
+    return paths;
+}
+
+// Takes every batch of a run until it is done.
+std::vector<GuideSearchBatch> TakeAll(GuideSearch& search) {
+    std::vector<GuideSearchBatch> batches;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!search.Done() && std::chrono::steady_clock::now() < until)
+        search.WaitForBatches(&batches, std::chrono::milliseconds(50));
+    return batches;
+}
+
+TEST(GuideSearchRun, GuidesSearchedInParallelGiveWhatOneAtATimeGives) {
+    TempDir dir;
+    std::vector<std::string> paths = WriteGuides(dir, 12, 300);
+    paths.push_back(dir.File("missing.ng"));
+    GuideSearchOptions o = Fixed();
+    o.threads = 4;
+    GuideSearch search;
+    SearchPatternError error;
+    ASSERT_TRUE(search.Start(paths, "needle", o, &error)) << error.message;
+    const std::vector<GuideSearchBatch> batches = TakeAll(search);
+    std::vector<std::vector<std::string>> byGuide(paths.size());
+    std::vector<int> done(paths.size());
+    std::uint64_t ranges = 0;
+    for (const GuideSearchBatch& b : batches) {
+        ASSERT_LT(b.guideIndex, paths.size());
+        EXPECT_EQ(done[b.guideIndex], 0) << "a batch after the guide's last";
+        for (const GuideSearchHit& h : b.hits) {
+            EXPECT_EQ(h.guide, paths[b.guideIndex]);
+            EXPECT_EQ(h.guideIndex, b.guideIndex);
+            ranges += h.matches.size();
+        }
+        std::vector<std::string> lines = Lines(b.hits);
+        byGuide[b.guideIndex].insert(byGuide[b.guideIndex].end(), lines.begin(), lines.end());
+        if (b.guideDone) ++done[b.guideIndex];
+    }
+    std::uint64_t lines = 0;
+    for (std::size_t k = 0; k + 1 < paths.size(); ++k) {
+        EXPECT_EQ(done[k], 1);
+        const std::vector<std::string> alone = Lines(SearchFile(paths[k], "needle", o));
+        EXPECT_EQ(byGuide[k], alone) << paths[k];
+        lines += alone.size();
+    }
+    EXPECT_EQ(done.back(), 1);
+    EXPECT_TRUE(byGuide.back().empty());
+    const GuideSearchProgress p = search.Progress();
+    EXPECT_TRUE(p.finished);
+    EXPECT_EQ(p.guidesDone, paths.size());
+    EXPECT_EQ(p.guideCount, paths.size());
+    EXPECT_EQ(p.entriesDone, 12u * 300u);
+    EXPECT_EQ(p.matchingLines, lines);
+    EXPECT_EQ(p.matches, ranges);
+    search.Stop();  // joins the counting thread too
+    EXPECT_TRUE(search.Progress().entriesCounted);
+    EXPECT_EQ(search.Progress().entriesInAll, 12u * 300u);
+}
+
+TEST(GuideSearchRun, ABadPatternStartsNothing) {
+    GuideSearch search;
+    SearchPatternError error;
+    EXPECT_FALSE(search.Start({"x.ng"}, "€", Fixed(), &error));
+    EXPECT_EQ(error.problem, SearchPatternProblem::NotCodePage437);
+    EXPECT_TRUE(search.Done());
+    std::vector<GuideSearchBatch> batches;
+    EXPECT_FALSE(search.TakeBatches(&batches));
+}
+
+TEST(GuideSearchRun, StopsPromptlyAtAnyMomentAndCanStartAgain) {
+    // One large guide searched over and over: far more work than the test waits for.
+    TempDir dir;
+    GuideBuilder g;
+    std::vector<std::string> lines(200, std::string(200, 'x'));
+    for (int e = 0; e < 400; ++e) g.AddLong(lines);
+    const std::string path = dir.Write("big.ng", g.Build());
+    const std::vector<std::string> paths(400, path);
+    GuideSearch search;
+    for (int delay : {0, 1, 30}) {
+        GuideSearchOptions o = Regex();
+        o.threads = 2;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start(paths, "x{150}y", o, &error)) << error.message;
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        const auto before = std::chrono::steady_clock::now();
+        search.Stop();
+        const auto took = std::chrono::steady_clock::now() - before;
+        EXPECT_LT(took, std::chrono::seconds(2)) << "after " << delay << " ms";
+        const GuideSearchProgress p = search.Progress();
+        EXPECT_TRUE(p.finished);
+        EXPECT_LT(p.guidesDone, paths.size());
+        search.Stop();  // again: nothing to do
+    }
+}
+
+TEST(GuideSearchRun, AStopFromTheReadingThreadWhileWorkersWaitForRoom) {
+    // More hits than the queue holds, never taken: the workers wait for room.
+    TempDir dir;
+    const std::vector<std::string> paths = WriteGuides(dir, 4, 20000);
+    GuideSearchOptions o = Fixed();
+    o.threads = 4;
+    GuideSearch search;
+    SearchPatternError error;
+    ASSERT_TRUE(search.Start(paths, "needle", o, &error));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto before = std::chrono::steady_clock::now();
+    search.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    std::vector<GuideSearchBatch> batches;
+    EXPECT_TRUE(search.TakeBatches(&batches));
+    EXPECT_TRUE(search.Done());
+}
+
+TEST(GuideSearchRun, FirstHitsArriveLongBeforeTheRunEnds) {
+    TempDir dir;
+    GuideBuilder g;
+    g.AddLong({"the needle at the start"});
+    std::vector<std::string> lines(200, std::string(200, 'x'));
+    for (int e = 0; e < 300; ++e) g.AddLong(lines);
+    const std::string path = dir.Write("big.ng", g.Build());
+    GuideSearch search;
+    GuideSearchOptions o = Regex();
+    SearchPatternError error;
+    ASSERT_TRUE(search.Start(std::vector<std::string>(40, path), "needle|x{150}y", o, &error));
+    std::vector<GuideSearchBatch> batches;
+    ASSERT_TRUE(search.WaitForBatches(&batches, std::chrono::seconds(30)));
+    ASSERT_FALSE(batches.empty());
+    EXPECT_FALSE(batches[0].hits.empty());
+    EXPECT_FALSE(search.Progress().finished);  // the rest of the run is still to come
+    search.Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A guide of about 6 MB: large enough to be searched in slices.
+GuideBuilder LargeGuide() {
+    GuideBuilder g;
+    for (int e = 0; e < 1200; ++e) {
+        std::vector<std::string> lines;
+        for (int l = 0; l < 40; ++l)
+            lines.push_back("entry " + std::to_string(e) + " line " + std::to_string(l) + ((e * 7 + l) % 13 == 0 ? " needle" : "") +
+                            std::string(90, '.'));
+        if (e % 2) g.AddLong(lines);
+        else g.AddShort({{lines[0], GuideBuilder::Ref(0)}, {lines[13], GuideBuilder::Ref(0)}});
+        // Entries that show nothing between the shown ones, which a slice steps over.
+        if (e % 50 == 7) g.AddMenu("needle menu", {{"needle choice", GuideBuilder::Ref(0)}});
+        if (e % 90 == 3) g.AddRaw(9, Bytes(300, 'n'));
+    }
+    g.MenuCount(4);
+    return g;
+}
+
+TEST(GuideSearchSlices, ALargeGuideSearchedInSlicesGivesWhatOneThreadGives) {
+    TempDir dir;
+    GuideBuilder g = LargeGuide();
+    const std::string path = dir.Write("large.ng", g.Build());
+    GuideBuilder cut = LargeGuide();
+    cut.TruncateTo(g.OffsetOf(1040) + 40);
+    const std::string cutPath = dir.Write("cut.ng", cut.Build());
+    for (const std::string& p : {path, cutPath}) {
+        for (GuideSearchOptions o : {Fixed(), Regex(false, true)}) {
+            for (u32 limit : {0u, 1u, 700u}) {
+                o.maxLinesPerGuide = limit;
+                o.threadsPerGuide = 1;
+                GuideSearchReport one, sliced, counted;
+                const std::vector<std::string> alone = Lines(SearchFile(p, "needle", o, &one));
+                o.threadsPerGuide = 5;
+                int entriesDone = 0;
+                std::vector<GuideSearchHit> hits;
+                std::shared_ptr<const SearchPattern> pattern = Compile("needle", o);
+                sliced = SearchGuideFile(p, *pattern, o, [&](GuideSearchHit&& h) { return hits.push_back(std::move(h)), true; },
+                                         nullptr, [&] { ++entriesDone; });
+                EXPECT_EQ(Lines(hits), alone) << p << " limit " << limit;
+                EXPECT_EQ(sliced.outcome, one.outcome) << p << " limit " << limit;
+                EXPECT_EQ(sliced.problem, one.problem);
+                EXPECT_EQ(sliced.lines, one.lines);
+                if (limit == 0) {
+                    EXPECT_EQ(sliced.entries, one.entries);
+                    EXPECT_EQ(static_cast<std::uint64_t>(entriesDone), one.entries);
+                }
+                o.countOnly = true;
+                int made = 0;
+                counted = SearchGuideFile(p, *pattern, o, [&](GuideSearchHit&&) { return ++made, true; });
+                EXPECT_EQ(made, 0);
+                EXPECT_EQ(counted.lines, one.lines) << p << " limit " << limit;
+                o.countOnly = false;
+            }
+        }
+    }
+}
+
+TEST(GuideSearchSlices, AStopEndsEverySlice) {
+    TempDir dir;
+    const std::string path = dir.Write("large.ng", LargeGuide().Build());
+    GuideSearchOptions o = Fixed();
+    o.threadsPerGuide = 4;
+    std::shared_ptr<const SearchPattern> pattern = Compile("line", o);
+    std::atomic<bool> stop{false};
+    int hits = 0;
+    const GuideSearchReport report = SearchGuideFile(path, *pattern, o, [&](GuideSearchHit&&) {
+        if (++hits == 100) stop = true;
+        return true;
+    }, &stop);
+    EXPECT_EQ(report.outcome, GuideSearchOutcome::Stopped);
+    EXPECT_LT(hits, 48000);
+    hits = 0;
+    const GuideSearchReport ended = SearchGuideFile(path, *pattern, o, [&](GuideSearchHit&&) { return ++hits < 50; });
+    EXPECT_EQ(ended.outcome, GuideSearchOutcome::Stopped);
+    EXPECT_EQ(hits, 50);
+}
+
+}  // namespace
+
+#include "search/guide_choices.h"
+
+namespace {
+
+TEST(GuideChoices, AreTheMenuChoicesShownAndTheLinesOfShortEntries) {
+    GuideBuilder g;
+    g.AddMenu("Files", {{"Open", GuideBuilder::Ref(2)}, {"", GuideBuilder::Ref(2)}, {"Hidden", GuideBuilder::Ref(2)}});
+    g.AddMenu("", {{"Untitled menu", GuideBuilder::Ref(2)}});
+    const int list = g.AddShort({{"  Printer ", GuideBuilder::Ref(3)}, {"Colours", GuideBuilder::Ref(2)}});
+    const int page = g.AddLong({"Printer in a page"});
+    TempDir dir;
+    const std::string path = dir.Write("g.ng", g.Build());
+    std::vector<GuideChoice> choices;
+    ASSERT_TRUE(ReadGuideChoices(path, &choices));
+    ASSERT_EQ(choices.size(), 3u);
+    EXPECT_EQ(choices[0].text, "Open");
+    EXPECT_EQ(choices[0].target, g.OffsetOf(list));
+    EXPECT_EQ(choices[0].entry, 0u);
+    EXPECT_EQ(choices[1].text, "  Printer ");
+    EXPECT_EQ(choices[1].target, g.OffsetOf(page));
+    EXPECT_EQ(choices[1].entry, g.OffsetOf(list));
+    EXPECT_EQ(choices[2].text, "Colours");
+    EXPECT_FALSE(ReadGuideChoices(dir.File("none.ng"), &choices));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// What the viewer makes of the engine's hits without a window: the count
+// line and the rows of the list of places, and the choice --find looks for.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "search/choice_lookup.h"
+#include "search/search_results_text.h"
+#include "support/guide_builder.h"
+#include "support/temp_file.h"
+
+namespace {
+
+TEST(SearchCountLine, CountsEntriesOfAllOnlyOnceTheyAreCounted) {
+    const struct {
+        std::uint64_t done, all;
+        bool counted;
+        std::uint64_t matches;
+        bool stopped;
+        std::uint64_t listed, unlisted;
+        const char* line;
+    } kCases[] = {
+        {12000, 32004, true, 57, false, 57, 0, "12,000 of 32,004 entries, 57 matches"},
+        {12000, 20000, false, 57, false, 57, 0, "12,000 entries, 57 matches"},
+        {1, 1, true, 1, false, 1, 0, "1 of 1 entry, 1 match"},
+        {0, 0, false, 0, false, 0, 0, "0 entries, 0 matches"},
+        {999, 1000, true, 0, true, 0, 0, "999 of 1,000 entries, 0 matches, stopped"},
+        {1234567, 1234567, true, 25000, false, 20000, 5000,
+         "1,234,567 of 1,234,567 entries, 25,000 matches (the first 20,000 lines listed)"},
+    };
+    for (const auto& c : kCases) {
+        GuideSearchProgress p;
+        p.entriesDone = c.done;
+        p.entriesInAll = c.all;
+        p.entriesCounted = c.counted;
+        p.matches = c.matches;
+        EXPECT_EQ(SearchCountLine(p, c.stopped, c.listed, c.unlisted), c.line);
+    }
+}
+
+TEST(SearchResultRow, TitleFirstLineNumberAndLineWithoutTheirBlanks) {
+    GuideSearchHit hit;
+    hit.line = 12;
+    hit.text = "   int printf(const char *format, ...);\xFF";
+    hit.entryFirstLine = "  printf()  ";
+    EXPECT_EQ(SearchResultRow(std::string_view("C library\0junk", 14), hit),
+              "C library \xB3 printf() \xB3 12: int printf(const char *format, ...);");
+    // Graphics below 32 are characters of the line, not blanks.
+    hit.text = "\x10 arrow";
+    EXPECT_EQ(SearchResultRow("T", hit), "T \xB3 printf() \xB3 12: \x10 arrow");
+}
+
+TEST(ChoiceKey, BlanksAroundGoAndCaseIsFoldedAsTheSearchFolds) {
+    EXPECT_EQ(ChoiceKey("  PrintF \xFF"), ChoiceKey("printf"));
+    EXPECT_EQ(ChoiceKey("\x80" "a"), ChoiceKey("\x87" "A")) << "\xC3\x87 and \xC3\xA7";
+    EXPECT_NE(ChoiceKey("print f"), ChoiceKey("printf")) << "blanks inside count";
+    EXPECT_NE(ChoiceKey("printf()"), ChoiceKey("printf"));
+    EXPECT_EQ(ChoiceKey("   "), "");
+}
+
+// Guides with the text "printf" as a choice of a list, as a line of a
+// page, and as a menu choice:
+//   c.ng  0 menu "Functions": "Printf " -> 3, "puts" -> 4
+//         1 short: " printf" -> 3, "printf family" -> 4, "PRINTF" -> 2
+//         2 long: "printf"    3 long: "int printf(...)"    4 long: "puts"
+//   d.ng  0 short: "printf" -> 1    1 long: "printf in d"
+class ChoiceTargetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuideBuilder c;
+        c.Title("C");
+        c.AddMenu("Functions", {{"Printf ", GuideBuilder::Ref(3)}, {"puts", GuideBuilder::Ref(4)}});
+        c.AddShort({{" printf", GuideBuilder::Ref(3)},
+                    {"printf family", GuideBuilder::Ref(4)},
+                    {"PRINTF", GuideBuilder::Ref(2)}});
+        c.AddLong({"printf"});
+        c.AddLong({"int printf(...)"});
+        c.AddLong({"puts"});
+        c_ = dir_.Write("c.ng", c.Build());
+        for (int i = 0; i < 5; ++i) cOffsets_.push_back(c.OffsetOf(i));
+        GuideBuilder d;
+        d.Title("D");
+        d.AddShort({{"printf", GuideBuilder::Ref(1)}});
+        d.AddLong({"printf in d"});
+        d_ = dir_.Write("d.ng", d.Build());
+        dPage_ = d.OffsetOf(1);
+    }
+
+    TempDir dir_;
+    std::string c_, d_;
+    std::vector<u32> cOffsets_;
+    u32 dPage_ = 0;
+};
+
+TEST_F(ChoiceTargetsTest, EachEntryTheChoicesThatReadTheTextLeadToOnce) {
+    // The menu's "Printf " and the list's " printf" both lead to entry 3.
+    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("printf")),
+              (std::vector<ChoiceTarget>{{c_, cOffsets_[3]}, {c_, cOffsets_[2]}}));
+    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("PUTS")), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
+    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("printf family")), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
+    EXPECT_TRUE(ChoiceTargets({c_}, ChoiceKey("int printf(...)")).empty()) << "a line of a page is no choice";
+    EXPECT_TRUE(ChoiceTargets({c_}, ChoiceKey("Functions")).empty()) << "a menu's title is no choice";
+}
+
+TEST_F(ChoiceTargetsTest, EveryGuideGivesItsOwnAndOneThatDoesNotOpenNone) {
+    EXPECT_EQ(ChoiceTargets({dir_.File("gone.ng"), d_, c_}, ChoiceKey("printf")),
+              (std::vector<ChoiceTarget>{{d_, dPage_}, {c_, cOffsets_[3]}, {c_, cOffsets_[2]}}));
+    std::atomic<bool> stop{true};
+    EXPECT_TRUE(ChoiceTargets({d_, c_}, ChoiceKey("printf"), &stop).empty());
+}
+
+}  // namespace

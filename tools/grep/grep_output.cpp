@@ -1,0 +1,130 @@
+#include "grep_output.h"
+
+#include "runtime/cp437.h"
+
+namespace {
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    char text[20];
+    for (int k = 0; k < n; ++k) text[k] = digits[n - 1 - k];
+    out.append(text, static_cast<std::size_t>(n));
+}
+
+// The UTF-8 form of a shown line, through the converter's fast path.
+void AppendShown(std::string& out, std::string_view cp437) {
+    const std::size_t at = out.size();
+    out.resize(at + 3 * cp437.size());
+    char* end = WriteCp437AsUtf8(cp437, out.data() + at);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+// A shown line in UTF-8: its control bytes are graphics already, so only
+// the quote and the backslash need a backslash in JSON.
+void AppendJsonText(std::string& out, std::string_view cp437) {
+    out.push_back('"');
+    while (!cp437.empty()) {
+        const std::size_t special = cp437.find_first_of("\"\\");
+        AppendShown(out, cp437.substr(0, special));
+        if (special == std::string_view::npos) break;
+        out.push_back('\\');
+        out.push_back(cp437[special]);
+        cp437.remove_prefix(special + 1);
+    }
+    out.push_back('"');
+}
+
+}  // namespace
+
+void AppendJsonName(std::string& out, std::string_view name) {
+    static const char hex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (std::size_t at = 0; at < name.size();) {
+        char32_t ch = 0;
+        const std::size_t used = DecodeUtf8(name, at, &ch);
+        if (used == 0) {
+            AppendUtf8(out, 0xFFFD);
+            ++at;
+            continue;
+        }
+        if (ch == '"' || ch == '\\') {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(ch));
+        } else if (ch < 0x20) {
+            out += "\\u00";
+            out.push_back(hex[ch >> 4]);
+            out.push_back(hex[ch & 0xF]);
+        } else {
+            out.append(name.substr(at, used));
+        }
+        at += used;
+    }
+    out.push_back('"');
+}
+
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit) {
+    if (format.json) {
+        out += "{\"guide\": ";
+        AppendJsonName(out, guide);
+        out += ", \"entry\": ";
+        AppendNumber(out, hit.entry);
+        out += ", \"line\": ";
+        AppendNumber(out, hit.line);
+        out += ", \"text\": ";
+        AppendJsonText(out, hit.text);
+        out += ", \"matches\": [";
+        for (std::size_t k = 0; k < hit.matches.size(); ++k) {
+            if (k > 0) out += ", ";
+            out.push_back('[');
+            AppendNumber(out, hit.matches[k].start);
+            out += ", ";
+            AppendNumber(out, hit.matches[k].length);
+            out.push_back(']');
+        }
+        out += "]}\n";
+        return;
+    }
+    if (format.withGuide) {
+        out += guide;
+        out.push_back(':');
+    }
+    AppendNumber(out, hit.entry);
+    out.push_back(':');
+    AppendNumber(out, hit.line);
+    out.push_back(':');
+    AppendShown(out, hit.text);
+    out.push_back('\n');
+}
+
+void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count) {
+    if (format.json) {
+        out += "{\"guide\": ";
+        AppendJsonName(out, guide);
+        out += ", \"count\": ";
+        AppendNumber(out, count);
+        out += "}\n";
+        return;
+    }
+    if (format.withGuide) {
+        out += guide;
+        out.push_back(':');
+    }
+    AppendNumber(out, count);
+    out.push_back('\n');
+}
+
+void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide) {
+    if (format.json) {
+        out += "{\"guide\": ";
+        AppendJsonName(out, guide);
+        out += "}\n";
+        return;
+    }
+    out += guide;
+    out.push_back('\n');
+}
