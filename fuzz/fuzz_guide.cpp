@@ -1,6 +1,7 @@
 // Any bytes as a guide file, read through the real reader: the header, a walk
 // over every entry to the end of the file, every short, long and menu entry
-// read whole and its text converted, and the links it holds followed once.
+// read whole and its text converted, a search for an entry type, and the
+// links it holds followed once.
 // The work per entry follows its body, not the counts it declares: past the
 // body every further line, item, reference or string reads the same (as
 // zeros), so one of them stands for all.
@@ -8,6 +9,7 @@
 // The input goes into a memory file that is opened by name, so the reader
 // works on a real file descriptor exactly as it does for a guide on disk.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "guide/guide_reader.h"
 #include "input_file.h"
+#include "runtime/ascii_words.h"
 #include "runtime/heap.h"
 #include "view/entry_text.h"
 
@@ -25,29 +28,58 @@ void Check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-// Converts `lineCount` lines and checks the shape of the import text: the
-// shown lines with one line feed each, one closing zero, nothing past 62000.
-// Lines that start past the body are empty; of those only one is converted.
+// The shape of the import text `text` converted from `lineCount` lines:
+// the shown lines with one line feed each, one closing zero, nothing past
+// 62000. Eight bytes at a time, not a call per line, since a text may hold
+// thousands of empty lines. The harness's own checks carry no coverage: it
+// would only tell the fuzzer about the checking, and it costs a call for
+// every compare.
+[[clang::no_sanitize("coverage")]] void CheckImportText(const u8* text, const ConvertedText& converted,
+                                                       u16 lineCount) {
+    const u16 count = converted.length;
+    Check(count >= 1 && count <= kTextBufferSize);
+    Check(text[count - 1] == 0);
+    const u32 size = count - 1u;  // the lines, without the closing zero
+    Check(size == 0 || text[size - 1] == 0x0A);
+    u32 lines = 0;
+    u32 run = 0;  // bytes since the last line feed
+    u32 at = 0;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, 8);
+        Check(ascii_words::BytesEqual(word, 0) == 0);
+        const std::uint64_t feeds = ascii_words::BytesEqual(word, 0x0A);  // the high bit of each
+        if (feeds == 0) {
+            run += 8;
+            Check(run <= kLineBufferSize);
+            continue;
+        }
+        lines += static_cast<u32>(std::popcount(feeds));
+        Check(run + static_cast<u32>(std::countr_zero(feeds)) / 8 <= kLineBufferSize);
+        run = static_cast<u32>(std::countl_zero(feeds)) / 8;
+    }
+    for (; at < size; ++at) {
+        Check(text[at] != 0);
+        if (text[at] == 0x0A) {
+            ++lines;
+            run = 0;
+        } else {
+            Check(++run <= kLineBufferSize);
+        }
+    }
+    Check(lines <= lineCount && lines == converted.lines);
+    Check(converted.linesInBody <= lineCount);
+}
+
+// Converts `lineCount` lines and checks the import text. A line begins at
+// one byte of the body at most, and every line past the body is empty: the
+// count is cut to the bytes from `firstLine` on and one line more.
 void ConvertText(BodyView body, u16 lineCount, u32 firstLine) {
     const u32 mostInBody = firstLine < body.size ? body.size - firstLine : 0;
     lineCount = static_cast<u16>(std::min<u32>(lineCount, mostInBody + 1));
     // One text buffer of exactly its size serves every conversion.
     static u8* const text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-    const ConvertedText converted = ConvertEntryLines(lineCount, text, body, firstLine);
-    const u16 count = converted.length;
-    Check(count >= 1 && count <= kTextBufferSize);
-    Check(text[count - 1] == 0);
-    // Line by line (memchr, so that the checks cost little beside the work).
-    Check(std::memchr(text, 0, count - 1u) == nullptr);
-    u32 lines = 0;
-    for (const u8* at = text; at < text + count - 1;) {
-        const u8* feed = static_cast<const u8*>(std::memchr(at, 0x0A, static_cast<std::size_t>(text + count - 1 - at)));
-        Check(feed != nullptr && feed - at <= static_cast<std::ptrdiff_t>(kLineBufferSize));
-        ++lines;
-        at = feed + 1;
-    }
-    Check(lines <= lineCount && lines == converted.lines);
-    Check(converted.linesInBody <= lineCount);
+    CheckImportText(text, ConvertEntryLines(lineCount, text, body, firstLine), lineCount);
 }
 
 // How many of `count` records of `size` bytes from body offset `at` to look
@@ -62,7 +94,7 @@ u32 Bounded(u32 count, BodyView body, std::uint64_t at, u32 size) {
 std::vector<u8> decodedInput;
 
 // True when `bytes` are the decoded input from `at` on (zeros past its end).
-bool IsDecodedInput(const u8* bytes, std::uint64_t at, u32 count) {
+[[clang::no_sanitize("coverage")]] bool IsDecodedInput(const u8* bytes, std::uint64_t at, u32 count) {
     const std::uint64_t inside = at < decodedInput.size() ? std::min<std::uint64_t>(count, decodedInput.size() - at) : 0;
     if (inside > 0 && std::memcmp(bytes, decodedInput.data() + at, inside) != 0) return false;
     static const std::vector<u8> zeros(65535, 0);
@@ -180,9 +212,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!NextEntryOffset(at, header, &at)) break;
     }
 
-    // The searches of the renderer and the menu reader meet the entries of
-    // the walk.
-    for (u16 type : {kShortEntry, kLongEntry, kMenuEntry}) {
+    // The search of the renderer or the menu reader meets an entry of the
+    // walk. One search per input, for the type that header byte 2 (which a
+    // guide does not interpret) picks: each search starts afresh at the
+    // header, and the three differ in the type they look for only.
+    {
+        const u16 types[] = {kShortEntry, kLongEntry, kMenuEntry};
+        const u16 type = types[(size > 2 ? data[2] : 0) % 3];
         EntryHeader header{};
         u32 found = 0;
         if (FindEntryOfType(kGuideHeaderSize, type, &header, &found)) {

@@ -1,20 +1,28 @@
 // Any bytes as a "*.NG" file of the current directory: the open-guide list
 // made from it, its title and trimmed credit lines.
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "dialogs/guide_name_table.h"
+#include "input_file.h"
 #include "scratch_folder.h"
 
 namespace {
 
 std::string folder;
+RewrittenFile fuzzed;  // Fuzzed.Ng, open from the first run on
 
+// The folder and its files are made once; a run only writes its input over
+// the fuzzed guide.
 void MakeFolder() {
     folder = ScratchFolder();
     // A second guide, so that the list is sorted and the slots differ.
     std::ofstream(folder + "/other.ng", std::ios::binary) << "NG" << std::string(6, '\0') << "M";
+    fuzzed.fd = ::open((folder + "/Fuzzed.Ng").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fuzzed.fd < 0) std::abort();
     InitGuideNameTable();
 }
 
@@ -27,8 +35,7 @@ bool IsTrimmed(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
     if (folder.empty()) MakeFolder();
-    std::ofstream(folder + "/Fuzzed.Ng", std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    Rewrite(fuzzed, data, size);
 
     GuideNameList table = BuildGuideNameTable(folder);
     if (table.slots.size() != table.listOrder.size() || table.slots.empty() || table.slots.size() > 2)

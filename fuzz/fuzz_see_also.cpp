@@ -1,9 +1,8 @@
 // Any bytes as a long entry's line count, see-also flag and body: the
 // see-also references handed out lie inside the body, in order, and the walk
-// ends. The first four bytes are the line count and the flag, the rest (up to
-// the 65535 bytes a body can hold) is the body.
+// ends. The first four bytes are the line count and the flag, the rest (its
+// last 65535 bytes, all a body can hold) is the body.
 #include <cstdint>
-#include <vector>
 
 #include "view/see_also.h"
 
@@ -21,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     header.entryType = kLongEntry;
     header.itemCount = static_cast<u16>(data[0] | (data[1] << 8));
     header.seeAlsoFlag = static_cast<u16>(data[2] | (data[3] << 8));
-    // An exactly sized copy, so any read past the body is an ASan finding.
+    // The body ends where the input ends (libFuzzer hands each input over in
+    // a block of exactly its size), so any read past the body is an ASan
+    // finding without a copy. A longer input gives its last 65535 bytes.
     const size_t bodySize = size - 4 > 65535 ? 65535 : size - 4;
-    std::vector<u8> bytes(data + 4, data + 4 + bodySize);
-    const BodyView body{bytes.empty() ? nullptr : bytes.data(), static_cast<u32>(bytes.size())};
+    const BodyView body{bodySize == 0 ? nullptr : data + size - bodySize, static_cast<u32>(bodySize)};
 
     SeeAlsoCursor cursor = FirstSeeAlso(header, body);
     const u16 declared = cursor.remaining;

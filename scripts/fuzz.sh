@@ -18,6 +18,10 @@ mkdir -p "$dir/seeds" "$dir/findings"
 cp src/resources/tomelens_help.txt "$dir/seeds/help-source.txt"
 "$dir/tools/helpc/tomelens-helpc" src/resources/tomelens_help.txt "$dir/seeds/Tomelens.HLP" 0.0.0
 
+# The targets' scratch files go to a memory file system where there is one:
+# a run looks at its files many times.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
+
 pids=()
 for target in "$dir"/fuzz/fuzz_*; do
   [[ -x "$target" ]] || continue

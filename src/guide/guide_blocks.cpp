@@ -43,12 +43,16 @@ const ReadBlock& BlockAt(BlockCache& cache, RtFile file, std::uint64_t at) {
 void DecodeGuideBytes(u8* bytes, std::size_t count) {
     constexpr std::uint64_t kKeyWord = 0x0101010101010101ull * kGuideXorKey;
     std::size_t i = 0;
-    // Four words a round: a block takes a few thousand rounds.
+    // Four words a round: a block takes a few thousand rounds. Each word is
+    // copied on its own: a sanitizer build checks an 8-byte copy inline but
+    // calls out for a 32-byte one; the compiler joins them as before.
     for (; i + 32 <= count; i += 32) {
-        std::uint64_t words[4];
-        std::memcpy(words, bytes + i, 32);
-        for (std::uint64_t& word : words) word ^= kKeyWord;
-        std::memcpy(bytes + i, words, 32);
+        for (std::size_t k = 0; k < 32; k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i + k, 8);
+            word ^= kKeyWord;
+            std::memcpy(bytes + i + k, &word, 8);
+        }
     }
     for (; i < count; ++i) bytes[i] ^= kGuideXorKey;
 }

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr std::size_t kWriteAt = 1 << 20;
+// Output kept whole starts small (most of it is a few lines) and doubles.
+constexpr std::size_t kFirstKept = 4096;
 
 }  // namespace
 
@@ -25,7 +27,8 @@ char* DumpOutput::Reserve(std::size_t count) {
     if (capacity_ - size_ >= count) return data_ + size_;
     if (fd_ >= 0) Flush();
     if (capacity_ - size_ < count) {
-        std::size_t capacity = capacity_ < kWriteAt ? kWriteAt + 64 * 1024 : capacity_;
+        const std::size_t first = fd_ >= 0 ? kWriteAt + 64 * 1024 : kFirstKept;
+        std::size_t capacity = capacity_ < first ? first : capacity_;
         while (capacity - size_ < count) capacity *= 2;
         char* grown = static_cast<char*>(HeapAlloc(capacity));
         if (size_ > 0) std::memcpy(grown, data_, size_);
