@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -44,7 +45,8 @@ QTextCharFormat HiddenGlyph() {
 // hide their glyphs.
 Ranges CellRuns(const QString& text) {
     Ranges runs;
-    const QTextCharFormat hidden = HiddenGlyph();
+    // Made for a line that has cells only: a format is an allocation.
+    QTextCharFormat hidden;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n;) {
         if (!IsCellGlyph(text[i].unicode())) {
@@ -53,6 +55,7 @@ Ranges CellRuns(const QString& text) {
         }
         qsizetype end = i + 1;
         while (end < n && IsCellGlyph(text[end].unicode())) ++end;
+        if (runs.isEmpty()) hidden = HiddenGlyph();
         runs.push_back({static_cast<int>(i), static_cast<int>(end - i), hidden});
         i = end;
     }
@@ -225,8 +228,20 @@ void CellTextEdit::FitFontToCells() {
 }
 
 void CellTextEdit::MarkCells(int from, int added) {
-    const int last = from + added;
-    for (QTextBlock b = document()->findBlock(from); b.isValid() && b.position() <= last; b = b.next()) {
+    // Most text has no cells at all: one look at the whole change spares a
+    // copy of each of its lines, and then only lines that had cells are
+    // visited. The block after the change is found once, since a block's
+    // position is a search of its own.
+    QTextCursor change(document());
+    change.setPosition(from);
+    change.setPosition(std::min(from + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+    const QString changed = change.selectedText();
+    const bool anyCells =
+        std::any_of(changed.cbegin(), changed.cend(), [](QChar c) { return IsCellGlyph(c.unicode()); });
+    const QTextBlock last = document()->findBlock(from + added);
+    const QTextBlock end = last.isValid() ? last.next() : last;
+    for (QTextBlock b = document()->findBlock(from); b.isValid() && b != end; b = b.next()) {
+        if (!anyCells && b.userState() != kBlockWithCells) continue;
         const Ranges runs = CellRuns(b.text());
         if (b.userState() == kBlockWithCells) {
             if (runs.isEmpty()) {
