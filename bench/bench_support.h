@@ -11,19 +11,9 @@
 #include <vector>
 
 #include "runtime/types.h"
+#include "support/xorshift_random.h"
 
-struct BenchRandom {
-    explicit BenchRandom(u32 seed) : state(seed) {}
-    u32 Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    u32 Below(u32 n) { return Next() % n; }
-
-    u32 state;
-};
+using BenchRandom = XorShiftRandom;
 
 // `count` lines from `textLine`, about one in `blankOneIn` of them empty.
 std::vector<std::string> PageLines(BenchRandom& rng, u32 count, u32 blankOneIn,

@@ -6,8 +6,6 @@
 //   open_timer RUNS TITLE PROGRAM GUIDE
 // Needs an X display (bench/reading_goals.sh runs it under xvfb-run).
 // Prints "min_ms median_ms".
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,58 +13,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string TitleOf(Display* display, Window window) {
-    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success && data) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    return title;
-}
-
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-Window FindWindow(Display* display, Window parent, const std::string& title, int depth) {
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        if (TitleOf(display, children[i]) == title) found = children[i];
-        else if (depth < 2) found = FindWindow(display, children[i], title, depth + 1);
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-void AskToClose(Display* display, Window window) {
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-}  // namespace
+#include "x_find_window.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -77,7 +27,7 @@ int main(int argc, char** argv) {
     const std::string title = argv[2];
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 2;
-    XSetErrorHandler(IgnoreError);
+    XIgnoreErrors();
     std::vector<double> ms;
     for (int r = 0; r < runs; ++r) {
         const auto start = std::chrono::steady_clock::now();
@@ -90,7 +40,7 @@ int main(int argc, char** argv) {
         int status = 0;
         bool ended = false;
         for (int waited = 0; !window && waited < 60000; ++waited) {
-            window = FindWindow(display, DefaultRootWindow(display), title, 0);
+            window = XFindWindow(display, title);
             if (!window) usleep(1000);
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 ended = true;
@@ -102,7 +52,7 @@ int main(int argc, char** argv) {
             if (!ended) kill(pid, SIGKILL), waitpid(pid, &status, 0);
             return 1;
         }
-        AskToClose(display, window);
+        XAskToClose(display, window);
         waitpid(pid, &status, 0);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }

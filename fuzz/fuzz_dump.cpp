@@ -9,6 +9,7 @@
 
 #include "dump_guide.h"
 #include "input_file.h"
+#include "runtime/cp437.h"
 
 namespace {
 
@@ -16,54 +17,25 @@ void Check(bool holds) {
     if (!holds) __builtin_trap();
 }
 
-// Well-formed UTF-8: shortest forms only, no surrogates, nothing past
-// U+10FFFF; ASCII eight bytes at a time. A check of the harness's own, with
-// no coverage: it would only tell the fuzzer about the checking, and it costs
-// a call for every compare.
+// Well-formed UTF-8 (as DecodeUtf8 takes it); ASCII eight bytes at a time.
+// The harness's own loop carries no coverage: it would only tell the fuzzer
+// about the checking, and it costs a call for every compare.
 [[clang::no_sanitize("coverage")]] bool IsUtf8(const std::string& text) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     std::size_t at = 0;
     while (at < size) {
         if (size - at >= 8) {
             std::uint64_t word;
-            std::memcpy(&word, bytes + at, 8);
+            std::memcpy(&word, text.data() + at, 8);
             if ((word & 0x8080808080808080ull) == 0) {
                 at += 8;
                 continue;
             }
         }
-        const unsigned lead = bytes[at];
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        std::size_t length;
-        char32_t value;
-        char32_t smallest;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            value = lead & 0x1F;
-            smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            value = lead & 0x0F;
-            smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            value = lead & 0x07;
-            smallest = 0x10000;
-        } else {
-            return false;
-        }
-        if (size - at < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned next = bytes[at + k];
-            if ((next & 0xC0) != 0x80) return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-        at += length;
+        char32_t ch;
+        const std::size_t used = DecodeUtf8(text, at, &ch);
+        if (used == 0) return false;
+        at += used;
     }
     return true;
 }

@@ -78,16 +78,6 @@ ShellRun StartDriveAndClose(const std::string& directory, const std::string& arg
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
 
-std::string FileText(const std::string& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, f)) text.append(buffer, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -276,8 +266,8 @@ TEST_F(ProgramTest, ShiftF3FindsAWordInTheGuideAndShowsItsEntry) {
         "xdotool key Escape shift+End alt+c; snap 'Start here' step2";
     const ShellRun run = StartDriveAndClose(dir_.path(), "zoo.ng", "Zoo guide", drive);
     EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
-    EXPECT_EQ(FileText(dir_.File("step1")), "zebra");
-    EXPECT_EQ(FileText(dir_.File("step2")), "Start here");
+    EXPECT_EQ(ReadWholeFile(dir_.File("step1")), "zebra");
+    EXPECT_EQ(ReadWholeFile(dir_.File("step2")), "Start here");
 }
 
 TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
@@ -303,10 +293,10 @@ TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
         "xdotool windowfocus --sync \"$W\" key F4 alt+c; snap needle step3";
     const ShellRun run = StartDriveAndClose(dir_.path(), "keys.ng", "Keys guide", drive);
     EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
-    EXPECT_EQ(FileText(dir_.File("step1")), "Line one of A");
-    EXPECT_EQ(FileText(dir_.File("step2")), "Line one of ALine of B");
+    EXPECT_EQ(ReadWholeFile(dir_.File("step1")), "Line one of A");
+    EXPECT_EQ(ReadWholeFile(dir_.File("step2")), "Line one of ALine of B");
     // "Needle" is the first occurrence, found by the search itself.
-    EXPECT_EQ(FileText(dir_.File("step3")), "needle");
+    EXPECT_EQ(ReadWholeFile(dir_.File("step3")), "needle");
 }
 
 // F6, the colours picked with the keys, Set, Ctrl+V, and the next start

@@ -5,8 +5,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTextBrowser>
-#include <fstream>
-#include <iterator>
 
 #include "app/app_fixture.h"
 #include "app/help.h"
@@ -15,6 +13,7 @@
 #include "platform/core/layer.h"
 #include "platform/services/help_window.h"
 #include "resources/resource_ids.h"
+#include "support/temp_file.h"
 
 namespace {
 
@@ -22,10 +21,7 @@ using pmlayer::HelpWindowOf;
 
 constexpr USHORT kHelpItems[] = {kCmdHelpForHelp, kCmdExtendedHelp, kCmdKeysHelp, kCmdHelpIndex};
 
-std::string BuiltLibrary() {
-    std::ifstream in(TOMELENS_HELP_LIBRARY, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string BuiltLibrary() { return ReadWholeFile(TOMELENS_HELP_LIBRARY); }
 
 QWidget* WidgetOfWindow(HWND hwnd) {
     pmlayer::Window* w = pmlayer::Find(hwnd);

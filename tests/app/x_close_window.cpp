@@ -30,16 +30,7 @@ int main(int argc, char** argv) {
         XCloseDisplay(display);
         return window ? 0 : 1;
     }
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
+    XAskToClose(display, window);
     bool gone = false;
     for (long waited = 0; !gone && waited <= timeoutMs; waited += 50) {
         gone = XFindWindow(display, title) != window;

@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
@@ -61,6 +63,19 @@ Window XWaitForWindow(Display* display, const std::string& title, long timeoutMs
         usleep(50 * 1000);
     }
     return 0;
+}
+
+void XAskToClose(Display* display, Window window) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
 }
 
 void XIgnoreErrors() { XSetErrorHandler(IgnoreError); }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "options/support_files.h"
 #include "platform/api/pm_prf.h"
@@ -16,13 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class OptionsProfileTest : public ::testing::Test {
 protected:
@@ -67,9 +59,9 @@ TEST_F(OptionsProfileTest, ASavedRecordComesBackAtTheNextStart) {
     OptionsRecord nextRun = CurrentOptions;  // as a new run starts
     ReadOptions(NULLHANDLE, &nextRun);
     EXPECT_TRUE(Equal(nextRun, saved));
-    EXPECT_NE(ReadFile(ProfilePath).find("[Tomelens]\nOptions = 2a000000d6ffffff2a00d5ff"),
+    EXPECT_NE(ReadWholeFile(ProfilePath).find("[Tomelens]\nOptions = 2a000000d6ffffff2a00d5ff"),
               std::string::npos)
-        << ReadFile(ProfilePath);
+        << ReadWholeFile(ProfilePath);
 }
 
 // Bytes 45 to 71 are never written by the program: a record read from the
@@ -137,7 +129,7 @@ TEST_F(OptionsProfileTest, ASaveOverAFileThatIsNoProfileKeepsTheFileAndFails) {
     ReadOptions(NULLHANDLE, &record);
     EXPECT_TRUE(Equal(record, SeriesRecord(4)));
     EXPECT_FALSE(SaveOptions(NULLHANDLE, record));
-    EXPECT_EQ(ReadFile(ProfilePath), foreign);
+    EXPECT_EQ(ReadWholeFile(ProfilePath), foreign);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include <QClipboard>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "app/app_fixture.h"
 #include "resources/resource_ids.h"
+#include "support/temp_file.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -20,12 +20,6 @@ namespace {
 // Offsets in the pane: "abc" 0, "de" 4, "more text" 7, the box line 17.
 const std::vector<std::string> kPage{"abc", "de", "more text", "\xC9\xCD\xBB box"};
 const std::vector<std::string> kNextPage{"next entry line"};
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -55,7 +49,7 @@ protected:
     void Print() { PressKey(Qt::Key_P, Qt::AltModifier, QStringLiteral("p")); }
     void CopyToClipboard() { PressKey(Qt::Key_Insert, Qt::ControlModifier); }
 
-    std::optional<std::string> OutputFile() const { return ReadFile(dir_.File("Tomelens.tmp")); }
+    std::optional<std::string> OutputFile() const { return ReadFileIfPresent(dir_.File("Tomelens.tmp")); }
 
     // A stand-in for CUPS lp on PATH: it adds what it reads to a record file.
     std::string InstallRecordingLp() {
@@ -129,11 +123,11 @@ TEST_F(OutputCommandsTest, NothingMarkedOpensAndCreatesNothing) {
     CopyToFile();
     AppendToFile();
     EXPECT_EQ(OutputFile(), std::nullopt);
-    EXPECT_EQ(ReadFile(record), std::nullopt) << "lp was started";
+    EXPECT_EQ(ReadFileIfPresent(record), std::nullopt) << "lp was started";
 
     setenv("TOMELENS_PRINTER", dir_.File("printer.out").c_str(), 1);
     Print();
-    EXPECT_EQ(ReadFile(dir_.File("printer.out")), std::nullopt);
+    EXPECT_EQ(ReadFileIfPresent(dir_.File("printer.out")), std::nullopt);
 }
 
 TEST_F(OutputCommandsTest, ReadOnlyOutputFileIsLeftUnchanged) {
@@ -185,11 +179,11 @@ TEST_F(OutputCommandsTest, PrintGoesToTheNamedPrinterAsBytes) {
     setenv("TOMELENS_PRINTER", printer.c_str(), 1);
     Select(0, 6);
     Print();
-    EXPECT_EQ(ReadFile(printer), "abc\r\nde");
+    EXPECT_EQ(ReadFileIfPresent(printer), "abc\r\nde");
     // Each printout follows the one before, as on paper.
     Select(17, 24);
     Print();
-    EXPECT_EQ(ReadFile(printer), "abc\r\nde\xC9\xCD\xBB box");
+    EXPECT_EQ(ReadFileIfPresent(printer), "abc\r\nde\xC9\xCD\xBB box");
     EXPECT_EQ(OutputFile(), std::nullopt);
 }
 
@@ -199,7 +193,7 @@ TEST_F(OutputCommandsTest, PrintHandsTheTextToLpAsUtf8) {
     Select(4, 24);
     Print();
     // The command returns once lp has taken the whole job.
-    EXPECT_EQ(ReadFile(record), "args: 0\nde\r\nmore text\r\n\u2554\u2550\u2557 box");
+    EXPECT_EQ(ReadFileIfPresent(record), "args: 0\nde\r\nmore text\r\n\u2554\u2550\u2557 box");
 }
 
 TEST_F(OutputCommandsTest, WithoutLpPrintDoesNothingAndTheViewerGoesOn) {

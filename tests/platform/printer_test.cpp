@@ -7,19 +7,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "support/temp_file.h"
 
 namespace {
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PrinterTest : public ::testing::Test {
 protected:
@@ -51,7 +44,7 @@ TEST_F(PrinterTest, LpGetsTheTextAsUtf8WithItsLineEnds) {
     const std::string text = "\xC9\xCD\xBB caf\x82\r\n\tend\x01";
     EXPECT_EQ(PrintText(text), text.size());
     // Waited for: the record is complete once the printer is closed.
-    EXPECT_EQ(ReadFile(record), "0 arguments\n\u2554\u2550\u2557 caf\u00E9\r\n\tend\u263A");
+    EXPECT_EQ(ReadFileIfPresent(record), "0 arguments\n\u2554\u2550\u2557 caf\u00E9\r\n\tend\u263A");
 }
 
 TEST_F(PrinterTest, WithoutLpThereIsNoPrinter) {
@@ -71,7 +64,7 @@ TEST_F(PrinterTest, LpThatStopsReadingCostsOnlyThePrintout) {
     const std::string record = dir_.File("record");
     InstallLp("cat > '" + record + "'");
     EXPECT_EQ(PrintText("again"), 5u);
-    EXPECT_EQ(ReadFile(record), "again");
+    EXPECT_EQ(ReadFileIfPresent(record), "again");
 }
 
 TEST_F(PrinterTest, NamedPrinterGetsTheBytesUnchangedEachAfterTheLast) {
@@ -80,7 +73,7 @@ TEST_F(PrinterTest, NamedPrinterGetsTheBytesUnchangedEachAfterTheLast) {
     InstallLp("exit 1");  // not used while a printer is named
     EXPECT_EQ(PrintText("\xC9\xCD\xBB\r\n"), 5u);
     EXPECT_EQ(PrintText("two"), 3u);
-    EXPECT_EQ(ReadFile(file), "\xC9\xCD\xBB\r\ntwo");
+    EXPECT_EQ(ReadFileIfPresent(file), "\xC9\xCD\xBB\r\ntwo");
 
     setenv("TOMELENS_PRINTER", dir_.File("missing/printer.out").c_str(), 1);
     EXPECT_EQ(PrnOpen(), NULLHANDLE);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/cp437.h"
+#include "support/xorshift_random.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ bool NotAscii(std::uint8_t b) { return b < 0x20 || b >= 0x7F; }
 bool NotAsciiLine(std::uint8_t b) { return NotAscii(b) && b != '\n'; }
 bool NotJsonPlain(std::uint8_t b) { return NotAscii(b) || b == '"' || b == '\\'; }
 
-struct Random {
-    std::uint32_t state;
-    std::uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-};
+using Random = XorShiftRandom;
 
 // Bytes next to the edges the tests look at, and any byte.
 std::uint8_t AnyByte(Random& rng) {

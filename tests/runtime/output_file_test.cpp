@@ -5,17 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "support/temp_file.h"
 
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool Exists(const std::string& path) {
     struct stat info {};
@@ -29,7 +22,7 @@ TEST(RtOpenOutput, CreatesKeepsOrEmptiesAsAsked) {
     ASSERT_TRUE(RtOpenOutput(path.c_str(), RtOutputMode::OpenOrCreate, &f));
     EXPECT_EQ(RtWrite(f, reinterpret_cast<const u8*>("hello"), 5), 5u);
     RtClose(&f);
-    EXPECT_EQ(Contents(path), "hello");
+    EXPECT_EQ(ReadWholeFile(path), "hello");
 
     // Kept, and written over from position 0 unless the position is moved.
     ASSERT_TRUE(RtOpenOutput(path.c_str(), RtOutputMode::OpenOrCreate, &f));
@@ -38,12 +31,12 @@ TEST(RtOpenOutput, CreatesKeepsOrEmptiesAsAsked) {
     ASSERT_TRUE(RtSetPosition(f, 5));
     EXPECT_EQ(RtWrite(f, reinterpret_cast<const u8*>("!"), 1), 1u);
     RtClose(&f);
-    EXPECT_EQ(Contents(path), "Jello!");
+    EXPECT_EQ(ReadWholeFile(path), "Jello!");
 
     ASSERT_TRUE(RtOpenOutput(path.c_str(), RtOutputMode::Replace, &f));
     EXPECT_EQ(RtFileSize(f), 0u);
     RtClose(&f);
-    EXPECT_EQ(Contents(path), "");
+    EXPECT_EQ(ReadWholeFile(path), "");
 }
 
 TEST(RtOpenOutput, RefusesWhatCannotBeWrittenAndChangesNothing) {
@@ -66,7 +59,7 @@ TEST(RtOpenOutput, RefusesWhatCannotBeWrittenAndChangesNothing) {
             EXPECT_EQ(f.descriptor, -1) << c.why;
         }
     }
-    EXPECT_EQ(Contents(readOnly), "kept");
+    EXPECT_EQ(ReadWholeFile(readOnly), "kept");
     EXPECT_FALSE(Exists(dir.File("missing")));
 }
 

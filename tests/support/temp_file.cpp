@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tomelens-XXXXXX").string();
@@ -21,3 +22,11 @@ std::string TempDir::Write(const std::string& name, const Bytes& bytes) const {
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return full;
 }
+
+std::optional<std::string> ReadFileIfPresent(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ReadWholeFile(const std::string& path) { return ReadFileIfPresent(path).value_or(std::string()); }

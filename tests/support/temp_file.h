@@ -1,5 +1,6 @@
 #pragma once
 // Temporary files and folders for tests, removed when the object goes.
+#include <optional>
 #include <string>
 
 #include "support/guide_builder.h"
@@ -20,3 +21,8 @@ public:
 private:
     std::string path_;
 };
+
+// The whole content of the file at `path`; empty when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+// The same, or nothing when there is no such file to read.
+std::optional<std::string> ReadFileIfPresent(const std::string& path);

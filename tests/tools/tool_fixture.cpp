@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
 DumpResult Dump(const TempDir& dir, const Bytes& guide, DumpCommand command, bool json, u32 offset,
                 bool raw) {
@@ -23,13 +21,6 @@ DumpResult Dump(const TempDir& dir, const Bytes& guide, DumpCommand command, boo
 Json ParseJson(const std::string& text) {
     Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     return j.is_discarded() ? Json() : j;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool FileExists(const std::string& path) {

@@ -27,5 +27,4 @@ struct ProgramRun {
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args);
 
-std::string ReadWholeFile(const std::string& path);
 bool FileExists(const std::string& path);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/guide_bytes.h"
+#include "support/xorshift_random.h"
 #include "view/entry_text.h"
 
 namespace {
@@ -88,16 +89,7 @@ u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
 
 }  // namespace reference
 
-struct Random {
-    u32 state;
-    u32 Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    u32 Below(u32 n) { return Next() % n; }
-};
+using Random = XorShiftRandom;
 
 // A body of stored lines made of the bytes the rules care about.
 Bytes RandomBody(Random& rng) {

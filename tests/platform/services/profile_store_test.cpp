@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/api/pm_prf.h"
@@ -17,13 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
@@ -59,8 +51,8 @@ TEST_F(ProfileStoreTest, TheFirstWriteMakesTheFileAndReadsGiveTheValueBack) {
     ULONG size = 0;
     ASSERT_TRUE(PrfQueryProfileSize(hini_, "Tomelens", "Options", &size));
     EXPECT_EQ(size, 3u);
-    EXPECT_NE(ReadFile(path_).find("[Tomelens]\nOptions = 0001ff\n"), std::string::npos)
-        << ReadFile(path_);
+    EXPECT_NE(ReadWholeFile(path_).find("[Tomelens]\nOptions = 0001ff\n"), std::string::npos)
+        << ReadWholeFile(path_);
     EXPECT_FALSE(NewFileLeft());
 
     // A smaller buffer gets the start of the value, and says how much.
@@ -89,7 +81,7 @@ TEST_F(ProfileStoreTest, AWriteKeepsEveryOtherApplicationKeyAndLine) {
     ASSERT_TRUE(Write("Tomelens", "Options", "\x11\x22"));
     std::string expected = before;
     expected.replace(expected.find("Options = 00"), 12, "Options = 1122");
-    EXPECT_EQ(ReadFile(path_), expected);
+    EXPECT_EQ(ReadWholeFile(path_), expected);
     EXPECT_EQ(Read("Editor", "Window"), "\x01\x02\x03\x04\x05");
     EXPECT_EQ(Read("Tomelens", "Other"), "\xab\xcd");
 }
@@ -106,7 +98,7 @@ TEST_F(ProfileStoreTest, AFileThatIsNoProfileReadsAsNoEntryAndIsNeverWritten) {
         EXPECT_EQ(Read("Tomelens", "Options"), "(none)") << bytes;
         EXPECT_FALSE(Write("Tomelens", "Options", "\x01")) << bytes;
         EXPECT_FALSE(PrfWriteProfileData(hini_, "Tomelens", nullptr, nullptr, 0)) << bytes;
-        EXPECT_EQ(ReadFile(path_), bytes);
+        EXPECT_EQ(ReadWholeFile(path_), bytes);
         EXPECT_FALSE(NewFileLeft());
     }
 }
@@ -166,7 +158,7 @@ TEST_F(ProfileStoreTest, AProfileBehindALinkIsWrittenWhereItLies) {
     ASSERT_TRUE(Write("Tomelens", "Options", "\x05"));
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(Read("Tomelens", "Options"), "\x05");
-    EXPECT_NE(ReadFile(real).find("Options = 05"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(real).find("Options = 05"), std::string::npos);
 }
 
 TEST_F(ProfileStoreTest, TheFileKeepsItsPermissions) {
@@ -183,7 +175,7 @@ TEST_F(ProfileStoreTest, WhatAnInterruptedWriteLeftIsTakenOverByTheNext) {
     WriteFile(path_ + ".new", "[Tomelens]\nOptions = 0");  // killed half way
     EXPECT_EQ(Read("Tomelens", "Options"), "\x01");
     ASSERT_TRUE(Write("Tomelens", "Options", "\x02"));
-    EXPECT_EQ(ReadFile(path_), "[Tomelens]\nOptions = 02\n");
+    EXPECT_EQ(ReadWholeFile(path_), "[Tomelens]\nOptions = 02\n");
     EXPECT_FALSE(NewFileLeft());
 }
 
