@@ -175,11 +175,16 @@ void AppFixture::ClickClient(Qt::MouseButton button, LONG x, LONG y) {
     RunUntilIdle();
 }
 
-void AppFixture::DoubleClickLink(int index) {
+QListWidget* AppFixture::LinkListWidget() const {
     QWidget* client = ClientWidget();
-    ASSERT_NE(client, nullptr);
     QListWidget* list = nullptr;
-    for (QListWidget* l : client->findChildren<QListWidget*>()) list = l;
+    if (client)
+        for (QListWidget* l : client->findChildren<QListWidget*>()) list = l;
+    return list;
+}
+
+void AppFixture::DoubleClickLink(int index) {
+    QListWidget* list = LinkListWidget();
     ASSERT_NE(list, nullptr);
     QListWidgetItem* item = list->item(index);
     ASSERT_NE(item, nullptr);
@@ -192,20 +197,26 @@ void AppFixture::DoubleClickLink(int index) {
 
 std::string AppFixture::FrameTitle() const { return probe::WindowText(frame_); }
 
+HWND AppFixture::PaneWindow() const { return WinWindowFromID(client_, kTextPaneId); }
+
+void AppFixture::SetPaneSelection(LONG anchor, LONG cursor) const {
+    WinSendMsg(PaneWindow(), MLM_SETSEL, MPFROMLONG(anchor), MPFROMLONG(cursor));
+}
+
 std::string AppFixture::PaneText() const {
-    return probe::PaneText(WinWindowFromID(client_, kTextPaneId));
+    return probe::PaneText(PaneWindow());
 }
 
 std::vector<std::string> AppFixture::PaneLines() const {
-    return probe::PaneLines(WinWindowFromID(client_, kTextPaneId));
+    return probe::PaneLines(PaneWindow());
 }
 
 void AppFixture::PutCursorOnLine(LONG line) const {
-    probe::PutCursorOnLine(WinWindowFromID(client_, kTextPaneId), line);
+    probe::PutCursorOnLine(PaneWindow(), line);
 }
 
 probe::Selection AppFixture::PaneSelection() const {
-    return probe::PaneSelection(WinWindowFromID(client_, kTextPaneId));
+    return probe::PaneSelection(PaneWindow());
 }
 
 std::vector<ListItem> AppFixture::LinkItems() const {
@@ -231,7 +242,7 @@ bool AppFixture::ButtonEnabled(USHORT id) const {
 bool AppFixture::PaneHasFocus() const {
     QMSG msg;
     WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_NOREMOVE);
-    return WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(client_, kTextPaneId);
+    return WinQueryFocus(HWND_DESKTOP) == PaneWindow();
 }
 
 SWP AppFixture::PositionOf(HWND window) const {

@@ -26,6 +26,7 @@
 #include "support/pane_probe.h"
 #include "support/temp_file.h"
 
+class QListWidget;
 class QMainWindow;
 class QWidget;
 class QTimer;
@@ -71,6 +72,10 @@ protected:
     void ClickClient(Qt::MouseButton button, LONG x, LONG y);
     void DoubleClickLink(int index);
 
+    // The text pane, and its marking set as a program sets it.
+    HWND PaneWindow() const;
+    void SetPaneSelection(LONG anchor, LONG cursor) const;
+
     // What a user sees.
     std::string FrameTitle() const;
     std::string PaneText() const;
@@ -98,12 +103,15 @@ protected:
     HWND client_ = NULLHANDLE;
     bool quit_ = false;
 
+    // The frame's Qt window, the client widget inside it, and the link
+    // list's widget.
+    static QMainWindow* MainWindow();
+    QWidget* ClientWidget() const;
+    QListWidget* LinkListWidget() const;
+
 private:
     void Tick();
     HWND FindDialog() const;
-    // The frame's Qt window, and the client widget inside it.
-    static QMainWindow* MainWindow();
-    QWidget* ClientWidget() const;
 
     std::deque<DialogAction> actions_;
     std::vector<HWND> dialogHandles_;

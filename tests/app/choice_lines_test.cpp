@@ -13,10 +13,6 @@
 
 namespace {
 
-const std::vector<std::string> kContentsLines{"Line alpha", "Line beta", "Line list"};
-const std::vector<std::string> kAlphaLines{"Alpha page", "second line"};
-const std::vector<std::string> kBetaLines{"Beta page"};
-
 class ChoiceLinesTest : public AppFixture {
 protected:
     void StartWithSample() {

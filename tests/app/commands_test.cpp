@@ -11,11 +11,6 @@
 
 namespace {
 
-const std::vector<std::string> kContentsLines{"Line alpha", "Line beta", "Line list"};
-const std::vector<std::string> kAlphaLines{"Alpha page", "second line"};
-const std::vector<std::string> kBetaLines{"Beta page"};
-const std::vector<std::string> kListLines{"Back to alpha"};
-
 class CommandsTest : public AppFixture {
 protected:
     void StartWithSample(int menus = 2) {

@@ -16,9 +16,6 @@
 
 namespace {
 
-const std::vector<std::string> kContentsLines{"Line alpha", "Line beta", "Line list"};
-const std::vector<std::string> kAlphaLines{"Alpha page", "second line"};
-
 class KeyboardTest : public AppFixture {
 protected:
     void StartWithSample() {
@@ -28,11 +25,7 @@ protected:
         ASSERT_EQ(PaneLines(), kContentsLines);
         ASSERT_TRUE(PaneHasFocus());
     }
-    static QMenuBar* Bar() {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* main = qobject_cast<QMainWindow*>(top)) return main->menuBar();
-        return nullptr;
-    }
+    static QMenuBar* Bar() { return MainWindow()->menuBar(); }
     // The id of the highlighted action-bar item, 0 when none is.
     static USHORT HighlightedItem() {
         QAction* active = Bar()->activeAction();

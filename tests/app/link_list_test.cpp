@@ -11,11 +11,6 @@
 
 namespace {
 
-const std::vector<std::string> kContentsLines{"Line alpha", "Line beta", "Line list"};
-const std::vector<std::string> kAlphaLines{"Alpha page", "second line"};
-const std::vector<std::string> kBetaLines{"Beta page"};
-const std::vector<std::string> kListLines{"Back to alpha"};
-
 class LinkListTest : public AppFixture {
 protected:
     // The sample's alpha page: its references are "Beta", "List", "Nowhere".
@@ -96,9 +91,7 @@ TEST_F(LinkListTest, RightClickInTheListSelectsNothing) {
     StartOnAlpha();
     PutCursorOnLine(1);
     const probe::Selection before = PaneSelection();
-    QListWidget* list = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (!list) list = top->findChild<QListWidget*>();
+    QListWidget* list = LinkListWidget();
     ASSERT_NE(list, nullptr);
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
                       list->visualItemRect(list->item(1)).center());

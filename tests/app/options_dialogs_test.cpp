@@ -39,15 +39,14 @@ protected:
         return record;
     }
 
-    HWND Pane() const { return WinWindowFromID(client_, kTextPaneId); }
     FATTRS PaneFont() const {
         FATTRS fa{};
         fa.usRecordLength = sizeof fa;
-        WinSendMsg(Pane(), MLM_QUERYFONT, MPFROMP(&fa), 0);
+        WinSendMsg(PaneWindow(), MLM_QUERYFONT, MPFROMP(&fa), 0);
         return fa;
     }
-    LONG PaneTextColour() const { return LONGFROMMR(WinSendMsg(Pane(), MLM_QUERYTEXTCOLOR, 0, 0)); }
-    LONG PaneBackColour() const { return LONGFROMMR(WinSendMsg(Pane(), MLM_QUERYBACKCOLOR, 0, 0)); }
+    LONG PaneTextColour() const { return LONGFROMMR(WinSendMsg(PaneWindow(), MLM_QUERYTEXTCOLOR, 0, 0)); }
+    LONG PaneBackColour() const { return LONGFROMMR(WinSendMsg(PaneWindow(), MLM_QUERYBACKCOLOR, 0, 0)); }
 
     static LONG Checked(HWND dialog, USHORT id) {
         return LONGFROMMR(WinSendDlgItemMsg(dialog, id, BM_QUERYCHECK, 0, 0));

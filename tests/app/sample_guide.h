@@ -8,6 +8,7 @@
 //   beta       long: "Beta page"; alpha is its previous entry, it is alpha's next
 //   list       short: "Back to alpha" -> alpha
 #include <string>
+#include <vector>
 
 #include "support/guide_builder.h"
 
@@ -20,3 +21,9 @@ struct SampleGuide {
 };
 
 SampleGuide MakeSampleGuide(const std::string& title, int menuCount = 2);
+
+// The lines the pane shows for the entries of the sample guide.
+inline const std::vector<std::string> kContentsLines{"Line alpha", "Line beta", "Line list"};
+inline const std::vector<std::string> kAlphaLines{"Alpha page", "second line"};
+inline const std::vector<std::string> kBetaLines{"Beta page"};
+inline const std::vector<std::string> kListLines{"Back to alpha"};

@@ -40,10 +40,6 @@ protected:
         PressKey(Qt::Key_Return);
         ASSERT_EQ(PaneLines(), lines);
     }
-    void Select(LONG anchor, LONG cursor) {
-        WinSendMsg(WinWindowFromID(client_, kTextPaneId), MLM_SETSEL, MPFROMLONG(anchor),
-                   MPFROMLONG(cursor));
-    }
     void CopyToFile() { PressKey(Qt::Key_C, Qt::AltModifier, QStringLiteral("c")); }
     void AppendToFile() { PressKey(Qt::Key_A, Qt::AltModifier, QStringLiteral("a")); }
     void Print() { PressKey(Qt::Key_P, Qt::AltModifier, QStringLiteral("p")); }
@@ -75,19 +71,19 @@ TEST_F(OutputCommandsTest, CopyToFileWritesTheMarkedTextInClipboardForm) {
     EXPECT_EQ(OutputFile(), "abc\r\nde");
 
     // Code page 437 bytes are written as they are in the guide.
-    Select(17, 24);
+    SetPaneSelection(17, 24);
     CopyToFile();
     EXPECT_EQ(OutputFile(), "\xC9\xCD\xBB box");
 }
 
 TEST_F(OutputCommandsTest, CopyReplacesAndAppendAddsDirectlyAfter) {
     StartOnPage();
-    Select(0, 3);
+    SetPaneSelection(0, 3);
     CopyToFile();
-    Select(4, 6);
+    SetPaneSelection(4, 6);
     CopyToFile();
     EXPECT_EQ(OutputFile(), "de");
-    Select(7, 16);
+    SetPaneSelection(7, 16);
     AppendToFile();
     EXPECT_EQ(OutputFile(), "demore text");
 }
@@ -106,7 +102,7 @@ TEST_F(OutputCommandsTest, AppendStartsAtTheEndOrOverAnEndOfFileMark) {
         {"line\r\n", "line\r\nabc"},
     };
     StartOnPage();
-    Select(0, 3);
+    SetPaneSelection(0, 3);
     for (const Case& c : cases) {
         ::unlink(dir_.File("Tomelens.tmp").c_str());
         if (c.before) WriteFile(dir_.File("Tomelens.tmp"), *c.before);
@@ -118,7 +114,7 @@ TEST_F(OutputCommandsTest, AppendStartsAtTheEndOrOverAnEndOfFileMark) {
 TEST_F(OutputCommandsTest, NothingMarkedOpensAndCreatesNothing) {
     StartOnPage();
     const std::string record = InstallRecordingLp();
-    Select(4, 4);
+    SetPaneSelection(4, 4);
     Print();
     CopyToFile();
     AppendToFile();
@@ -135,7 +131,7 @@ TEST_F(OutputCommandsTest, ReadOnlyOutputFileIsLeftUnchanged) {
     const std::string path = dir_.File("Tomelens.tmp");
     WriteFile(path, "kept\x1A");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    Select(0, 6);
+    SetPaneSelection(0, 6);
     CopyToFile();
     EXPECT_EQ(OutputFile(), "kept\x1A");
     AppendToFile();
@@ -149,7 +145,7 @@ TEST_F(OutputCommandsTest, ReadOnlyOutputFileIsLeftUnchanged) {
 // more than 16 bits can count.
 TEST_F(OutputCommandsTest, SelectionOver64KiBIsWrittenWhole) {
     StartOnPage(std::vector<std::string>(20000, "ab"));
-    Select(0, -1);
+    SetPaneSelection(0, -1);
     CopyToFile();
     std::string expected;
     for (int i = 0; i < 20000; ++i) expected += "ab\r\n";
@@ -164,10 +160,10 @@ TEST_F(OutputCommandsTest, SelectionOver64KiBIsWrittenWhole) {
 TEST_F(OutputCommandsTest, CopyPutsUnicodeTextOnTheClipboard) {
     StartOnPage();
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    Select(4, 4);
+    SetPaneSelection(4, 4);
     CopyToClipboard();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before")) << "nothing marked";
-    Select(4, 24);
+    SetPaneSelection(4, 24);
     CopyToClipboard();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("de\nmore text\n\u2554\u2550\u2557 box"));
     EXPECT_EQ(OutputFile(), std::nullopt);
@@ -177,11 +173,11 @@ TEST_F(OutputCommandsTest, PrintGoesToTheNamedPrinterAsBytes) {
     StartOnPage();
     const std::string printer = dir_.File("printer.out");
     setenv("TOMELENS_PRINTER", printer.c_str(), 1);
-    Select(0, 6);
+    SetPaneSelection(0, 6);
     Print();
     EXPECT_EQ(ReadFileIfPresent(printer), "abc\r\nde");
     // Each printout follows the one before, as on paper.
-    Select(17, 24);
+    SetPaneSelection(17, 24);
     Print();
     EXPECT_EQ(ReadFileIfPresent(printer), "abc\r\nde\xC9\xCD\xBB box");
     EXPECT_EQ(OutputFile(), std::nullopt);
@@ -190,7 +186,7 @@ TEST_F(OutputCommandsTest, PrintGoesToTheNamedPrinterAsBytes) {
 TEST_F(OutputCommandsTest, PrintHandsTheTextToLpAsUtf8) {
     StartOnPage();
     const std::string record = InstallRecordingLp();
-    Select(4, 24);
+    SetPaneSelection(4, 24);
     Print();
     // The command returns once lp has taken the whole job.
     EXPECT_EQ(ReadFileIfPresent(record), "args: 0\nde\r\nmore text\r\n\u2554\u2550\u2557 box");
@@ -202,7 +198,7 @@ TEST_F(OutputCommandsTest, WithoutLpPrintDoesNothingAndTheViewerGoesOn) {
     ::mkdir(empty.c_str(), 0755);
     setenv("PATH", empty.c_str(), 1);
     unsetenv("TOMELENS_PRINTER");
-    Select(0, 6);
+    SetPaneSelection(0, 6);
     Print();
     CopyToFile();
     EXPECT_EQ(OutputFile(), "abc\r\nde");

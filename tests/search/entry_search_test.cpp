@@ -32,10 +32,6 @@ protected:
         ASSERT_EQ(PaneLines(), kWords);
     }
 
-    HWND Pane() const { return WinWindowFromID(client_, kTextPaneId); }
-    void Select(LONG anchor, LONG cursor) {
-        WinSendMsg(Pane(), MLM_SETSEL, MPFROMLONG(anchor), MPFROMLONG(cursor));
-    }
     // Minimum and maximum of the selection.
     std::pair<LONG, LONG> Marked() const {
         const probe::Selection s = PaneSelection();
@@ -68,7 +64,7 @@ protected:
 
 TEST_F(EntrySearchTest, MarkedWordIsOfferedAsTheSearchText) {
     StartOnWords();
-    Select(10, 15);
+    SetPaneSelection(10, 15);
     EXPECT_EQ(FieldShownThenCancel(), "alpha");
     EXPECT_STREQ(SearchText, "alpha");
     EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Search"});
@@ -100,8 +96,8 @@ TEST_F(EntrySearchTest, SelectionIsTakenOnlyWhenItsMeasureFits) {
     };
     for (const Case& c : cases) {
         std::strcpy(SearchText, "old");
-        Select(c.anchor, c.cursor);
-        TakeSelectionAsSearchText(Pane());
+        SetPaneSelection(c.anchor, c.cursor);
+        TakeSelectionAsSearchText(PaneWindow());
         EXPECT_EQ(std::string(SearchText), c.taken.empty() ? "old" : c.taken) << c.why;
     }
 }
@@ -109,14 +105,14 @@ TEST_F(EntrySearchTest, SelectionIsTakenOnlyWhenItsMeasureFits) {
 TEST_F(EntrySearchTest, WithNothingMarkedTheLastTextIsOfferedTrimmed) {
     StartOnWords();
     std::strcpy(SearchText, " \t two words \x01 ");
-    Select(3, 3);
+    SetPaneSelection(3, 3);
     EXPECT_EQ(FieldShownThenCancel(), "two words");
     EXPECT_STREQ(SearchText, "two words") << "the trimming stays after Cancel";
 }
 
 TEST_F(EntrySearchTest, BlanksTypedAroundTheTextAreNotSearchedFor) {
     StartOnWords();
-    Select(0, 0);
+    SetPaneSelection(0, 0);
     SearchFor("   one  ", false, false, false);
     EXPECT_STREQ(SearchText, "one");
     EXPECT_EQ(Marked(), std::make_pair(6, 9));
@@ -124,7 +120,7 @@ TEST_F(EntrySearchTest, BlanksTypedAroundTheTextAreNotSearchedFor) {
 
 TEST_F(EntrySearchTest, TypingTheTextAndEnterSearches) {
     StartOnWords();
-    Select(0, 0);
+    SetPaneSelection(0, 0);
     WhenDialogShows([](HWND) {
         QTest::keyClicks(QApplication::focusWidget(), "four");
         SendKeyToFocus(Qt::Key_Return);
@@ -148,7 +144,7 @@ TEST_F(EntrySearchTest, CaseSensitivityBothWays) {
     };
     StartOnWords();
     for (const Case& c : cases) {
-        Select(30, 30);
+        SetPaneSelection(30, 30);
         SearchFor(c.text, true, false, c.caseSensitive);
         EXPECT_EQ(Marked(), std::make_pair(c.from, c.from + 5)) << c.text << " " << c.caseSensitive;
     }
@@ -156,7 +152,7 @@ TEST_F(EntrySearchTest, CaseSensitivityBothWays) {
 
 TEST_F(EntrySearchTest, FromTheTopFindsTheFirstMatchEachTime) {
     StartOnWords();
-    Select(33, 33);
+    SetPaneSelection(33, 33);
     SearchFor("alpha", true, false, false);
     EXPECT_EQ(Marked(), std::make_pair(0, 5));
     PressKey(Qt::Key_F4);
@@ -165,7 +161,7 @@ TEST_F(EntrySearchTest, FromTheTopFindsTheFirstMatchEachTime) {
 
 TEST_F(EntrySearchTest, FromTheCursorSearchNextWalksTheMatchesAndStopsAtTheLast) {
     StartOnWords();
-    Select(1, 1);
+    SetPaneSelection(1, 1);
     SearchFor("alpha", false, false, false);
     EXPECT_EQ(Marked(), std::make_pair(10, 15));
     const std::pair<LONG, LONG> walk[] = {{20, 25}, {32, 37}, {32, 37}, {32, 37}};
@@ -175,7 +171,7 @@ TEST_F(EntrySearchTest, FromTheCursorSearchNextWalksTheMatchesAndStopsAtTheLast)
         EXPECT_EQ(PaneSelection().cursor, expected.second) << "the cursor stays at the match's end";
     }
     // The button "Next" does the same.
-    Select(0, 0);
+    SetPaneSelection(0, 0);
     WinSendMsg(WinWindowFromID(client_, kCmdSearchNext), BM_CLICK, MPFROMSHORT(TRUE), 0);
     RunUntilIdle();
     EXPECT_EQ(Marked(), std::make_pair(0, 5));
@@ -184,7 +180,7 @@ TEST_F(EntrySearchTest, FromTheCursorSearchNextWalksTheMatchesAndStopsAtTheLast)
 TEST_F(EntrySearchTest, MarkedBlockLimitsTheSearchUntilAMatchIsSelected) {
     StartOnWords();
     // Inside 11..31 only the match at 20 lies whole; the one at 10 starts before.
-    Select(11, 31);
+    SetPaneSelection(11, 31);
     SearchFor("alpha", false, true, false);
     EXPECT_EQ(Marked(), std::make_pair(20, 25));
     // The selection is now as long as the text: the next search goes on from
@@ -193,11 +189,11 @@ TEST_F(EntrySearchTest, MarkedBlockLimitsTheSearchUntilAMatchIsSelected) {
     EXPECT_EQ(Marked(), std::make_pair(32, 37));
 
     // A block without a whole match keeps its selection.
-    Select(5, 14);
+    SetPaneSelection(5, 14);
     PressKey(Qt::Key_F4);
     EXPECT_EQ(Marked(), std::make_pair(5, 14));
     // A block no longer than the text is no block: the search starts at the cursor.
-    Select(30, 28);
+    SetPaneSelection(30, 28);
     PressKey(Qt::Key_F4);
     EXPECT_EQ(Marked(), std::make_pair(32, 37));
 }
@@ -208,7 +204,7 @@ TEST_F(EntrySearchTest, CancelKeepsSearchNextAsItWas) {
     FieldShownThenCancel();
     EXPECT_TRUE(SearchNextDisabled());
 
-    Select(0, 0);
+    SetPaneSelection(0, 0);
     SearchFor("three", false, false, false);
     ASSERT_FALSE(SearchNextDisabled());
     ASSERT_EQ(Marked(), std::make_pair(26, 31));
@@ -227,10 +223,10 @@ TEST_F(EntrySearchTest, CancelKeepsSearchNextAsItWas) {
 
 TEST_F(EntrySearchTest, EmptyTextSearchesNothingAndDisablesSearchNext) {
     StartOnWords();
-    Select(0, 0);
+    SetPaneSelection(0, 0);
     SearchFor("two", false, false, false);
     ASSERT_FALSE(SearchNextDisabled());
-    Select(1, 1);
+    SetPaneSelection(1, 1);
     SearchFor(" \t ", true, false, false);
     EXPECT_STREQ(SearchText, "");
     EXPECT_TRUE(SearchNextDisabled());
@@ -244,7 +240,7 @@ TEST_F(EntrySearchTest, EmptyTextSearchesNothingAndDisablesSearchNext) {
 
 TEST_F(EntrySearchTest, SearchNextSearchesTheEntryNowOnShow) {
     StartOnWords();
-    Select(0, 0);
+    SetPaneSelection(0, 0);
     SearchFor("alpha", true, false, true);
     ASSERT_EQ(Marked(), std::make_pair(10, 15));
     PressKey(Qt::Key_Escape);
