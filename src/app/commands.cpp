@@ -57,22 +57,20 @@ void OpenGuide(HWND client, MPARAM) {
     EnableGuideButtons(client);
 }
 
-HWND TextPaneOf(HWND client) { return WinWindowFromID(client, kTextPaneId); }
-
 // Search: the marked text may become the search text, then the dialog; a
 // confirmed dialog searches at once.
 void Search(HWND client, MPARAM) {
-    TakeSelectionAsSearchText(TextPaneOf(client));
-    if (RunSearchDialog(client) == kDialogConfirmed) RunSearch(TextPaneOf(client));
+    TakeSelectionAsSearchText(TextPaneWindow);
+    if (RunSearchDialog(client) == kDialogConfirmed) RunSearch(TextPaneWindow);
 }
 
-void SearchNext(HWND client, MPARAM) { RunSearch(TextPaneOf(client)); }
+void SearchNext(HWND, MPARAM) { RunSearch(TextPaneWindow); }
 void SearchGuide(HWND client, MPARAM) { OpenGuideSearchWindow(client); }
 void ShowSearchResult(HWND client, MPARAM) { ShowChosenSearchPlace(client); }
-void Copy(HWND client, MPARAM) { CopySelectionToClipboard(TextPaneOf(client)); }
-void Print(HWND client, MPARAM) { PrintSelection(TextPaneOf(client)); }
-void CopyToFile(HWND client, MPARAM) { CopySelectionToFile(TextPaneOf(client)); }
-void AppendToFile(HWND client, MPARAM) { AppendSelectionToFile(TextPaneOf(client)); }
+void Copy(HWND, MPARAM) { CopySelectionToClipboard(TextPaneWindow); }
+void Print(HWND, MPARAM) { PrintSelection(TextPaneWindow); }
+void CopyToFile(HWND, MPARAM) { CopySelectionToFile(TextPaneWindow); }
+void AppendToFile(HWND, MPARAM) { AppendSelectionToFile(TextPaneWindow); }
 
 void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
@@ -95,9 +93,7 @@ void Fonts(HWND client, MPARAM) {
 }
 
 void Colours(HWND client, MPARAM) {
-    if (RunColourDialog(client) != kDialogConfirmed) return;
-    WinSendMsg(TextPaneWindow, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
-    WinSendMsg(TextPaneWindow, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
+    if (RunColourDialog(client) == kDialogConfirmed) ApplyColours(TextPaneWindow);
 }
 
 // Not reported either way.

@@ -23,13 +23,11 @@ const ReadBlock* HeldBlockAt(const BlockCache& cache, std::uint64_t at) {
 }
 
 const ReadBlock& BlockAt(BlockCache& cache, RtFile file, std::uint64_t at) {
-    const std::uint64_t start = BlockStart(at);
-    for (u32 slot = 0; slot < kReadBlockCount; ++slot) {
-        if (cache.blocks[slot].held && cache.blocks[slot].start == start) {
-            cache.lastUsed = slot;
-            return cache.blocks[slot];
-        }
+    if (const ReadBlock* held = HeldBlockAt(cache, at)) {
+        cache.lastUsed = static_cast<u32>(held - cache.blocks);
+        return *held;
     }
+    const std::uint64_t start = BlockStart(at);
     const u32 slot = (cache.lastUsed + 1) % kReadBlockCount;
     ReadBlock& block = cache.blocks[slot];
     block.start = start;

@@ -42,6 +42,11 @@ LONG SelectedColour(HWND dialog, USHORT listId, LONG unchanged) {
     return static_cast<LONG>(id) - kColourIdOffset;
 }
 
+void ApplyColours(HWND pane) {
+    WinSendMsg(pane, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
+    WinSendMsg(pane, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
+}
+
 MRESULT COLORDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG:

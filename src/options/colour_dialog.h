@@ -12,6 +12,9 @@ MRESULT COLORDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 // Cancel or Escape (nothing changed).
 ULONG RunColourDialog(HWND owner);
 
+// Gives the text pane the colours of CurrentOptions.
+void ApplyColours(HWND pane);
+
 // Fills the list with the colour names in ascending order and selects the
 // one of `colour`; a colour outside -2..15 leaves none selected.
 void FillColourList(HWND dialog, LONG colour, USHORT listId);

@@ -130,15 +130,11 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
-    std::size_t length = 0;
-    for (char c : bytes) length += kUtf8[static_cast<std::uint8_t>(c)].length;
-    std::size_t at = out.size();
-    out.resize(at + length);
-    char* p = out.data() + at;
-    for (char c : bytes) {
-        const Utf8Form& form = kUtf8[static_cast<std::uint8_t>(c)];
-        for (std::uint8_t k = 0; k < form.length; ++k) *p++ = form.bytes[k];
-    }
+    // Room for the longest form, then cut to what was written.
+    const std::size_t at = out.size();
+    out.resize(at + 3 * bytes.size());
+    char* end = WriteCp437AsUtf8(bytes, out.data() + at);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "guide/guide_open.h"
+#include "runtime/processor_count.h"
 #include "search/guide_search.h"
 #include "search/search_pattern.h"
 #include "view/entry_walk.h"
@@ -194,7 +195,7 @@ void GuideSearch::Start(std::vector<std::string> guides, std::shared_ptr<const S
     r.matches = 0;
     r.guidesDone = 0;
     r.allWhole = true;
-    unsigned threads = options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = options.threads != 0 ? options.threads : UsableProcessors();
     // Fewer guides than threads: the threads left share the guides' slices.
     if (!r.guides.empty()) r.options.threadsPerGuide = std::max<unsigned>(1, threads / static_cast<unsigned>(std::min<std::size_t>(r.guides.size(), threads)));
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, r.guides.size()));

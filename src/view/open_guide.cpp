@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "guide/guide_reader.h"
+#include "options/colour_dialog.h"
 #include "options/font_list.h"
 #include "options/options_record.h"
 #include "resources/resource_ids.h"
@@ -98,14 +99,13 @@ void LoadGuide(HWND client) {
     LoadGuideHeader(CurrentGuide);
     ReadGuideMenus(CurrentGuide.header.menuCount);
     InsertGuideMenus(client);
-    ApplyFont(WinWindowFromID(client, kTextPaneId));
-
     TextPaneWindow = WinWindowFromID(client, kTextPaneId);
+    ApplyFont(TextPaneWindow);
+
     WinSendMsg(TextPaneWindow, MLM_DISABLEREFRESH, 0, 0);
     for (USHORT id : kGuideMenuItems) SetMenuItemEnabled(id, true);
     SetFrameTitle(client, CurrentGuide.header);
-    WinSendMsg(TextPaneWindow, MLM_SETBACKCOLOR, MPFROMLONG(CurrentOptions.background), 0);
-    WinSendMsg(TextPaneWindow, MLM_SETTEXTCOLOR, MPFROMLONG(CurrentOptions.foreground), 0);
+    ApplyColours(TextPaneWindow);
 
     // Offsets recorded in the guide shown before mean nothing in this one.
     HistoryClear();

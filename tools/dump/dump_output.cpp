@@ -1,12 +1,11 @@
 #include "dump_output.h"
 
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 
 #include "runtime/heap.h"
+#include "runtime/output_file.h"
 
 namespace {
 
@@ -61,13 +60,8 @@ void DumpOutput::EntryDone() {
 
 void DumpOutput::Flush() {
     if (fd_ < 0) return;
-    std::size_t done = 0;
-    while (done < size_) {
-        const ssize_t n = ::write(fd_, data_ + done, size_ - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // a closed pipe or a full disk: the rest goes nowhere
-        done += static_cast<std::size_t>(n);
-    }
+    // A closed pipe or a full disk: the rest goes nowhere.
+    (void)RtWrite(RtFile{fd_}, reinterpret_cast<const u8*>(data_), size_);
     size_ = 0;
 }
 

@@ -1,27 +1,14 @@
 #include "grep_output.h"
 
+#include <charconv>
+
 #include "runtime/cp437.h"
 
 namespace {
 
 void AppendNumber(std::string& out, std::uint64_t value) {
-    char digits[20];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
     char text[20];
-    for (int k = 0; k < n; ++k) text[k] = digits[n - 1 - k];
-    out.append(text, static_cast<std::size_t>(n));
-}
-
-// The UTF-8 form of a shown line, through the converter's fast path.
-void AppendShown(std::string& out, std::string_view cp437) {
-    const std::size_t at = out.size();
-    out.resize(at + 3 * cp437.size());
-    char* end = WriteCp437AsUtf8(cp437, out.data() + at);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    out.append(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
 }
 
 // A shown line in UTF-8: its control bytes are graphics already, so only
@@ -30,7 +17,7 @@ void AppendJsonText(std::string& out, std::string_view cp437) {
     out.push_back('"');
     while (!cp437.empty()) {
         const std::size_t special = cp437.find_first_of("\"\\");
-        AppendShown(out, cp437.substr(0, special));
+        AppendCp437AsUtf8(out, cp437.substr(0, special));
         if (special == std::string_view::npos) break;
         out.push_back('\\');
         out.push_back(cp437[special]);
@@ -97,7 +84,7 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
     out.push_back(':');
     AppendNumber(out, hit.line);
     out.push_back(':');
-    AppendShown(out, hit.text);
+    AppendCp437AsUtf8(out, hit.text);
     out.push_back('\n');
 }
 

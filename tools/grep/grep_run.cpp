@@ -4,11 +4,17 @@
 
 #include "grep_output.h"
 #include "grep_paths.h"
+#include "runtime/output_file.h"
 #include "search/guide_search.h"
 
 namespace {
 
 constexpr const char* kProgram = "tomelens-grep: ";
+
+// Writes all of `text` that the descriptor takes.
+void WriteText(int fd, const std::string& text) {
+    (void)RtWrite(RtFile{fd}, reinterpret_cast<const u8*>(text.data()), text.size());
+}
 
 // Standard output as it is made: written out whenever it holds a megabyte.
 class GrepOutput {
@@ -20,14 +26,7 @@ public:
     }
     void Flush() {
         if (fd_ < 0) return;
-        const char* p = text_.data();
-        std::size_t left = text_.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n <= 0) break;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        WriteText(fd_, text_);
         text_.clear();
     }
 
@@ -138,7 +137,7 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
             if (fd >= 0) {
                 const std::string err = std::move(result.err);
                 result.err.clear();
-                if (!err.empty()) (void)!::write(STDERR_FILENO, err.data(), err.size());
+                WriteText(STDERR_FILENO, err);
             }
             ++next;
         }

@@ -8,21 +8,7 @@
 #include <cstring>
 
 #include "runtime/file.h"
-
-namespace {
-
-bool WriteAll(int fd, const u8* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
+#include "runtime/output_file.h"
 
 bool WriteOutputFile(const std::string& path, const std::vector<u8>& bytes, std::string* error) {
     std::string temporary = path + ".XXXXXX";
@@ -34,7 +20,7 @@ bool WriteOutputFile(const std::string& path, const std::vector<u8>& bytes, std:
     // mkstemp makes the file private; a guide gets the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && WriteAll(fd, bytes.data(), bytes.size());
+    bool ok = ::fchmod(fd, 0666 & ~mask) == 0 && RtWrite(RtFile{fd}, bytes.data(), bytes.size()) == bytes.size();
     int saved = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
