@@ -157,6 +157,14 @@ LONG RemoveRange(QPlainTextEdit& e, LONG start, LONG end) {
     return t - s;
 }
 
+// While refresh is off a selection is only noted; it is applied once when
+// refresh comes back on.
+void NoteSelection(MleState& s, LONG anchor, LONG cursor) {
+    s.selectionPending = true;
+    s.pendingAnchor = anchor;
+    s.pendingCursor = cursor;
+}
+
 MRESULT Import(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG count) {
     if (!s.buffer || s.bufferSize == 0) return 0;
     const std::size_t n = std::min<std::size_t>(count, s.bufferSize);
@@ -183,9 +191,7 @@ MRESULT Import(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG count) {
         c.insertText(text);
     }
     if (!s.refresh) {
-        s.selectionPending = true;
-        s.pendingAnchor = anchor;
-        s.pendingCursor = cursor;
+        NoteSelection(s, anchor, cursor);
     } else {
         QTextCursor after(e.document());
         after.setPosition(anchor);
@@ -274,10 +280,7 @@ MRESULT QueryFont(QPlainTextEdit& e, FATTRS* out) {
 
 MRESULT SetFont(QPlainTextEdit& e, const FATTRS* in) {
     if (!in) return FALSE;
-    FATTRS fa{};
-    std::memcpy(&fa, in, std::min<std::size_t>(std::max<std::size_t>(in->usRecordLength, sizeof(USHORT)),
-                                               sizeof(FATTRS)));
-    e.setFont(FontFromAttrs(fa, e.font()));
+    e.setFont(FontFromAttrs(AttrsFromRecord(*in), e.font()));
     return TRUE;
 }
 
@@ -374,9 +377,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (s->refresh) {
                 Select(*e, anchor, cursor);
             } else {
-                s->selectionPending = true;
-                s->pendingAnchor = anchor;
-                s->pendingCursor = cursor;
+                NoteSelection(*s, anchor, cursor);
             }
             return TRUE;
         }

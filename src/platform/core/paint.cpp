@@ -87,8 +87,7 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area) {
         painter.fillRect(area, ColorFromIndex(CLR_BACKGROUND));
     if ((w = Find(hwnd))) FlushPendingFills(*w, painter);
     if ((w = Find(hwnd))) WinSendMsg(hwnd, WM_PAINT, 0, 0);
-    ForgetSpaceFonts(hps);
-    Spaces().erase(hps);
+    WinReleasePS(hps);
     if ((w = Find(hwnd))) w->painter = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCursor>
+#include <algorithm>
 #include <deque>
 
 #include "platform/core/layer.h"
@@ -22,7 +23,9 @@ std::deque<Queued>& Queue() {
     return queue;
 }
 
-int inputMessages = 0;  // queued messages that came from input
+bool IsMessage(const QMSG& m, HWND hwnd, ULONG msg, MPARAM mp1) {
+    return m.hwnd == hwnd && m.msg == msg && m.mp1 == mp1;
+}
 
 bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
     if (filter && m.hwnd != filter) return false;
@@ -36,10 +39,7 @@ bool Take(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (!Matches(it->m, filter, first, last)) continue;
         if (out) *out = it->m;
-        if (remove) {
-            if (it->fromInput) --inputMessages;
-            q.erase(it);
-        }
+        if (remove) q.erase(it);
         return true;
     }
     return false;
@@ -55,7 +55,6 @@ void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false
     const QPoint p = QCursor::pos();
     m.ptl = POINTL{p.x(), DesktopSize().height() - 1 - p.y()};
     Queue().push_back(Queued{m, fromInput});
-    if (fromInput) ++inputMessages;
     WakeLoop();
 }
 
@@ -64,24 +63,21 @@ void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false
 bool QueueEmpty() { return Queue().empty(); }
 
 bool MessageQueued(HWND hwnd, ULONG msg, MPARAM mp1) {
-    for (const Queued& q : Queue())
-        if (q.m.hwnd == hwnd && q.m.msg == msg && q.m.mp1 == mp1) return true;
-    return false;
+    return std::any_of(Queue().begin(), Queue().end(),
+                       [&](const Queued& q) { return IsMessage(q.m, hwnd, msg, mp1); });
 }
 
 void RemoveQueuedMessage(HWND hwnd, ULONG msg, MPARAM mp1) {
     auto& q = Queue();
-    for (auto it = q.begin(); it != q.end();) {
-        if (it->m.hwnd == hwnd && it->m.msg == msg && it->m.mp1 == mp1) {
-            if (it->fromInput) --inputMessages;
-            it = q.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    q.erase(std::remove_if(q.begin(), q.end(),
+                           [&](const Queued& m) { return IsMessage(m.m, hwnd, msg, mp1); }),
+            q.end());
 }
 
-bool InputMessagesQueued() { return inputMessages > 0; }
+// The queue is short, and this is asked for input events only.
+bool InputMessagesQueued() {
+    return std::any_of(Queue().begin(), Queue().end(), [](const Queued& q) { return q.fromInput; });
+}
 
 void WaitForEvents() {
     // Input that waited behind the messages comes first, and may post more.
@@ -136,7 +132,7 @@ BOOL WinPeekMsg(HAB, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast
     if (!LayerStarted()) return FALSE;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-    if (QueueEmpty()) ReplayHeldInput();
+    ReplayHeldInput();
     return Take(pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 

@@ -2,7 +2,6 @@
 // presentation spaces.
 #include "platform/services/logical_font.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <algorithm>
 #include <cstring>
@@ -21,7 +20,6 @@ constexpr USHORT kCodePage = 437;
 
 // What a presentation space holds for drawing text.
 struct SpaceText {
-    USHORT codePage = kCodePage;
     std::map<LONG, FATTRS> fonts;  // by local identifier
     LONG charSet = LCID_DEFAULT;
 };
@@ -71,6 +69,13 @@ QFont FontFromAttrs(const FATTRS& attrs, const QFont& current) {
     return f;
 }
 
+FATTRS AttrsFromRecord(const FATTRS& in) {
+    FATTRS attrs{};
+    std::memcpy(&attrs, &in, std::min<std::size_t>(std::max<std::size_t>(in.usRecordLength, sizeof(USHORT)),
+                                                   sizeof attrs));
+    return attrs;
+}
+
 FATTRS AttrsOfFont(const QFont& font) {
     const QFontMetrics fm(font);
     FATTRS fa{};
@@ -97,22 +102,19 @@ using namespace pmlayer;
 
 BOOL GpiSetCp(HPS hps, USHORT usCodePage) {
     SpaceText* text = TextOf(hps);
-    if (!text || usCodePage != kCodePage) return FALSE;
-    text->codePage = usCodePage;
-    return TRUE;
+    // Code page 437 is the only one, so there is nothing to keep.
+    return text && usCodePage == kCodePage ? TRUE : FALSE;
 }
 
 USHORT GpiQueryCp(HPS hps) {
     const SpaceText* text = TextOf(hps);
-    return text ? text->codePage : 0;
+    return text ? kCodePage : 0;
 }
 
 LONG GpiCreateLogFont(HPS hps, PCSZ, LONG lcid, const FATTRS* pfat) {
     SpaceText* text = TextOf(hps);
     if (!text || !pfat || lcid < kFirstLcid || lcid > kLastLcid) return GPI_ERROR;
-    FATTRS attrs{};
-    std::memcpy(&attrs, pfat, std::min<std::size_t>(std::max<USHORT>(pfat->usRecordLength, sizeof(USHORT)),
-                                                    sizeof attrs));
+    const FATTRS attrs = AttrsFromRecord(*pfat);
     text->fonts[lcid] = attrs;
     return PublicFontOf(attrs) ? FONT_MATCH : FONT_DEFAULT;
 }

@@ -19,6 +19,10 @@ QFont FontFromAttrs(const FATTRS& attrs, const QFont& current);
 // when it is one.
 FATTRS AttrsOfFont(const QFont& font);
 
+// A copy of the caller's request, as much of it as its usRecordLength
+// says it holds (never more than a FATTRS); the rest is zero.
+FATTRS AttrsFromRecord(const FATTRS& in);
+
 // A released presentation space takes its logical fonts with it.
 void ForgetSpaceFonts(HPS hps);
 
