@@ -1,9 +1,9 @@
 #include "options/font_dialog.h"
 
-#include <cstring>
 #include <string>
 
 #include "app/help.h"
+#include "guide/guide_records.h"
 #include "options/font_list.h"
 #include "resources/resource_ids.h"
 
@@ -20,7 +20,7 @@ MRESULT SendToList(HWND list, ULONG msg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
 // one space, the size in whole points.
 std::string FontLabel(const FontEntry& entry) {
     const FATTRS& fa = entry.attributes;
-    std::string label(fa.szFacename, strnlen(fa.szFacename, sizeof fa.szFacename));
+    std::string label(FixedFieldString(fa.szFacename, sizeof fa.szFacename));
     return label + " " + std::to_string(entry.pointSize);
 }
 

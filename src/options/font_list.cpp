@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "guide/guide_records.h"
 #include "runtime/heap.h"
 
 FontEntry* FontList = nullptr;
@@ -20,10 +21,6 @@ constexpr USHORT kNoSizeSeen = 64000;
 
 // The metrics of every public font stay for the run, as the entries do.
 FONTMETRICS* FontMetrics = nullptr;
-
-std::string_view FieldText(const char* field, std::size_t size) {
-    return std::string_view(field, strnlen(field, size));
-}
 
 FontEntry* NewFontEntry(const FONTMETRICS& m) {
     auto* entry = static_cast<FontEntry*>(HeapAlloc(sizeof(FontEntry)));
@@ -56,7 +53,7 @@ void InitFontSelection() {
 
 void CollectFonts(const FONTMETRICS* metrics, LONG count, LONG xRes, LONG yRes,
                   const OptionsRecord& saved) {
-    const std::string_view savedFace = FieldText(saved.faceName, sizeof saved.faceName);
+    const std::string_view savedFace = FixedFieldString(saved.faceName, sizeof saved.faceName);
     USHORT smallest = kNoSizeSeen;
     for (LONG i = 0; i < count; ++i) {
         const FONTMETRICS& m = metrics[i];
@@ -67,7 +64,7 @@ void CollectFonts(const FONTMETRICS* metrics, LONG count, LONG xRes, LONG yRes,
         entry->next = FontList;
         FontList = entry;
         const FATTRS& fa = entry->attributes;
-        if (FieldText(fa.szFacename, sizeof fa.szFacename) == savedFace &&
+        if (FixedFieldString(fa.szFacename, sizeof fa.szFacename) == savedFace &&
             entry->pointSize == saved.pointSize) {
             ChosenFont = entry;
             entry->attributes.fsSelection = saved.styleFlags;

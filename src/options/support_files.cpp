@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/current_directory.h"
+#include "runtime/directory_search.h"
 #include "runtime/file_names.h"
 #include "runtime/name_resolution.h"
 #include "runtime/program_dir.h"
@@ -79,9 +80,7 @@ std::string UserConfigDirectory() {
 }
 
 bool KeepsProfileBesideProgram(const std::string& programDirectory) {
-    struct stat info {};
-    const std::string data = InstalledDataDirectory(programDirectory);
-    const bool installed = !data.empty() && ::stat(data.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    const bool installed = KindOfPath(InstalledDataDirectory(programDirectory)) == FileKind::kDirectory;
     return !installed && IsWritableDirectory(programDirectory);
 }
 
@@ -123,6 +122,5 @@ bool PrepareProfileDirectory() {
         std::string part = directory.substr(0, slash);
         if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
-    struct stat info {};
-    return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return KindOfPath(directory) == FileKind::kDirectory;
 }

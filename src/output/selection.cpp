@@ -1,12 +1,8 @@
 #include "output/selection.h"
 
-namespace {
-
 LONG QuerySel(HWND pane, ULONG which) {
     return LONGFROMMR(WinSendMsg(pane, MLM_QUERYSEL, MPFROMULONG(which), 0));
 }
-
-}  // namespace
 
 u32 SelectionSize(HWND pane) {
     const LONG min = QuerySel(pane, MLFQS_MINSEL);

@@ -4,6 +4,10 @@
 #include "platform/api/pm.h"
 #include "runtime/types.h"
 
+// One end of the marking: MLFQS_MINSEL, MLFQS_MAXSEL, MLFQS_ANCHORSEL or
+// MLFQS_CURSORSEL.
+LONG QuerySel(HWND pane, ULONG which);
+
 // 0 when nothing is marked. Otherwise sets the pane's transfer form to
 // clipboard text (lines end in CR LF) and returns the bytes, in that form,
 // of the marked text and the one character after it (the marked text alone

@@ -1,7 +1,6 @@
 #include "search/cp437_case.h"
 
 #include <array>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

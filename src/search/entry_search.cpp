@@ -19,10 +19,6 @@ constexpr IPT kToTheEnd = -1;
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-LONG QuerySel(HWND pane, ULONG which) {
-    return LONGFROMMR(WinSendMsg(pane, MLM_QUERYSEL, MPFROMULONG(which), 0));
-}
-
 }  // namespace
 
 void InitEntrySearch() {

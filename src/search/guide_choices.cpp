@@ -1,10 +1,8 @@
 #include "search/guide_choices.h"
 
 #include <algorithm>
-#include <memory>
 
-#include "guide/guide_open.h"
-#include "runtime/heap.h"
+#include "search/own_guide.h"
 #include "view/entry_text.h"
 #include "view/entry_walk.h"
 #include "view/guide_menu_table.h"
@@ -12,17 +10,15 @@
 #include "view/shown_text.h"
 
 bool ReadGuideChoices(const std::string& path, std::vector<GuideChoice>* choices, const std::atomic<bool>* stop) {
-    GuideFile file{false, kNoFile, {}, 0};
+    OwnGuide guide;
     std::string why;
-    if (OpenGuideByName(path, &file, &why) != GuideOpenFailure::None) return false;
-    auto reader = std::make_unique<GuideReaderState>();
-    AttachGuideReader(*reader, kNoFile);
-    LoadGuideHeader(*reader, file);
+    if (guide.Open(path, &why) != GuideOpenFailure::None) return false;
+    GuideReaderState& reader = *guide.reader;
 
     // The menus as the action bar shows them: a menu with an empty title
     // left out, a menu's choices up to its first empty one.
     MenuSlot table[kGuideMenuCount][kMenuSlotCount];
-    ReadGuideMenus(*reader, file.header.menuCount, table);
+    ReadGuideMenus(reader, guide.file.header.menuCount, table);
     for (const auto& menu : table) {
         if (menu[0].text[0] == 0) continue;
         for (int i = 1; i < kMenuSlotCount && menu[i].text[0] != 0; ++i)
@@ -30,15 +26,14 @@ bool ReadGuideChoices(const std::string& path, std::vector<GuideChoice>* choices
     }
 
     // Every short entry's lines that have a link.
-    u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
     WalkShownEntries(
-        *reader, RtFileSize(file.file),
+        reader, RtFileSize(guide.file.file),
         [&](u32 offset, const EntryHeader& header) {
             if (stop && stop->load(std::memory_order_relaxed)) return false;
             if (header.entryType != kShortEntry) return true;
             Entry entry;
-            ReadEntry(*reader, offset, entry);
-            const EntryShownText shown = ConvertShownText(entry, text);
+            ReadEntry(reader, offset, entry);
+            const EntryShownText shown = ConvertShownText(entry, guide.text);
             const BodyView body = EntryBody(entry);
             const u32 linked = std::min<u32>(shown.linesInBody, kLineLinkSlots);
             std::string_view rest = shown.text;
@@ -51,7 +46,5 @@ bool ReadGuideChoices(const std::string& path, std::vector<GuideChoice>* choices
             return true;
         },
         [](u32, std::string_view) {});
-    HeapFree(text, kTextBufferSize);
-    CloseGuide(file);
     return true;
 }

@@ -16,36 +16,13 @@
 #include "guide/guide_open.h"
 #include "runtime/heap.h"
 #include "search/guide_search.h"
+#include "search/own_guide.h"
 #include "search/search_pattern.h"
 #include "view/entry_text.h"
 #include "view/entry_walk.h"
 #include "view/shown_text.h"
 
 namespace {
-
-// A guide open with a reader and a text buffer of its own; closed at the end.
-struct OwnGuide {
-    GuideFile file{false, kNoFile, {}, 0};
-    // The reader holds its blocks (128 KiB): on the heap, not on a worker's stack.
-    std::unique_ptr<GuideReaderState> reader = std::make_unique<GuideReaderState>();
-    u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-
-    // No InitGuideReader here: it sets up the CurrentGuide, which belongs to
-    // the viewer's thread; a reader of one's own needs none of it.
-    OwnGuide() { AttachGuideReader(*reader, kNoFile); }
-    ~OwnGuide() {
-        CloseGuide(file);
-        HeapFree(text, kTextBufferSize);
-    }
-    OwnGuide(const OwnGuide&) = delete;
-    OwnGuide& operator=(const OwnGuide&) = delete;
-
-    GuideOpenFailure Open(const std::string& path, std::string* why) {
-        const GuideOpenFailure failure = OpenGuideByName(path, &file, why);
-        if (failure == GuideOpenFailure::None) LoadGuideHeader(*reader, file);
-        return failure;
-    }
-};
 
 std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
 
@@ -178,21 +155,23 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
     searcher.countOnly = options.countOnly;
     searcher.lean = options.leanHits;
     if (options.maxLinesPerGuide != 0) searcher.countLimit = options.maxLinesPerGuide;
+    // One entry searched on this thread, its hits handed out at once; false
+    // once the search of this guide has ended.
+    const auto searchEntry = [&](u32 offset, const EntryHeader&) {
+        if (ended) return false;
+        if (stopped()) return noteStop(), false;
+        searcher.Search(offset, deliver);
+        ++report.entries;
+        if (entryDone) entryDone();
+        if (options.countOnly) {
+            addCounted(searcher.counted);
+            searcher.counted = 0;
+        }
+        return !ended;
+    };
     if (sliceCount <= 1) {
-        WalkShownEntries(
-            *guide.reader, size,
-            [&](u32 offset, const EntryHeader&) {
-                if (stopped()) return noteStop(), false;
-                bool more = searcher.Search(offset, deliver);
-                ++report.entries;
-                if (entryDone) entryDone();
-                if (options.countOnly) {
-                    more = addCounted(searcher.counted);
-                    searcher.counted = 0;
-                }
-                return more;
-            },
-            [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
+        WalkShownEntries(*guide.reader, size, searchEntry,
+                         [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
     } else {
         // Where the shown entries lie.
         std::vector<u32> offsets;
@@ -272,20 +251,7 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
         // The first slice on this thread, its hits handed out at once.
         if (slices[0].first < slices[0].end)
             WalkShownEntries(
-                *guide.reader, size,
-                [&](u32 offset, const EntryHeader&) {
-                    if (ended) return false;
-                    if (stopped()) return noteStop(), false;
-                    searcher.Search(offset, deliver);
-                    ++report.entries;
-                    if (entryDone) entryDone();
-                    if (options.countOnly) {
-                        addCounted(searcher.counted);
-                        searcher.counted = 0;
-                    }
-                    return !ended;
-                },
-                [](u32, std::string_view) {}, offsets[slices[0].first],
+                *guide.reader, size, searchEntry, [](u32, std::string_view) {}, offsets[slices[0].first],
                 slices[0].end < offsets.size() ? offsets[slices[0].end] : size);
         // Then each other slice in its turn.
         for (std::uint64_t k = 1; k < sliceCount && !ended; ++k) {

@@ -247,14 +247,16 @@ bool GuideSearch::WaitForBatches(std::vector<GuideSearchBatch>* out, std::chrono
 GuideSearchProgress GuideSearch::Progress() const {
     const Run& r = *run_;
     GuideSearchProgress p;
-    p.entriesDone = r.entriesDone.load(std::memory_order_relaxed);
-    p.entriesInAll = r.entriesInAll.load(std::memory_order_relaxed);
+    // Each flag before the figures it vouches for: a count is whole once it
+    // is said to be, and the search has counted every entry once it ended.
+    p.finished = r.searched.load();
     p.entriesCounted = r.entriesCounted.load();
+    p.entriesInAll = r.entriesInAll.load(std::memory_order_relaxed);
+    p.entriesDone = r.entriesDone.load(std::memory_order_relaxed);
     p.matchingLines = r.matchingLines.load(std::memory_order_relaxed);
     p.matches = r.matches.load(std::memory_order_relaxed);
     p.guidesDone = r.guidesDone.load(std::memory_order_relaxed);
     p.guideCount = static_cast<u32>(r.guides.size());
-    p.finished = r.searched.load();
     return p;
 }
 

@@ -85,16 +85,20 @@ void ShowCount() {
     SetCountLine(SearchCountLine(progress, state.stopped, state.listed.size(), state.unlisted));
 }
 
+// "This guide" when it is wanted and a guide is on show, else "All guides".
+void PutScope(bool wantThisGuide) {
+    const bool thisGuide = wantThisGuide && CurrentGuide.isOpen;
+    Enable(kGuideSearchThisGuide, CurrentGuide.isOpen);
+    Check(kGuideSearchThisGuide, thisGuide);
+    Check(kGuideSearchAllGuides, !thisGuide);
+}
+
 void PutRequest(const GuideSearchRequest& request) {
     WinSetWindowTextUtf8(WinWindowFromID(state.window, kGuideSearchText), request.text.c_str());
     Check(kGuideSearchCaseSensitive, request.caseSensitive);
     Check(kGuideSearchRegularExpression, request.regularExpression);
     Check(kGuideSearchWholeWords, request.wholeWords);
-    // "This guide" needs a guide on show.
-    const bool thisGuide = CurrentGuide.isOpen && !request.allGuides;
-    Enable(kGuideSearchThisGuide, CurrentGuide.isOpen);
-    Check(kGuideSearchThisGuide, thisGuide);
-    Check(kGuideSearchAllGuides, !thisGuide);
+    PutScope(!request.allGuides);
 }
 
 GuideSearchRequest RequestOfControls() {
@@ -357,10 +361,7 @@ void OpenGuideSearchWindow(HWND owner) {
     if (!state.busy) StopTicks();
     if (existed) {
         // A guide may have been loaded or closed meanwhile.
-        const bool thisGuide = Checked(kGuideSearchThisGuide) && CurrentGuide.isOpen;
-        Enable(kGuideSearchThisGuide, CurrentGuide.isOpen);
-        Check(kGuideSearchThisGuide, thisGuide);
-        Check(kGuideSearchAllGuides, !thisGuide);
+        PutScope(Checked(kGuideSearchThisGuide));
     }
     WinShowWindow(window, TRUE);
     const HWND text = WinWindowFromID(window, kGuideSearchText);

@@ -72,6 +72,5 @@ bool TakeChosenSearchPlace(SearchPlace* place);
 // shown), code page 437.
 void ShowGuideSearchNote(const std::string& text);
 
-// The hits taken from the engine but not listed yet, and whether a search
-// is still running or being listed; for tests.
+// Whether a search is still running or being listed; for tests.
 bool GuideSearchBusy();

@@ -37,7 +37,7 @@ std::string SearchCountLine(const GuideSearchProgress& progress, bool stopped, s
 
 // A space, or the code page's blank 0xFF. The other bytes below 32 are
 // graphics in a shown line (a face, an arrow), not blanks.
-bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xFF; }
+static bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c) == 0xFF; }
 
 std::string_view TrimmedBlanks(std::string_view text) {
     std::size_t begin = 0, end = text.size();

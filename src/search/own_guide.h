@@ -1,0 +1,34 @@
+#pragma once
+// Inside the search: a guide opened by a search of its own, apart from the
+// viewer's CurrentGuide.
+#include <memory>
+#include <string>
+
+#include "guide/guide_open.h"
+#include "guide/guide_reader.h"
+#include "runtime/heap.h"
+#include "view/entry_text.h"
+
+// A guide open with a reader and a text buffer of its own; closed at the end.
+struct OwnGuide {
+    GuideFile file{false, kNoFile, {}, 0};
+    // The reader holds its blocks (128 KiB): on the heap, not on a worker's stack.
+    std::unique_ptr<GuideReaderState> reader = std::make_unique<GuideReaderState>();
+    u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
+
+    // No InitGuideReader here: it sets up the CurrentGuide, which belongs to
+    // the viewer's thread; a reader of one's own needs none of it.
+    OwnGuide() { AttachGuideReader(*reader, kNoFile); }
+    ~OwnGuide() {
+        CloseGuide(file);
+        HeapFree(text, kTextBufferSize);
+    }
+    OwnGuide(const OwnGuide&) = delete;
+    OwnGuide& operator=(const OwnGuide&) = delete;
+
+    GuideOpenFailure Open(const std::string& path, std::string* why) {
+        const GuideOpenFailure failure = OpenGuideByName(path, &file, why);
+        if (failure == GuideOpenFailure::None) LoadGuideHeader(*reader, file);
+        return failure;
+    }
+};
