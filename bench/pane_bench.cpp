@@ -31,10 +31,6 @@ constexpr int kRounds = 40;
 constexpr LONG kWidth = 800;
 constexpr LONG kHeight = 600;
 
-MRESULT PlainProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
 // Fastest milliseconds of `rounds` calls of `pass`: the figure least
 // disturbed by other work on the machine.
 double FastestMs(int rounds, const std::function<void(int)>& pass) {
@@ -62,7 +58,7 @@ int main() {
     InitEntryRender();
     const HAB hab = WinInitialize(0);
     WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, "PaneBench", PlainProc, 0, 0);
+    WinRegisterClass(hab, "PaneBench", WinDefWindowProc, 0, 0);
     const HWND top = WinCreateWindow(HWND_DESKTOP, "PaneBench", "bench", WS_VISIBLE, 0, 0, kWidth, kHeight + 100,
                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
     TextPaneWindow = WinCreateWindow(top, WC_MLE, nullptr,

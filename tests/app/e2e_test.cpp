@@ -243,9 +243,12 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
     EXPECT_EQ(run.output, "");
 }
 
-// Keys only, as a user at the keyboard: mark a line, write it to
-// "Tomelens.tmp", step to the next entry and append its line, then search a
-// word and find its second occurrence, which is written out in turn.
+// A shell function for the drives below: `snap TEXT COPY` waits until
+// "Tomelens.tmp" holds TEXT (or gives up) and keeps a copy of it as COPY.
+constexpr const char* kSnapOutputFile =
+    "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
+    "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; ";
+
 // The whole-guide search from the keyboard: Shift+F3, a word, Enter, then
 // Tab to the list of places and Enter on the first. The pane shows that
 // entry with the word marked (written out with Alt+C), and Esc goes back.
@@ -255,9 +258,7 @@ TEST_F(ProgramTest, ShiftF3FindsAWordInTheGuideAndShowsItsEntry) {
     g.AddShort({{"Start here", GuideBuilder::Ref(1)}});
     g.AddLong({"First line", "the zebra line"});
     dir_.Write("zoo.ng", g.Build());
-    const std::string drive =
-        "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
-        "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
+    const std::string drive = std::string(kSnapOutputFile) +
         "xdotool key shift+F3; "
         "D=$(timeout 30 xdotool search --sync --onlyvisible --name '^Search the guide$' | head -n 1); "
         "xdotool windowfocus --sync \"$D\" type zebra; xdotool key Return; sleep 2; "
@@ -270,6 +271,9 @@ TEST_F(ProgramTest, ShiftF3FindsAWordInTheGuideAndShowsItsEntry) {
     EXPECT_EQ(ReadWholeFile(dir_.File("step2")), "Start here");
 }
 
+// Keys only, as a user at the keyboard: mark a line, write it to
+// "Tomelens.tmp", step to the next entry and append its line, then search a
+// word and find its second occurrence, which is written out in turn.
 TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
     GuideBuilder g;
     g.Title("Keys guide");
@@ -280,9 +284,7 @@ TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
     dir_.Write("keys.ng", g.Build());
     // Each step waits until the file holds what it should (or gives up) and
     // keeps a copy; the keys after it queue behind it in the program anyway.
-    const std::string drive =
-        "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
-        "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
+    const std::string drive = std::string(kSnapOutputFile) +
         "xdotool key Return shift+End alt+c; snap 'Line one of A' step1; "
         "xdotool key KP_Add shift+End alt+a; snap 'Line one of ALine of B' step2; "
         "xdotool key KP_Subtract F3; "

@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QTest>
 #include <cstring>
-#include <fstream>
 
 #include "app/app_fixture.h"
 #include "app/sample_guide.h"

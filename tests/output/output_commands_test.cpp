@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "app/app_fixture.h"
@@ -20,11 +19,6 @@ namespace {
 // Offsets in the pane: "abc" 0, "de" 4, "more text" 7, the box line 17.
 const std::vector<std::string> kPage{"abc", "de", "more text", "\xC9\xCD\xBB box"};
 const std::vector<std::string> kNextPage{"next entry line"};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 class OutputCommandsTest : public AppFixture {
 protected:
@@ -52,7 +46,7 @@ protected:
         const std::string bin = dir_.File("bin");
         ::mkdir(bin.c_str(), 0755);
         const std::string record = dir_.File("lp.record");
-        WriteFile(bin + "/lp", "#!/bin/sh\necho \"args: $#\" >> '" + record + "'\ncat >> '" + record + "'\n");
+        WriteWholeFile(bin + "/lp", "#!/bin/sh\necho \"args: $#\" >> '" + record + "'\ncat >> '" + record + "'\n");
         ::chmod((bin + "/lp").c_str(), 0755);
         const char* path = std::getenv("PATH");
         setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
@@ -105,7 +99,7 @@ TEST_F(OutputCommandsTest, AppendStartsAtTheEndOrOverAnEndOfFileMark) {
     SetPaneSelection(0, 3);
     for (const Case& c : cases) {
         ::unlink(dir_.File("Tomelens.tmp").c_str());
-        if (c.before) WriteFile(dir_.File("Tomelens.tmp"), *c.before);
+        if (c.before) WriteWholeFile(dir_.File("Tomelens.tmp"), *c.before);
         AppendToFile();
         EXPECT_EQ(OutputFile(), c.after) << (c.before ? *c.before : "(no file)");
     }
@@ -129,7 +123,7 @@ TEST_F(OutputCommandsTest, NothingMarkedOpensAndCreatesNothing) {
 TEST_F(OutputCommandsTest, ReadOnlyOutputFileIsLeftUnchanged) {
     StartOnPage();
     const std::string path = dir_.File("Tomelens.tmp");
-    WriteFile(path, "kept\x1A");
+    WriteWholeFile(path, "kept\x1A");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     SetPaneSelection(0, 6);
     CopyToFile();

@@ -30,3 +30,7 @@ std::optional<std::string> ReadFileIfPresent(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) { return ReadFileIfPresent(path).value_or(std::string()); }
+
+void WriteWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}

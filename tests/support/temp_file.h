@@ -22,6 +22,8 @@ private:
     std::string path_;
 };
 
+// Makes or replaces the file at `path` with `bytes`.
+void WriteWholeFile(const std::string& path, const std::string& bytes);
 // The whole content of the file at `path`; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 // The same, or nothing when there is no such file to read.

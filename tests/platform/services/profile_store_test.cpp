@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/api/pm_prf.h"
@@ -16,10 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 class ProfileStoreTest : public ::testing::Test {
 protected:
@@ -77,7 +72,7 @@ TEST_F(ProfileStoreTest, AWriteKeepsEveryOtherApplicationKeyAndLine) {
         "Other = abcd\r\n"
         "[Zeta]\n"
         "z = ee\n";
-    WriteFile(path_, before);
+    WriteWholeFile(path_, before);
     ASSERT_TRUE(Write("Tomelens", "Options", "\x11\x22"));
     std::string expected = before;
     expected.replace(expected.find("Options = 00"), 12, "Options = 1122");
@@ -94,7 +89,7 @@ TEST_F(ProfileStoreTest, AFileThatIsNoProfileReadsAsNoEntryAndIsNeverWritten) {
         "<html>\n<body>\n",
     };
     for (const std::string& bytes : cases) {
-        WriteFile(path_, bytes);
+        WriteWholeFile(path_, bytes);
         EXPECT_EQ(Read("Tomelens", "Options"), "(none)") << bytes;
         EXPECT_FALSE(Write("Tomelens", "Options", "\x01")) << bytes;
         EXPECT_FALSE(PrfWriteProfileData(hini_, "Tomelens", nullptr, nullptr, 0)) << bytes;
@@ -111,7 +106,7 @@ TEST_F(ProfileStoreTest, WhereNoFileCanBeWrittenTheWriteFailsAndChangesNothing) 
     fs::remove(path_);
 
     // No new file can be made beside the profile.
-    WriteFile(path_, "[Tomelens]\nOptions = 01\n");
+    WriteWholeFile(path_, "[Tomelens]\nOptions = 01\n");
     fs::create_directory(path_ + ".new");
     EXPECT_FALSE(Write("Tomelens", "Options", "\x02"));
     EXPECT_EQ(Read("Tomelens", "Options"), "\x01");
@@ -153,7 +148,7 @@ TEST_F(ProfileStoreTest, KeysAndApplicationsCanBeRemoved) {
 
 TEST_F(ProfileStoreTest, AProfileBehindALinkIsWrittenWhereItLies) {
     const std::string real = dir_.File("real.ini");
-    WriteFile(real, "[Editor]\nWindow = 01\n");
+    WriteWholeFile(real, "[Editor]\nWindow = 01\n");
     ASSERT_EQ(::symlink(real.c_str(), path_.c_str()), 0);
     ASSERT_TRUE(Write("Tomelens", "Options", "\x05"));
     EXPECT_TRUE(fs::is_symlink(path_));
@@ -162,7 +157,7 @@ TEST_F(ProfileStoreTest, AProfileBehindALinkIsWrittenWhereItLies) {
 }
 
 TEST_F(ProfileStoreTest, TheFileKeepsItsPermissions) {
-    WriteFile(path_, "");
+    WriteWholeFile(path_, "");
     ASSERT_EQ(::chmod(path_.c_str(), 0640), 0);
     ASSERT_TRUE(Write("Tomelens", "Options", "\x01"));
     struct stat info {};
@@ -171,8 +166,8 @@ TEST_F(ProfileStoreTest, TheFileKeepsItsPermissions) {
 }
 
 TEST_F(ProfileStoreTest, WhatAnInterruptedWriteLeftIsTakenOverByTheNext) {
-    WriteFile(path_, "[Tomelens]\nOptions = 01\n");
-    WriteFile(path_ + ".new", "[Tomelens]\nOptions = 0");  // killed half way
+    WriteWholeFile(path_, "[Tomelens]\nOptions = 01\n");
+    WriteWholeFile(path_ + ".new", "[Tomelens]\nOptions = 0");  // killed half way
     EXPECT_EQ(Read("Tomelens", "Options"), "\x01");
     ASSERT_TRUE(Write("Tomelens", "Options", "\x02"));
     EXPECT_EQ(ReadWholeFile(path_), "[Tomelens]\nOptions = 02\n");
