@@ -7,15 +7,12 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_check.h"
 #include "dump_guide.h"
 #include "input_file.h"
 #include "runtime/cp437.h"
 
 namespace {
-
-void Check(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 // Well-formed UTF-8 (as DecodeUtf8 takes it); ASCII eight bytes at a time.
 // The harness's own loop carries no coverage: it would only tell the fuzzer

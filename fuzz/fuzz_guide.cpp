@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "guide/guide_reader.h"
 #include "input_file.h"
 #include "runtime/ascii_words.h"
@@ -22,11 +23,6 @@
 #include "view/entry_text.h"
 
 namespace {
-
-// A broken promise of the reader or the conversion is a finding too.
-void Check(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 // The shape of the import text `text` converted from `lineCount` lines:
 // the shown lines with one line feed each, one closing zero, nothing past

@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_check.h"
 #include "guide/guide_records.h"
 #include "input_file.h"
 #include "runtime/cp437.h"
 #include "search/guide_search.h"
 
 namespace {
-
-void Check(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 }  // namespace
 

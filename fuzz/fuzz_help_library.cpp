@@ -7,13 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "platform/services/help_library.h"
 
 namespace {
-
-void Check(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 void CheckSound(const HelpLibrary& library) {
     std::set<std::uint16_t> ids;

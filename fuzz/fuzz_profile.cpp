@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "platform/services/profile_text.h"
 
 namespace {
@@ -28,10 +29,6 @@ std::vector<Entry> Entries(const ProfileText& text) {
         if (line.kind == LineKind::kKey) entries.push_back({app, line.name, line.value});
     }
     return entries;
-}
-
-void Check(bool ok) {
-    if (!ok) std::abort();
 }
 
 }  // namespace

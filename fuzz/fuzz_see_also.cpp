@@ -4,13 +4,10 @@
 // last 65535 bytes, all a body can hold) is the body.
 #include <cstdint>
 
+#include "fuzz_check.h"
 #include "view/see_also.h"
 
 namespace {
-
-void Check(bool holds) {
-    if (!holds) __builtin_trap();
-}
 
 }  // namespace
 

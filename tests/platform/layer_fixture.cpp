@@ -72,6 +72,14 @@ bool PumpUntilRecorded(ULONG msg, int rounds) {
     return false;
 }
 
+void ImportIntoPane(HWND mle, std::vector<char>& buffer, std::string_view bytes, IPT at, ULONG format) {
+    buffer.assign(bytes.begin(), bytes.end());
+    buffer.push_back(0);
+    WinSendMsg(mle, MLM_FORMAT, MPFROMULONG(format), 0);
+    WinSendMsg(mle, MLM_SETIMPORTEXPORT, MPFROMP(buffer.data()), MPFROMULONG(buffer.size()));
+    WinSendMsg(mle, MLM_IMPORT, MPFROMP(&at), MPFROMULONG(buffer.size()));
+}
+
 QWidget* WidgetOf(HWND hwnd) {
     pmlayer::Window* w = pmlayer::Find(hwnd);
     return w ? w->widget.data() : nullptr;

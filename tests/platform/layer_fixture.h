@@ -3,6 +3,7 @@
 // let Qt and the message queue run.
 #include <QWidget>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,3 +41,7 @@ void Pump();
 // Dispatches queued messages until one of `msg` has been recorded, or gives up.
 bool PumpUntilRecorded(ULONG msg, int rounds = 50);
 QWidget* WidgetOf(HWND hwnd);
+// Imports `bytes` into the text pane `mle` at `at` in `format`, through
+// `buffer` (which must live as long as the pane may read it).
+void ImportIntoPane(HWND mle, std::vector<char>& buffer, std::string_view bytes, IPT at = 0,
+                    ULONG format = MLFIE_NOTRANS);

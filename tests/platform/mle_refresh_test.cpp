@@ -22,11 +22,7 @@ protected:
     }
     LONG Send(ULONG msg, MPARAM mp1 = 0, MPARAM mp2 = 0) { return LONGFROMMR(WinSendMsg(mle_, msg, mp1, mp2)); }
     void ImportAt(IPT at, const std::string& bytes) {
-        buffer_.assign(bytes.begin(), bytes.end());
-        buffer_.push_back(0);
-        WinSendMsg(mle_, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
-        WinSendMsg(mle_, MLM_SETIMPORTEXPORT, MPFROMP(buffer_.data()), MPFROMULONG(buffer_.size()));
-        Send(MLM_IMPORT, MPFROMP(&at), MPFROMULONG(buffer_.size()));
+        ImportIntoPane(mle_, buffer_, bytes, at);
         WinSendMsg(mle_, MLM_SETIMPORTEXPORT, 0, 0);
     }
     // Where the selection stands, as the program asks for it.

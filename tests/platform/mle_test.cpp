@@ -24,14 +24,9 @@ protected:
 
     // Replaces the text as the renderer does: one import of the whole text.
     void Import(const std::string& bytes, ULONG format = MLFIE_NOTRANS) {
-        WinSendMsg(mle_, MLM_FORMAT, MPFROMULONG(format), 0);
         const LONG len = LONGFROMMR(WinSendMsg(mle_, MLM_QUERYTEXTLENGTH, 0, 0));
         if (len > 0) WinSendMsg(mle_, MLM_DELETE, 0, MPFROMLONG(len));
-        buffer_.assign(bytes.begin(), bytes.end());
-        buffer_.push_back(0);
-        WinSendMsg(mle_, MLM_SETIMPORTEXPORT, MPFROMP(buffer_.data()), MPFROMULONG(buffer_.size()));
-        IPT ipt = 0;
-        WinSendMsg(mle_, MLM_IMPORT, MPFROMP(&ipt), MPFROMULONG(buffer_.size()));
+        ImportIntoPane(mle_, buffer_, bytes, 0, format);
     }
 
     std::string SelText(ULONG format, ULONG size = 4096) {

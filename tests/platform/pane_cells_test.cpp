@@ -84,12 +84,7 @@ protected:
     void Show(const std::vector<std::string>& lines) {
         std::string text;
         for (const std::string& l : lines) text += l + "\n";
-        buffer_.assign(text.begin(), text.end());
-        buffer_.push_back(0);
-        WinSendMsg(mle_, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
-        WinSendMsg(mle_, MLM_SETIMPORTEXPORT, MPFROMP(buffer_.data()), MPFROMULONG(buffer_.size()));
-        IPT ipt = 0;
-        WinSendMsg(mle_, MLM_IMPORT, MPFROMP(&ipt), MPFROMULONG(buffer_.size()));
+        ImportIntoPane(mle_, buffer_, text);
         Pump();
     }
     void ShowFigures() { Show(std::vector<std::string>(std::begin(kFigures), std::end(kFigures))); }
