@@ -32,13 +32,30 @@ bool ReadEntryToShow(u16 type) {
     return true;
 }
 
+// The lines of a converted text worth showing. Past the end of a damaged
+// body every line is empty. A short entry keeps one for each choice whose
+// item begins inside the body, so every choice it describes can still be
+// followed; the rest, and a long entry's lines past its body, are left out:
+// counts that promise tens of thousands of lines would otherwise give the
+// pane as many blank lines to lay out and to scroll through.
+u32 LinesToShow(const ConvertedText& converted, BodyView body) {
+    const u32 inBody = std::min(converted.linesInBody, converted.lines);
+    if (CurrentEntry.header.entryType != kShortEntry) return inBody;
+    const u32 itemsBegun = (body.size + kShortEntryItemSize - 1) / kShortEntryItemSize;
+    return std::max(inBody, std::min(converted.lines, itemsBegun));
+}
+
 // Replaces the text pane's whole text with one import of the entry's lines,
 // the first at body offset `firstLine`. A short entry's old text goes by
 // MLM_DELETE, a long entry's by selecting it all and MLM_CLEAR.
 void ImportEntryText(u32 firstLine, bool clearBySelection) {
     u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
-    const u16 length = ConvertEntryText(CurrentEntry.header.itemCount, text,
-                                        EntryBody(CurrentEntry), firstLine);
+    const BodyView body = EntryBody(CurrentEntry);
+    const ConvertedText converted = ConvertEntryLines(CurrentEntry.header.itemCount, text, body, firstLine);
+    // The lines left out are the last ones, one line feed each.
+    const u32 left = converted.lines - LinesToShow(converted, body);
+    const u16 length = static_cast<u16>(converted.length - left);
+    text[length - 1] = 0;
 
     WinSendMsg(TextPaneWindow, MLM_FORMAT, MPFROMULONG(MLFIE_NOTRANS), 0);
     const LONG shown = LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_QUERYTEXTLENGTH, 0, 0));

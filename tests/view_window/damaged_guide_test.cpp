@@ -64,6 +64,40 @@ TEST_F(Damaged, CountsBeyondTheBody) {
     EXPECT_TRUE(LinkItems().empty()) << "the see-also block lies past the body";
 }
 
+// Counts far beyond the body: a short entry shows a line for each choice its
+// body begins to describe (lines past the body are empty), a long entry only
+// the lines that begin inside its body; the blank rest is left out.
+TEST_F(Damaged, CountsBeyondTheBodyLeaveOutTheBlankRest) {
+    struct Case {
+        const char* name;
+        u16 type;
+        Bytes body;
+        std::string text;
+    };
+    const Bytes oneItem = {0, 0, 0x7A, 0x01, 0, 0};
+    Bytes itemAndLine = oneItem;
+    itemAndLine.insert(itemAndLine.end(), {'o', 'n', 'e', 0});
+    const std::vector<Case> cases = {
+        {"a short entry's whole item", kShortEntry, oneItem, "\n"},
+        {"a short entry's item and the start of the next", kShortEntry, itemAndLine, "\n\n"},
+        {"a short entry with no body", kShortEntry, {}, ""},
+        {"a long entry", kLongEntry, {'a', 0, 'b', 0}, "a\nb\n"},
+        {"a long entry whose last line runs to the end of the body", kLongEntry, {'a', 0, 'b'}, "a\nb\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        G g;
+        g.AddShort({{"start", G::Ref(1)}});
+        const int damaged = g.AddRaw(c.type, c.body, 60000, 0);
+        Load(g);
+        ShowEntry(g.OffsetOf(damaged));
+        EXPECT_EQ(PaneText(), c.text);
+        if (c.type == kShortEntry && !c.body.empty()) {
+            EXPECT_EQ(LineLinkTable[0], 378u);
+        }
+    }
+}
+
 TEST_F(Damaged, SeeAlsoCountLargerThanTheBlock) {
     G g;
     g.AddShort({{"one", G::Ref(1)}});
