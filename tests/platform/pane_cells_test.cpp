@@ -10,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <set>
 #include <string>
@@ -330,6 +332,47 @@ TEST_F(PaneCellsTest, ScrolledFiguresStillJoin) {
     ASSERT_EQ(CaretAt(0, 0).x(), before.x() - 3) << "the pane did not scroll sideways";
     ASSERT_LT(CaretAt(0, 0).y(), before.y()) << "nor down";
     ExpectFiguresIntact();
+}
+
+// Whichever way text comes into the pane or leaves it, exactly the lines
+// that hold cell characters are marked to have them drawn as cells (their
+// layouts carry the formats that hide the font's glyphs), also when a
+// change only splits or joins a line, or leaves cells outside itself.
+TEST_F(PaneCellsTest, EveryChangeMarksExactlyTheLinesWithCells) {
+    auto send = [this](ULONG msg, LONG mp1, LONG mp2) {
+        return LONGFROMMR(WinSendMsg(mle_, msg, MPFROMLONG(mp1), MPFROMLONG(mp2)));
+    };
+    auto lineStart = [&](LONG line) { return send(MLM_CHARFROMLINE, line, 0); };
+    auto insertAt = [&](LONG at, const char* text) {
+        send(MLM_SETSEL, at, at);
+        WinSendMsg(mle_, MLM_INSERT, MPFROMP(text), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}},
+        {"a line with cells imported between two", [&] { ImportIntoPane(mle_, buffer_, "x\xC4\xC5\n", lineStart(1)); }},
+        {"cells typed into a plain line", [&] { insertAt(lineStart(0) + 1, "\xB3"); }},
+        {"the cells of a line deleted", [&] { send(MLM_DELETE, lineStart(1), 3); }},
+        {"a line with cells at its end split before them", [&] { insertAt(lineStart(2) + 2, "\n"); }},
+        {"a line with cells split after them", [&] { insertAt(lineStart(2) + 4, "\n"); }},
+        {"a plain line joined to one with cells", [&] { send(MLM_DELETE, lineStart(1) - 1, 1); }},
+        {"the whole text deleted", [&] { send(MLM_DELETE, 0, send(MLM_QUERYTEXTLENGTH, 0, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        send(MLM_DELETE, 0, send(MLM_QUERYTEXTLENGTH, 0, 0));
+        Show({"plain", "\xC4\xC4\xC4 text", "ab\xDA\xBF", "end"});
+        c.change();
+        for (QTextBlock b = Edit()->document()->begin(); b.isValid(); b = b.next()) {
+            const QString text = b.text();
+            const bool cells = std::any_of(text.cbegin(), text.cend(),
+                                           [](QChar ch) { return ch.unicode() >= 0x2500 && ch.unicode() < 0x25A0; });
+            EXPECT_EQ(!b.layout()->formats().isEmpty(), cells) << "line " << b.blockNumber();
+        }
+    }
 }
 
 // A selection over part of the table, a match that search marks, and the

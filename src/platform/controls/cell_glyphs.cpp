@@ -22,8 +22,8 @@ namespace pmlayer {
 
 namespace {
 
-constexpr char16_t kFirst = 0x2500;
-constexpr char16_t kEnd = 0x25A0;
+constexpr char16_t kFirst = kFirstCellGlyph;
+constexpr char16_t kEnd = kCellGlyphsEnd;
 
 enum Line : std::uint8_t { kNone = 0, kSingle = 1, kDouble = 2 };
 

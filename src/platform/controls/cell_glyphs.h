@@ -14,6 +14,11 @@ namespace pmlayer {
 // bytes 0xB0 to 0xDF.
 bool IsCellGlyph(char16_t c);
 
+// The block of characters they come from: a quick test for a scan of text.
+inline constexpr char16_t kFirstCellGlyph = 0x2500;
+inline constexpr char16_t kCellGlyphsEnd = 0x25A0;
+inline bool MayBeCellGlyph(char16_t c) { return c >= kFirstCellGlyph && c < kCellGlyphsEnd; }
+
 // The width of a line, in device pixels, in a cell `cellHeight` device
 // pixels high: one pixel at small sizes, more at large ones.
 int CellStrokeWidth(double cellHeight);

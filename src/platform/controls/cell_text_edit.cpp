@@ -227,39 +227,70 @@ void CellTextEdit::FitFontToCells() {
     cellAdvance_ = QFontMetricsF(f).horizontalAdvance(QString(QChar(0x2500)));
 }
 
-void CellTextEdit::MarkCells(int from, int added) {
-    // Most text has no cells at all: one look at the whole change spares a
-    // copy of each of its lines, and then only lines that had cells are
-    // visited. The block after the change is found once, since a block's
-    // position is a search of its own.
-    QTextCursor change(document());
-    change.setPosition(from);
-    change.setPosition(std::min(from + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
-    const QString changed = change.selectedText();
-    const bool anyCells =
-        std::any_of(changed.cbegin(), changed.cend(), [](QChar c) { return IsCellGlyph(c.unicode()); });
-    const QTextBlock last = document()->findBlock(from + added);
-    const QTextBlock end = last.isValid() ? last.next() : last;
-    for (QTextBlock b = document()->findBlock(from); b.isValid() && b != end; b = b.next()) {
-        if (!anyCells && b.userState() != kBlockWithCells) continue;
-        const Ranges runs = CellRuns(b.text());
-        if (b.userState() == kBlockWithCells) {
-            if (runs.isEmpty()) {
-                b.layout()->clearFormats();
-                b.layout()->setCacheEnabled(false);
-                b.setUserState(-1);
-                continue;
-            }
-            if (b.layout()->formats() == runs) continue;
-        } else if (runs.isEmpty()) {
-            continue;
-        }
-        b.layout()->setFormats(runs);
-        // Its cells are measured after the text is drawn: the shaped line is
-        // kept for that instead of shaped twice in every paint.
-        b.layout()->setCacheEnabled(true);
-        b.setUserState(kBlockWithCells);
+void CellTextEdit::SetText(const QString& text) {
+    settingText_ = &text;
+    setPlainText(text);
+    settingText_ = nullptr;
+}
+
+void SetEditText(QPlainTextEdit& edit, const QString& text) {
+    if (auto* cells = dynamic_cast<CellTextEdit*>(&edit)) {
+        cells->SetText(text);
+    } else {
+        edit.setPlainText(text);
     }
+}
+
+void CellTextEdit::MarkCells(int from, int added) {
+    // One pass over the changed text, line by line, finds the lines with
+    // cells: most lines have none, and only a line that has cells now, or
+    // had them before, is looked at on its own (its text is a copy). The
+    // first and the last line may hold cells outside the change, so they
+    // are always looked at. A whole text set through SetText is read where
+    // it is instead of copied out of the document.
+    const bool inPlace = settingText_ != nullptr && from == 0;
+    QString copied;
+    if (!inPlace) {
+        QTextCursor change(document());
+        change.setPosition(from);
+        change.setPosition(std::min(from + added, document()->characterCount() - 1), QTextCursor::KeepAnchor);
+        copied = change.selectedText();
+    }
+    const QString& changed = inPlace ? *settingText_ : copied;
+    const QTextBlock last = document()->findBlock(from + added);
+    const qsizetype n = changed.size();
+    const QChar* text = changed.constData();
+    qsizetype at = 0;
+    bool first = true;
+    for (QTextBlock b = document()->findBlock(from); b.isValid(); b = b.next()) {
+        bool cells = false;
+        for (; at < n && text[at] != QChar::ParagraphSeparator && text[at] != QLatin1Char('\n'); ++at)
+            if (MayBeCellGlyph(text[at].unicode())) cells = cells || IsCellGlyph(text[at].unicode());
+        if (cells || first || b == last || b.userState() == kBlockWithCells) MarkBlock(b);
+        if (b == last || at >= n) break;
+        first = false;
+        ++at;  // the line end
+    }
+}
+
+void CellTextEdit::MarkBlock(QTextBlock& b) {
+    const Ranges runs = CellRuns(b.text());
+    if (b.userState() == kBlockWithCells) {
+        if (runs.isEmpty()) {
+            b.layout()->clearFormats();
+            b.layout()->setCacheEnabled(false);
+            b.setUserState(-1);
+            return;
+        }
+        if (b.layout()->formats() == runs) return;
+    } else if (runs.isEmpty()) {
+        return;
+    }
+    b.layout()->setFormats(runs);
+    // Its cells are measured after the text is drawn: the shaped line is
+    // kept for that instead of shaped twice in every paint.
+    b.layout()->setCacheEnabled(true);
+    b.setUserState(kBlockWithCells);
 }
 
 void CellTextEdit::paintEvent(QPaintEvent* e) {

@@ -12,6 +12,7 @@
 //   or a selection's (the marking, the bar of a choice line).
 // The text itself, copying and everything else stay QPlainTextEdit's.
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace pmlayer {
 
@@ -19,15 +20,24 @@ class CellTextEdit : public QPlainTextEdit {
 public:
     explicit CellTextEdit(QWidget* parent);
 
+    // setPlainText of a text whose lines end in '\n', which is then looked
+    // through for cells where it is rather than copied out of the document.
+    void SetText(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
 
 private:
     void MarkCells(int from, int added);
+    void MarkBlock(QTextBlock& block);
     void FitFontToCells();
 
+    const QString* settingText_ = nullptr;  // the text SetText is setting
     qreal cellAdvance_ = 0;  // of a line character in the document's font
 };
+
+// setPlainText, through CellTextEdit::SetText where `edit` is one.
+void SetEditText(QPlainTextEdit& edit, const QString& text);
 
 }  // namespace pmlayer

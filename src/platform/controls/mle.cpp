@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "runtime/cp437.h"
+#include "platform/controls/cell_text_edit.h"
 #include "platform/controls/mle_pane.h"
 #include "platform/core/layer.h"
 #include "platform/services/clipboard.h"
@@ -183,7 +184,7 @@ MRESULT Import(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG count) {
     if (Length(e) == 0) {
         // An empty pane takes the whole text in one call (and one layout);
         // the document counts as changed, as after any insertion.
-        e.setPlainText(text);
+        SetEditText(e, text);
         e.document()->setModified(true);
     } else {
         QTextCursor c(e.document());
@@ -286,7 +287,7 @@ MRESULT SetFont(QPlainTextEdit& e, const FATTRS* in) {
 
 void MleState::SetText(HWND hwnd, std::string_view text) {
     if (QPlainTextEdit* e = WidgetOf(hwnd))
-        e->setPlainText(BytesToText(text.data(), text.size(), MLFIE_CFTEXT));
+        SetEditText(*e, BytesToText(text.data(), text.size(), MLFIE_CFTEXT));
 }
 
 std::string MleState::Text(HWND hwnd) const {
@@ -313,7 +314,7 @@ void CreateMle(Window& w, QWidget* parent) {
         e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     e->setFocusPolicy(Qt::StrongFocus);
-    if (!w.text.empty()) e->setPlainText(BytesToText(w.text.data(), w.text.size(), MLFIE_CFTEXT));
+    if (!w.text.empty()) SetEditText(*e, BytesToText(w.text.data(), w.text.size(), MLFIE_CFTEXT));
     ApplyColors(*e, *state);
     AttachWidget(w, e);
     w.state = std::move(state);
