@@ -11,10 +11,6 @@
 #include "runtime/cp437.h"
 #include "search/guide_search.h"
 
-namespace {
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& path = StoreFuzzInput(data, size);
     const u8 pick = size > 3 ? data[3] : 0;

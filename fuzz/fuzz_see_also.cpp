@@ -7,10 +7,6 @@
 #include "fuzz_check.h"
 #include "view/see_also.h"
 
-namespace {
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     EntryHeader header{};

@@ -26,20 +26,6 @@ struct FindState {
 std::unique_ptr<FindState> lookup;
 bool started = false;
 
-// The text in code page 437; false when it holds a character the code page
-// lacks: then no choice can read it.
-bool ToCp437(std::string_view utf8, std::string* out) {
-    for (std::size_t at = 0; at < utf8.size();) {
-        char32_t ch = 0;
-        const std::size_t n = DecodeUtf8(utf8, at, &ch);
-        const int byte = n ? UnicodeToCp437(ch) : -1;
-        if (byte < 0) return false;
-        out->push_back(static_cast<char>(byte));
-        at += n;
-    }
-    return true;
-}
-
 // The blanks around the text are no part of a choice, nor of what is searched.
 std::string WithoutBlanksAround(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -75,8 +61,10 @@ void StartCommandLineFind(HWND client) {
     GuideSearchRequest request;
     request.text = WithoutBlanksAround(FindText());
     request.allGuides = !CurrentGuide.isOpen;
+    // A text with a character the code page lacks is in no choice.
     std::string cp437;
-    if (!ToCp437(request.text, &cp437)) {
+    char32_t missing = 0;
+    if (!Utf8ToCp437Exactly(request.text, &cp437, &missing)) {
         // The search says why nothing can be found.
         StartGuideSearch(client, request);
         return;

@@ -3,13 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/command_line.h"
 #include "tomelens.1.h"
 
 namespace {
 
 constexpr int kRefused = 2;
-
-constexpr std::string_view kFind = "--find";
 
 void Write(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -20,16 +19,13 @@ std::optional<int> AnswerProgramOptions(int argc, const char* const* argv, std::
     for (int i = 1; i < argc && argv != nullptr && argv[i] != nullptr; ++i) {
         const std::string_view arg = argv[i];
         if (arg.substr(0, 2) != "--") continue;
-        if (arg == kFind || arg.substr(0, kFind.size() + 1) == "--find=") {
-            // Its text is the next word (which may look like an option) or what follows "=".
-            const bool joined = arg.size() > kFind.size();
-            const bool hasNext = i + 1 < argc && argv[i + 1] != nullptr;
-            const std::string_view text = joined ? arg.substr(kFind.size() + 1) : hasNext ? argv[i + 1] : "";
+        std::string_view text;
+        if (const FindOption find = FindOptionAt(argc, argv, i, &text); find != FindOption::None) {
             if (text.empty()) {
                 Write(err, "tomelens: option '--find' needs a text\nTry 'tomelens --help'.\n");
                 return kRefused;
             }
-            if (!joined) ++i;
+            if (find == FindOption::TextAfter) ++i;
             continue;
         }
         if (arg == "--help") {

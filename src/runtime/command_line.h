@@ -6,6 +6,7 @@
 // the guide to open, spaces and all; further ones are not looked at.
 // (Other "--" options never get here: the program answers them first.)
 #include <string>
+#include <string_view>
 
 // One-time: keeps the guide's name and the text to find from `argv`
 // (argv[0], the program, left out). Later calls do nothing.
@@ -14,6 +15,12 @@ void InitCommandLine(int argc, const char* const* argv);
 // The guide's name as InitCommandLine got it; empty before it and when the
 // program got none.
 const std::string& FirstCommandArgument();
+
+// What argv[i] is of "--find": not it, "--find=TEXT", "--find" with TEXT
+// the next word (whatever it looks like), or "--find" as the last word.
+// `text` gets TEXT.
+enum class FindOption { None, Joined, TextAfter, WithoutText };
+FindOption FindOptionAt(int argc, const char* const* argv, int i, std::string_view* text);
 
 // Whether "--find" was given, and its text (UTF-8, as typed).
 bool FindRequested();

@@ -86,6 +86,26 @@ constexpr std::array<Utf8Form, 256> kUtf8Text = [] {
     return t;
 }();
 
+// Every byte's form inside a JSON string: its character in UTF-8, with the
+// quote, the backslash and U+0000 (the one control character a byte shows)
+// escaped as JSON writers escape them.
+struct JsonForm {
+    std::uint8_t length;
+    char bytes[6];
+};
+
+constexpr std::array<JsonForm, 256> kJson = [] {
+    std::array<JsonForm, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+        t[b].length = kUtf8[b].length;
+        for (int k = 0; k < 3; ++k) t[b].bytes[k] = kUtf8[b].bytes[k];
+    }
+    t['"'] = JsonForm{2, {'\\', '"'}};
+    t['\\'] = JsonForm{2, {'\\', '\\'}};
+    t[0] = JsonForm{6, {'\\', 'u', '0', '0', '0', '0'}};
+    return t;
+}();
+
 }  // namespace
 
 char16_t Cp437ToUnicode(std::uint8_t b) { return kUnicode[b]; }
@@ -139,13 +159,21 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
 
 namespace {
 
-char* WriteWithTable(std::string_view bytes, char* out, const std::array<Utf8Form, 256>& table, AsciiRun run) {
+// Whether byte `b` goes out as itself, one byte for one, in the text `run` names.
+bool IsOwnForm(std::uint8_t b, AsciiRun run) {
+    return b >= 0x20 && b < 0x7F && (run != AsciiRun::JsonPlain || (b != '"' && b != '\\'));
+}
+
+// Writes each byte of `bytes` as its form in `table`; all of a form's bytes
+// are written, so `out` needs room for that many per byte.
+template <typename Form>
+char* WriteWithTable(std::string_view bytes, char* out, const std::array<Form, 256>& table, AsciiRun run) {
     const char* in = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t i = 0;
     while (i < size) {
-        // Printable ASCII is its own UTF-8 form: it goes sixteen bytes at a
-        // time, up to the first byte that is not.
+        // Printable ASCII is its own form: it goes sixteen bytes at a time,
+        // up to the first byte that is not.
         while (size - i >= 16) {
             const unsigned others = NonAsciiBytes(reinterpret_cast<const std::uint8_t*>(in + i), run);
             std::memcpy(out, in + i, 16);  // past the first other byte is written over
@@ -163,19 +191,17 @@ char* WriteWithTable(std::string_view bytes, char* out, const std::array<Utf8For
         // of box-drawing characters, a line feed).
         while (i < size) {
             const std::uint8_t b = static_cast<std::uint8_t>(in[i]);
-            if (b >= 0x20 && b < 0x7F) break;
-            const Utf8Form& form = table[b];
-            // All three bytes go; the ones past the form's length are written over next.
-            out[0] = form.bytes[0];
-            out[1] = form.bytes[1];
-            out[2] = form.bytes[2];
+            if (IsOwnForm(b, run)) break;
+            const Form& form = table[b];
+            // All its bytes go; the ones past the form's length are written over next.
+            std::memcpy(out, form.bytes, sizeof form.bytes);
             out += form.length;
             ++i;
         }
         // A short tail of printable ASCII.
         while (i < size && size - i < 16) {
             const std::uint8_t b = static_cast<std::uint8_t>(in[i]);
-            if (b < 0x20 || b >= 0x7F) break;
+            if (!IsOwnForm(b, run)) break;
             *out++ = static_cast<char>(b);
             ++i;
         }
@@ -189,6 +215,10 @@ char* WriteCp437AsUtf8(std::string_view bytes, char* out) { return WriteWithTabl
 
 char* WriteCp437TextAsUtf8(std::string_view bytes, char* out) { return WriteWithTable(bytes, out, kUtf8Text, AsciiRun::Lines); }
 
+char* WriteCp437AsJsonText(std::string_view bytes, char* out) {
+    return WriteWithTable(bytes, out, kJson, AsciiRun::JsonPlain);
+}
+
 std::string Utf8ToCp437(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
@@ -200,6 +230,21 @@ std::string Utf8ToCp437(std::string_view utf8) {
         at += used ? used : 1;
     }
     return out;
+}
+
+bool Utf8ToCp437Exactly(std::string_view utf8, std::string* bytes, char32_t* bad) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t ch = 0;
+        const std::size_t used = DecodeUtf8(utf8, at, &ch);
+        const int byte = used == 0 ? -1 : ch == 0 ? -1 : UnicodeToCp437(ch);
+        if (byte < 0) {
+            *bad = used == 0 ? kNotUtf8 : ch;
+            return false;
+        }
+        bytes->push_back(static_cast<char>(byte));
+        at += used;
+    }
+    return true;
 }
 
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t* ch) {

@@ -28,6 +28,12 @@ int UnicodeToCp437Text(char32_t c);
 // UTF-8, become "?".
 std::string Cp437ToUtf8(std::string_view bytes);
 std::string Utf8ToCp437(std::string_view utf8);
+// Appends the code page 437 form of `utf8` to `bytes` without losing
+// anything: false at the first character the code page lacks (U+0000, which
+// no text shows, among them) or bytes that are not UTF-8; `bad` then gets
+// that character, or kNotUtf8.
+inline constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+bool Utf8ToCp437Exactly(std::string_view utf8, std::string* bytes, char32_t* bad);
 // Appends the UTF-8 form of code page 437 bytes to `out`.
 void AppendCp437AsUtf8(std::string& out, std::string_view bytes);
 
@@ -37,6 +43,9 @@ void AppendCp437AsUtf8(std::string& out, std::string_view bytes);
 char* WriteCp437AsUtf8(std::string_view bytes, char* out);
 // The same for text split into lines: the line feed stays a line feed.
 char* WriteCp437TextAsUtf8(std::string_view bytes, char* out);
+// The same as the inside of a JSON string: the quote and the backslash
+// escaped, and U+0000 as \u0000; room for six bytes per byte.
+char* WriteCp437AsJsonText(std::string_view bytes, char* out);
 
 // Appends the UTF-8 form of `ch` (which must be a Unicode scalar value).
 void AppendUtf8(std::string& out, char32_t ch);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -124,7 +125,8 @@ struct GuideSearch::Run {
     // Counts the short and long entries of every guide, as the workers will
     // meet them, while they search.
     void Count() {
-        GuideReaderState* reader = new GuideReaderState;
+        // Its blocks are large: on the heap, not on this thread's stack.
+        const auto reader = std::make_unique<GuideReaderState>();
         AttachGuideReader(*reader, kNoFile);
         bool whole = true;
         for (const std::string& path : guides) {
@@ -149,7 +151,6 @@ struct GuideSearch::Run {
             if (entriesCounted.load()) break;  // the search has told it already
             entriesInAll.fetch_add(count, std::memory_order_relaxed);
         }
-        delete reader;
         std::lock_guard lock(mutex);
         if (whole && !stop.load()) entriesCounted.store(true);
     }

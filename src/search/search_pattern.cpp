@@ -19,27 +19,18 @@ std::string Hex(char32_t c) {
 
 // The pattern in code page 437, or why it cannot be.
 bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* error) {
-    for (std::size_t at = 0; at < utf8.size();) {
-        char32_t c = 0;
-        const std::size_t used = DecodeUtf8(utf8, at, &c);
-        if (used == 0) {
-            *error = {SearchPatternProblem::NotCodePage437, "the pattern is not valid UTF-8"};
-            return false;
-        }
-        const int b = c == 0 ? -1 : UnicodeToCp437(c);
-        if (b < 0) {
-            *error = {SearchPatternProblem::NotCodePage437,
-                      "the character U+" + Hex(c) + " is not in code page 437, so no guide shows it"};
-            return false;
-        }
-        if (b == '\n') {
-            // Byte 0x0A ends a shown line, so no line shows it.
-            *error = {SearchPatternProblem::NotCodePage437,
-                      "the character U+25D9 stands for the line end of code page 437, which no shown line holds"};
-            return false;
-        }
-        bytes->push_back(static_cast<char>(b));
-        at += used;
+    char32_t bad = 0;
+    if (!Utf8ToCp437Exactly(utf8, bytes, &bad)) {
+        *error = {SearchPatternProblem::NotCodePage437,
+                  bad == kNotUtf8 ? "the pattern is not valid UTF-8"
+                                  : "the character U+" + Hex(bad) + " is not in code page 437, so no guide shows it"};
+        return false;
+    }
+    if (bytes->find('\n') != std::string::npos) {
+        // Byte 0x0A ends a shown line, so no line shows it.
+        *error = {SearchPatternProblem::NotCodePage437,
+                  "the character U+25D9 stands for the line end of code page 437, which no shown line holds"};
+        return false;
     }
     return true;
 }
@@ -86,8 +77,6 @@ bool IsWordAt(std::string_view text, std::size_t at) {
     return at < text.size() && IsCp437WordByte(static_cast<u8>(text[at]));
 }
 
-// Matches of a fixed string in one line: `hay` is the line as searched
-// (folded or not), `line` as shown.
 // The first place of the needle in `hay` from `from` on; npos when none.
 // glibc's memmem skips ahead on short needles as grep does, where a plain
 // find stops at every byte that begins the needle.
@@ -98,6 +87,8 @@ std::size_t FindNeedle(std::string_view hay, std::string_view needle, std::size_
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string_view::npos;
 }
 
+// Matches of a fixed string in one line: `hay` is the line as searched
+// (folded or not), `line` as shown.
 void FixedMatchesInLine(const SearchPattern& p, std::string_view hay, std::string_view line,
                         std::vector<SearchMatch>& out) {
     const std::size_t n = p.needle.size();

@@ -58,7 +58,7 @@ TEST(AsciiWords, MasksMatchAByteByByteReading) {
     }
 }
 
-TEST(AsciiWords, Utf8WritersMatchTheTableConversion) {
+TEST(AsciiWords, Utf8AndJsonWritersMatchTheTableConversion) {
     Random rng{0x5EEDu};
     for (int round = 0; round < 20000; ++round) {
         std::string bytes(rng.Next() % 80, '\0');
@@ -79,5 +79,16 @@ TEST(AsciiWords, Utf8WritersMatchTheTableConversion) {
         }
         AppendCp437AsUtf8(lines, std::string_view(bytes).substr(from));
         ASSERT_EQ(std::string(out.data(), WriteCp437TextAsUtf8(bytes, out.data())), lines);
+
+        // Inside a JSON string, character by character.
+        std::string json;
+        for (char c : bytes) {
+            if (c == '"' || c == '\\') json += '\\';
+            if (c == '\0') json += "\\u0000";
+            else if (c == '"' || c == '\\') json += c;
+            else AppendUtf8(json, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+        }
+        std::string jsonOut(6 * bytes.size() + 16, '#');
+        ASSERT_EQ(std::string(jsonOut.data(), WriteCp437AsJsonText(bytes, jsonOut.data())), json);
     }
 }

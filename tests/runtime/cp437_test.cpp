@@ -47,6 +47,37 @@ TEST(Cp437, ConvertsStringsBothWaysAndMarksUnknownCharacters) {
     EXPECT_EQ(Utf8ToCp437("\xE2\x94"), "??");  // cut in the middle: each byte is bad
 }
 
+// The exact way back, for text that must not change (a pattern, a word to find).
+TEST(Cp437, ConvertsExactlyOrNamesWhatItCannot) {
+    struct Case {
+        const char* utf8;
+        bool ok;
+        const char* bytes;  // what was appended up to the failure
+        char32_t bad;
+    };
+    const Case cases[] = {
+        {"caf\u00E9 \u2554\u2550\u2557 \u263A", true, "caf\x82 \xC9\xCD\xBB \x01", 0},
+        {"", true, "", 0},
+        {"5 \u20AC", false, "5 ", 0x20AC},
+        {"a\xFF" "b", false, "a", kNotUtf8},
+        {"\xE2\x94", false, "", kNotUtf8},
+        {"\t", false, "", U'\t'},  // byte 9 shows as a ring, not as a tab
+    };
+    for (const Case& c : cases) {
+        std::string bytes;
+        char32_t bad = 0;
+        EXPECT_EQ(Utf8ToCp437Exactly(c.utf8, &bytes, &bad), c.ok) << c.utf8;
+        EXPECT_EQ(bytes, c.bytes) << c.utf8;
+        if (!c.ok) {
+            EXPECT_EQ(bad, c.bad) << c.utf8;
+        }
+    }
+    std::string bytes;
+    char32_t bad = 1;
+    EXPECT_FALSE(Utf8ToCp437Exactly(std::string_view("a\0", 2), &bytes, &bad)) << "no text shows U+0000";
+    EXPECT_EQ(bad, 0u);
+}
+
 TEST(Cp437, ShowsTabLineFeedAndCarriageReturnAsGraphicsButTakesThemBackAsTyped) {
     // A shown line holds no line end: every byte there is a character.
     EXPECT_EQ(Cp437ToUtf8("a\tb\nc\rd"), "a\u25CBb\u25D9c\u266Ad");

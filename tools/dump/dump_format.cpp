@@ -15,6 +15,16 @@ void AppendForm(DumpOutput& out, std::string_view bytes, TextForm form) {
     out.Commit(WriteCp437AsUtf8(bytes, at));
 }
 
+// {"<key>": text, "offset": offset}: a menu choice, a see-also reference.
+void WriteTextAndOffset(JsonStream& json, std::string_view key, std::string_view text, u32 offset) {
+    json.BeginObject();
+    json.Key(key);
+    json.String(text);
+    json.Key("offset");
+    json.Number(offset);
+    json.EndObject();
+}
+
 void AppendTarget(DumpOutput& out, u32 offset) {
     out.Append("\t-> ");
     out.AppendNumber(offset);
@@ -109,14 +119,7 @@ void WriteMenusJson(JsonStream& json, const std::vector<ShownMenu>& menus) {
         json.String(m.title);
         json.Key("choices");
         json.BeginArray();
-        for (const ShownChoice& c : m.choices) {
-            json.BeginObject();
-            json.Key("text");
-            json.String(c.text);
-            json.Key("offset");
-            json.Number(c.offset);
-            json.EndObject();
-        }
+        for (const ShownChoice& c : m.choices) WriteTextAndOffset(json, "text", c.text, c.offset);
         json.EndArray();
         json.EndObject();
     }
@@ -145,14 +148,7 @@ void WriteEntryJson(JsonStream& json, const ShownEntry& e) {
     } else {
         json.Key("seeAlso");
         json.BeginArray();
-        for (const ShownReference& r : e.seeAlso) {
-            json.BeginObject();
-            json.Key("title");
-            json.String(r.title);
-            json.Key("offset");
-            json.Number(r.offset);
-            json.EndObject();
-        }
+        for (const ShownReference& r : e.seeAlso) WriteTextAndOffset(json, "title", r.title, r.offset);
         json.EndArray();
     }
     json.EndObject();

@@ -98,7 +98,9 @@ void CheckMenuEntries(DumpedGuide& guide, std::vector<DamageNote>* damage) {
 
 bool ShowFirstEntry(DumpedGuide& guide, const ShownEntrySink& sink, NothingShown* nothing,
                     std::vector<DamageNote>* damage) {
-    ReadShownMenus(guide);
+    // The first entry is looked for from where the menu walk stops.
+    MenuSlot menus[kGuideMenuCount][kMenuSlotCount];
+    ReadGuideMenus(guide.reader, guide.file.header.menuCount, menus);
     const u32 from = guide.reader.position;
     EntryHeader header;
     u32 found;

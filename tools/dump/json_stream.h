@@ -30,6 +30,7 @@ private:
     };
     void BeforeValue();
     void NewMemberLine();
+    void Indent();  // two spaces a level
     void Close(char bracket);
 
     DumpOutput& out_;

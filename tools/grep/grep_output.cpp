@@ -11,18 +11,14 @@ void AppendNumber(std::string& out, std::uint64_t value) {
     out.append(text, static_cast<std::size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
 }
 
-// A shown line in UTF-8: its control bytes are graphics already, so only
-// the quote and the backslash need a backslash in JSON.
+// A shown line as a JSON string: its control bytes are graphics already, so
+// only the quote and the backslash need a backslash.
 void AppendJsonText(std::string& out, std::string_view cp437) {
     out.push_back('"');
-    while (!cp437.empty()) {
-        const std::size_t special = cp437.find_first_of("\"\\");
-        AppendCp437AsUtf8(out, cp437.substr(0, special));
-        if (special == std::string_view::npos) break;
-        out.push_back('\\');
-        out.push_back(cp437[special]);
-        cp437.remove_prefix(special + 1);
-    }
+    const std::size_t at = out.size();
+    out.resize(at + 6 * cp437.size());
+    char* end = WriteCp437AsJsonText(cp437, out.data() + at);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     out.push_back('"');
 }
 
