@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/commands.h"
-#include "app/help.h"
 #include "app/help_menu.h"
 #include "guide/guide_reader.h"
+#include "help/help.h"
 #include "options/font_list.h"
 #include "options/options_profile.h"
 #include "resources/resource_ids.h"

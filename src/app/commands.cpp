@@ -1,12 +1,12 @@
 #include "app/commands.h"
 
 #include "app/command_line_find.h"
-#include "app/help.h"
 #include "app/link_list_keys.h"
 #include "app/product_information.h"
 #include "app/search_place.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
+#include "help/help.h"
 #include "options/colour_dialog.h"
 #include "options/font_dialog.h"
 #include "options/font_list.h"

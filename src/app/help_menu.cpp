@@ -1,6 +1,6 @@
 #include "app/help_menu.h"
 
-#include "app/help.h"
+#include "help/help.h"
 #include "resources/resource_ids.h"
 #include "view/guide_menus.h"
 

@@ -1,6 +1,6 @@
 #include "app/product_information.h"
 
-#include "app/help.h"
+#include "help/help.h"
 #include "resources/resource_ids.h"
 
 void ShowProductInformation(HWND client) {

@@ -1,10 +1,10 @@
 #include "app/startup.h"
 
 #include "app/client_window.h"
-#include "app/help.h"
 #include "app/program_options.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "help/help.h"
 #include "options/font_list.h"
 #include "options/support_files.h"
 #include "resources/resources.h"

@@ -1,7 +1,7 @@
 #include "dialogs/file_open_dialog.h"
 
-#include "app/help.h"
 #include "dialogs/guide_name_table.h"
+#include "help/help.h"
 #include "resources/resource_ids.h"
 #include "runtime/cp437.h"
 #include "runtime/file_names.h"

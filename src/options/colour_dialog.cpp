@@ -1,6 +1,6 @@
 #include "options/colour_dialog.h"
 
-#include "app/help.h"
+#include "help/help.h"
 #include "options/options_record.h"
 #include "resources/resource_ids.h"
 

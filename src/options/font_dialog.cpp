@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/help.h"
 #include "guide/guide_records.h"
+#include "help/help.h"
 #include "options/font_list.h"
 #include "resources/resource_ids.h"
 

@@ -1,6 +1,6 @@
 #include "search/find_dialog.h"
 
-#include "app/help.h"
+#include "help/help.h"
 #include "resources/resource_ids.h"
 #include "search/entry_search.h"
 #include "view/guide_menus.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/help.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "help/help.h"
 #include "resources/resource_ids.h"
 #include "runtime/cp437.h"
 #include "runtime/file_identity.h"

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/help.h"
 #include "app/startup.h"
 #include "guide/guide_reader.h"
+#include "help/help.h"
 #include "options/support_files.h"
 #include "platform/core/layer.h"
 #include "resources/resource_ids.h"

@@ -7,9 +7,9 @@
 #include <QTextBrowser>
 
 #include "app/app_fixture.h"
-#include "app/help.h"
 #include "app/sample_guide.h"
 #include "guide/guide_reader.h"
+#include "help/help.h"
 #include "platform/core/layer.h"
 #include "platform/services/help_window.h"
 #include "resources/resource_ids.h"

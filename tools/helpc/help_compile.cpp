@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/help.h"
+#include "help/help.h"
 #include "resources/resources.h"
 
 std::vector<USHORT> PanelsTheProgramNames() {

@@ -1,4 +1,4 @@
-#include "app/help.h"
+#include "help/help.h"
 
 #include "options/support_files.h"
 #include "resources/resource_ids.h"
