@@ -66,7 +66,7 @@ int RunTomelens(int argc, const char* const* argv) {
         return 0;
     }
     // Without a help library the program runs without help.
-    InitHelp(hab);
+    InitHelp(hab, HelpLibraryPath);
     HWND client = NULLHANDLE;
     MainFrame = CreateMainWindow(hab, &client);
     const HWND frame = MainFrame;

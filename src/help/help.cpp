@@ -1,12 +1,11 @@
 #include "help/help.h"
 
-#include "options/support_files.h"
 #include "resources/resource_ids.h"
 
 HWND HelpInstance = NULLHANDLE;
 bool HelpAvailable = false;
 
-void InitHelp(HAB hab) {
+void InitHelp(HAB hab, PCSZ library) {
     HELPINIT init{};
     init.cb = sizeof init;
     init.ulReturnCode = 0;
@@ -18,7 +17,7 @@ void InitHelp(HAB hab) {
     init.idActionBar = 0;
     init.pszHelpWindowTitle = kHelpWindowTitle;
     init.usShowPanelId = CMIC_HIDE_PANEL_ID;
-    init.pszHelpLibraryName = HelpLibraryPath;
+    init.pszHelpLibraryName = library;
     // The handle alone decides; the return code is not looked at.
     HelpInstance = WinCreateHelpInstance(hab, &init);
     HelpAvailable = HelpInstance != NULLHANDLE;

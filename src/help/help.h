@@ -1,7 +1,7 @@
 #pragma once
 // Online help: the help instance made at start-up from the help library
 // "Tomelens.HLP", the windows tied to it, and the Help menu's requests.
-// The Help items that follow whether help is there are in help_menu.h.
+// The Help items that follow whether help is there are in app/help_menu.h.
 #include "platform/api/pm.h"
 
 // The help instance, NULLHANDLE when the library could not be read; help is
@@ -17,9 +17,10 @@ inline constexpr USHORT kGuideMenuKeysPanel = 1300;
 inline constexpr USHORT kLastGuideMenuKeysItem = 1999;
 inline constexpr USHORT kKeysHelpPanel = 30003;
 
-// Creates the help instance with help table 1 and the library at
-// HelpLibraryPath. Start-up goes on without help when it fails.
-void InitHelp(HAB hab);
+// Creates the help instance with help table 1 and the help library of that
+// full name (start-up gives HelpLibraryPath). Start-up goes on without help
+// when it fails.
+void InitHelp(HAB hab, PCSZ library);
 
 // Ties the window (the main client window, or a dialog as it initialises)
 // to the help instance; does nothing harmful without one.

@@ -72,7 +72,7 @@ void AppFixture::Start(const std::vector<std::string>& args) {
     ASSERT_NE(hab_, NULLHANDLE);
     hmq_ = WinCreateMsgQueue(hab_, 0);
     ASSERT_NE(hmq_, NULLHANDLE);
-    InitHelp(hab_);
+    InitHelp(hab_, HelpLibraryPath);
 
     timer_ = new QTimer;
     QObject::connect(timer_, &QTimer::timeout, [this] { Tick(); });
