@@ -1,8 +1,11 @@
 #include "search/entry_search.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "output/selection.h"
+#include "runtime/cp437.h"
 
 char SearchText[kSearchTextSize] = {};
 bool SearchFromTop = false;
@@ -19,12 +22,34 @@ constexpr IPT kToTheEnd = -1;
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// What the dialog last took as typed, and the search text made of it: the
+// dialog shows the typed form again (what the code page lacks included) for
+// as long as the search text is still the one it made.
+std::string typedText;
+std::string typedBytes;
+bool typedInCodePage = true;
+bool typedStands = false;
+
+bool TypedStands() { return typedStands && typedBytes == SearchText; }
+
+// A character whose byte in the code page is 32 or less, as the trimming of
+// the search text removes it (a typed blank, tab or line end among them).
+bool IsBlankCharacter(char32_t ch) {
+    if (ch == 0) return true;
+    const int byte = UnicodeToCp437Text(ch);
+    return byte >= 0 && byte <= 32;
+}
+
 }  // namespace
 
 void InitEntrySearch() {
     if (initialised) return;
     initialised = true;
     std::memset(SearchText, 0, sizeof SearchText);
+    typedText.clear();
+    typedBytes.clear();
+    typedInCodePage = true;
+    typedStands = false;
     SearchFromTop = false;
     SearchMarkedBlock = false;
     SearchCaseSensitive = false;
@@ -37,6 +62,8 @@ void TakeSelectionAsSearchText(HWND pane) {
     // zero byte always fit.
     const u32 copied = CopySelectionText(pane, SearchText, kSearchTextMax);
     SearchText[copied] = '\0';
+    // The pane's own bytes: nothing typed stands for them any more.
+    typedStands = false;
 }
 
 void TrimSearchText(char* text) {
@@ -48,7 +75,47 @@ void TrimSearchText(char* text) {
     std::memmove(text, text + start, length - start + 1);
 }
 
+void TakeTypedSearchText(const char* utf8) {
+    const std::string_view all(utf8 ? utf8 : "");
+    // Where the first 64 characters end, and where the text is left after
+    // blank characters are taken off its end and then its beginning.
+    std::size_t end = 0, trimmedEnd = 0, trimmedStart = std::string_view::npos;
+    for (std::size_t count = 0; end < all.size() && count < kSearchTextMax; ++count) {
+        char32_t ch = kNotUtf8;
+        const std::size_t used = DecodeUtf8(all, end, &ch);
+        const std::size_t at = end;
+        end += used ? used : 1;
+        if (used && IsBlankCharacter(ch)) continue;
+        if (trimmedStart == std::string_view::npos) trimmedStart = at;
+        trimmedEnd = end;
+    }
+    typedText.assign(trimmedStart == std::string_view::npos
+                         ? std::string_view()
+                         : all.substr(trimmedStart, trimmedEnd - trimmedStart));
+    std::string bytes;
+    char32_t lacking = 0;
+    typedInCodePage = Utf8ToCp437Exactly(typedText, &bytes, &lacking);
+    if (!typedInCodePage) {
+        // Only for the measure of the marked block: nothing searches it.
+        bytes = Utf8ToCp437(typedText);
+        for (char& b : bytes)
+            if (b == '\0') b = '?';
+    }
+    bytes.resize(std::min(bytes.size(), kSearchTextMax));
+    std::memcpy(SearchText, bytes.data(), bytes.size());
+    SearchText[bytes.size()] = '\0';
+    typedBytes = bytes;
+    typedStands = true;
+}
+
+const char* SearchTextAsTyped() { return TypedStands() ? typedText.c_str() : nullptr; }
+
+bool SearchTextIsInCodePage() { return !TypedStands() || typedInCodePage; }
+
 void RunSearch(HWND pane) {
+    // A character the code page lacks is in no entry, and a "?" made of it
+    // must not find a real one.
+    if (!SearchTextIsInCodePage()) return;
     ULONG flags = MLFSEARCH_SELECTMATCH;
     if (SearchCaseSensitive) flags |= MLFSEARCH_CASESENSITIVE;
     MLE_SEARCHDATA search{};

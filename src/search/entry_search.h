@@ -27,6 +27,18 @@ void TakeSelectionAsSearchText(HWND pane);
 // then from its beginning.
 void TrimSearchText(char* text);
 
+// The text the search dialog read (UTF-8, as the user typed or pasted it)
+// becomes the search text: cut to 64 characters and trimmed as above, each
+// character its own byte of the code page. A character the code page lacks
+// is in no entry: such a text is kept for the dialog and finds nothing.
+void TakeTypedSearchText(const char* utf8);
+// The typed text (UTF-8) the search text was made from, while it still
+// stands for it; null once the search text came from elsewhere.
+const char* SearchTextAsTyped();
+// False while the search text stands for a typed text with a character the
+// code page lacks.
+bool SearchTextIsInCodePage();
+
 // One search of the pane for the search text with the options: inside the
 // marked block when that option is on and the block is longer than the text,
 // else from the top or from the cursor to the end. A match is selected with

@@ -21,7 +21,12 @@ bool IsChecked(HWND dialog, USHORT id) {
 void FillDialog(HWND dialog) {
     AssociateHelp(dialog);
     TrimSearchText(SearchText);
-    WinSetDlgItemText(dialog, kSearchText, SearchText);
+    if (const char* typed = SearchTextAsTyped())
+        WinSetWindowTextUtf8(WinWindowFromID(dialog, kSearchText), typed);
+    else
+        WinSetDlgItemText(dialog, kSearchText, SearchText);
+    // All of it selected, so that what the user types replaces it.
+    WinSendDlgItemMsg(dialog, kSearchText, EM_SETSEL, MPFROM2SHORT(0, 0xFFFF), 0);
     SetCheck(dialog, kSearchFromTop, SearchFromTop);
     SetCheck(dialog, kSearchMarkedBlock, SearchMarkedBlock);
     SetCheck(dialog, kSearchCaseSensitive, SearchCaseSensitive);
@@ -30,8 +35,11 @@ void FillDialog(HWND dialog) {
 // "Search", or Enter as the default button: what is typed and checked is
 // taken even when it is empty, and only a text to look for starts a search.
 void AcceptSearch(HWND dialog) {
-    WinQueryDlgItemText(dialog, kSearchText, kSearchTextSize, SearchText);
-    TrimSearchText(SearchText);
+    // Read as the user sees it, so that a character the code page lacks is
+    // not taken for a "?".
+    char typed[kSearchTextMax * 4 + 1] = {};
+    WinQueryWindowTextUtf8(WinWindowFromID(dialog, kSearchText), sizeof typed, typed);
+    TakeTypedSearchText(typed);
     SearchFromTop = IsChecked(dialog, kSearchFromTop);
     SearchMarkedBlock = IsChecked(dialog, kSearchMarkedBlock);
     SearchCaseSensitive = IsChecked(dialog, kSearchCaseSensitive);

@@ -1,6 +1,8 @@
 // Searching the entry on show: the search text taken from the marked block,
 // the search dialog, and the searches it and "Search next" make.
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <cstring>
 
@@ -60,6 +62,37 @@ protected:
         return shown;
     }
     bool SearchNextDisabled() const { return MenuItemDisabled(kCmdSearchNext); }
+
+    // The text of the dialog's entry field as the user sees it.
+    static std::string FieldUtf8(HWND dialog) {
+        char text[512] = {};
+        WinQueryWindowTextUtf8(WinWindowFromID(dialog, kSearchText), sizeof text, text);
+        return text;
+    }
+    // Opens the search dialog, notes what it shows (in UTF-8), and cancels it.
+    std::string FieldUtf8ShownThenCancel() {
+        std::string shown = "(no dialog)";
+        WhenDialogShows([&shown](HWND dialog) {
+            shown = FieldUtf8(dialog);
+            ClickDialogButton(dialog, kSearchCancel);
+        });
+        PressKey(Qt::Key_F3);
+        return shown;
+    }
+
+    // A page with real question marks where a text the code page lacks
+    // would turn into one, and characters beyond ASCII that it has.
+    void StartOnMarks() {
+        GuideBuilder g;
+        g.Title("Marks");
+        g.AddShort({{"Marks", GuideBuilder::Ref(1)}});
+        g.AddLong(kMarks);
+        WriteGuide("marks.ng", g);
+        Start({"marks.ng"});
+        PressKey(Qt::Key_Return);
+        ASSERT_EQ(PaneLines(), kMarks);
+    }
+    static inline const std::vector<std::string> kMarks{"who? don?t", "caf\x82 \xEA"};
 };
 
 TEST_F(EntrySearchTest, MarkedWordIsOfferedAsTheSearchText) {
@@ -129,6 +162,82 @@ TEST_F(EntrySearchTest, TypingTheTextAndEnterSearches) {
     EXPECT_STREQ(SearchText, "four");
     EXPECT_EQ(Marked(), std::make_pair(38, 42));
     EXPECT_FALSE(SearchNextDisabled());
+}
+
+// What the code page has is looked for as its own byte; a text holding a
+// character it lacks is in no entry, so it finds nothing (never the "?" it
+// would turn into), and the dialog shows the text again as it was typed.
+TEST_F(EntrySearchTest, TextIsLookedForExactlyInTheCodePage) {
+    struct Case {
+        const char* typed;  // UTF-8
+        std::pair<LONG, LONG> marked;
+        const char* kept = nullptr;  // what the dialog shows next, when not `typed`
+    } cases[] = {
+        {"\u20AC", {1, 1}},           // the euro sign: not in code page 437
+        {"don\u2019t", {1, 1}},       // a typographic apostrophe
+        {"who? don\u2019t", {1, 1}},  // one such character in a text otherwise there
+        {"caf\u00E9", {11, 15}},      // e acute is 0x82
+        {"\u03A9", {16, 17}},         // Omega is 0xEA
+        {"?", {3, 4}},                 // a question mark typed is one
+        // Trimmed by the character's byte: a smiley is 0x01, as a blank.
+        {" \u263A\u20AC\t ", {1, 1}, "\u20AC"},
+        {"\u263A\u03A9 ", {16, 17}, "\u03A9"},
+    };
+    StartOnMarks();
+    for (const Case& c : cases) {
+        SetPaneSelection(1, 1);
+        WhenDialogShows([&c](HWND dialog) {
+            WinSetWindowTextUtf8(WinWindowFromID(dialog, kSearchText), c.typed);
+            WinSendDlgItemMsg(dialog, kSearchFromTop, BM_SETCHECK, MPFROMSHORT(1), 0);
+            ClickDialogButton(dialog, kSearchStart);
+        });
+        PressKey(Qt::Key_F3);
+        EXPECT_EQ(Marked(), c.marked) << c.typed;
+        PressKey(Qt::Key_F4);
+        EXPECT_EQ(Marked(), c.marked) << c.typed << ", searched again";
+        EXPECT_FALSE(SearchNextDisabled()) << c.typed << ": a text was accepted";
+        SetPaneSelection(1, 1);
+        EXPECT_EQ(FieldUtf8ShownThenCancel(), c.kept ? c.kept : c.typed)
+            << "the dialog keeps what was typed";
+    }
+}
+
+TEST_F(EntrySearchTest, PastedTextTheCodePageLacksFindsNothing) {
+    StartOnMarks();
+    SetPaneSelection(1, 1);
+    QApplication::clipboard()->setText(QStringLiteral(u"don\u2019t"));
+    WhenDialogShows([](HWND) {
+        SendKeyToFocus(Qt::Key_V, Qt::ControlModifier);
+        SendKeyToFocus(Qt::Key_Return);
+    });
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(Marked(), std::make_pair(1, 1)) << "\"don?t\" is not what was pasted";
+    EXPECT_EQ(FieldUtf8ShownThenCancel(), "don\u2019t");
+    // A text taken from the pane is the pane's own again.
+    SetPaneSelection(5, 10);
+    EXPECT_EQ(FieldUtf8ShownThenCancel(), "don?t");
+    SetPaneSelection(0, 0);
+    PressKey(Qt::Key_F4);
+    EXPECT_EQ(Marked(), std::make_pair(5, 10));
+}
+
+// The old text is selected when the dialog opens, so that typing replaces it.
+TEST_F(EntrySearchTest, TypingReplacesTheOfferedText) {
+    StartOnWords();
+    SetPaneSelection(0, 0);
+    SearchFor("alpha", false, false, false);
+    ASSERT_EQ(Marked(), std::make_pair(0, 5));
+    QString selected;
+    WhenDialogShows([&selected](HWND) {
+        if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            selected = field->selectedText();
+        QTest::keyClicks(QApplication::focusWidget(), "four");
+        SendKeyToFocus(Qt::Key_Return);
+    });
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(selected.toStdString(), "Alpha") << "the marked match is offered, all of it selected";
+    EXPECT_STREQ(SearchText, "four");
+    EXPECT_EQ(Marked(), std::make_pair(38, 42));
 }
 
 TEST_F(EntrySearchTest, CaseSensitivityBothWays) {
