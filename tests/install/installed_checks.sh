@@ -4,7 +4,7 @@
 
 failures=0
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-guide_type=application/x-norton-guide
+guide_type=application/x-tomelens-guide
 programs=(tomelens tomelens-dump tomelens-grep tomelens-make)
 
 fail() {
