@@ -10,6 +10,7 @@
 #include "app/sample_guide.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
+#include "platform/core/layer.h"
 #include "resources/resource_ids.h"
 #include "runtime/directory_search.h"
 
@@ -191,8 +192,10 @@ TEST_F(OpenDialogTest, TwoOpenCommandsPostedAtOnceMakeOneDialog) {
     WriteGuide("a.ng", Guide("Alpha"));
     Start({"a.ng"});
     WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideCancel); });
-    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(kCmdOpen), 0);
-    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(kCmdOpen), 0);
+    // As the accelerator table posts them for the two keys.
+    for (int press = 0; press < 2; ++press)
+        pmlayer::PostInputMessage(client_, WM_COMMAND, MPFROMSHORT(kCmdOpen),
+                                  MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
     RunUntilIdle();
     EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Open a guide"});
     EXPECT_TRUE(unexpectedDialogs_.empty());

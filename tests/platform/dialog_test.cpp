@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "frame_fixture.h"
+#include "platform/core/layer.h"
 
 namespace {
 
@@ -90,27 +91,71 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndTheLoopReturnsItsResult) {
     EXPECT_FALSE(WinIsWindow(hab_, run_.dlg)) << "WinDlgBox destroys the dialog";
 }
 
+// A click as the window system delivers a user's click: a window that a
+// modal dialog blocks does not get it.
+void ClickThroughTheWindowSystem(QWidget* widget, Qt::MouseButton button, QPoint pos) {
+    QTest::mouseClick(widget->window()->windowHandle(), button, {}, widget->mapTo(widget->window(), pos));
+}
+
 // Input queued for the owner before the dialog came up (a key pressed
-// twice in quick succession) is dropped while the dialog runs; other
-// messages for the owner, and everything for the dialog, still arrive.
+// twice in quick succession) is dropped while the dialog runs, as the
+// system gives a window disabled under a modal dialog no input. What the
+// program posts to the owner itself, before the dialog or while it runs, is
+// dispatched by the dialog's loop as the system's queue dispatches it, and
+// so is everything for the dialog.
 TEST_F(DialogTest, InputQueuedForTheOwnerIsDroppedWhileTheDialogRuns) {
     constexpr ULONG kNoInput = WM_USER + 7;
-    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(1101), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
-    WinPostMsg(client_, WM_CHAR, MPFROMSH2CH(KC_CHAR, 1, 0), MPFROM2SHORT('x', 0));
-    WinPostMsg(client_, WM_BUTTON2UP, 0, 0);
+    QWidget* client = WidgetOf(client_);
+    // A key and a click on the main window, not dispatched yet.
+    QTest::keyClick(client, Qt::Key_X);
+    ClickThroughTheWindowSystem(client, Qt::RightButton, QPoint(client->width() - 20, client->height() - 10));
+    // A command that a key of the accelerator table made.
+    pmlayer::PostInputMessage(client_, WM_COMMAND, MPFROMSHORT(1101), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+    // The program's own.
     WinPostMsg(client_, kNoInput, 0, 0);
+    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(1102), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     RecordedMessages().clear();
-    const ULONG result = Run([](HWND dlg) { WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0); });
+    const ULONG result = Run([this](HWND dlg) {
+        WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(1103), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        WinPostMsg(client_, WM_HELP, MPFROMSHORT(1104), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), 0);
+    });
     EXPECT_EQ(result, DID_CANCEL);
-    std::vector<ULONG> toOwner;
+    std::vector<std::pair<ULONG, USHORT>> toOwner;
     for (const Recorded& r : RecordedMessages())
         if (r.hwnd == client_ && r.msg != WM_CONTROL && r.msg != WM_PAINT && r.msg != WM_ERASEBACKGROUND)
-            toOwner.push_back(r.msg);
-    EXPECT_EQ(toOwner, std::vector<ULONG>{kNoInput});
-    // Once the dialog has ended the owner takes commands again.
+            toOwner.emplace_back(r.msg, SHORT1FROMMP(r.mp1));
+    const std::vector<std::pair<ULONG, USHORT>> expected{
+        {kNoInput, 0}, {WM_COMMAND, 1102}, {WM_COMMAND, 1103}, {WM_HELP, 1104}};
+    EXPECT_EQ(toOwner, expected);
+    // Once the dialog has ended the owner takes input again.
     RecordedMessages().clear();
-    WinPostMsg(client_, WM_COMMAND, MPFROMSHORT(1101), 0);
+    pmlayer::PostInputMessage(client_, WM_COMMAND, MPFROMSHORT(1101), 0);
     EXPECT_EQ(Commands(), std::vector<USHORT>{1101});
+}
+
+// A window under the dialog that the program gives the focus (an entry
+// shown by a command the loop dispatched) takes it when the dialog ends: the
+// dialog stays the active window, and keeps its keys, meanwhile.
+TEST_F(DialogTest, FocusGivenToTheOwnerWhileTheDialogRunsWaitsForItsEnd) {
+    QWidget* client = WidgetOf(client_);
+    client->setFocusPolicy(Qt::StrongFocus);
+    bool dialogActive = false, fieldFocused = false;
+    const ULONG result = Run([&](HWND dlg) {
+        EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, client_));
+        Pump();
+        dialogActive = QApplication::activeWindow() == WidgetOf(dlg);
+        fieldFocused = WinQueryFocus(HWND_DESKTOP) == WinWindowFromID(dlg, 5001);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Pump();
+        // Where the key went elsewhere, the dialog still ends.
+        if (WinIsWindowVisible(dlg)) WinDismissDlg(dlg, 99);
+    });
+    EXPECT_EQ(result, DID_CANCEL) << "Esc went to the dialog";
+    EXPECT_TRUE(dialogActive);
+    EXPECT_TRUE(fieldFocused);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(client->window()));
+    EXPECT_EQ(QApplication::focusWidget(), client);
 }
 
 TEST_F(DialogTest, EscSendsCancel) {
@@ -223,12 +268,6 @@ TEST_F(DialogTest, EntryFieldTextReadBackIsCutToTheBuffer) {
 
 TEST_F(DialogTest, AMissingTemplateFails) {
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, client_, TestDlgProc, NULLHANDLE, 77, nullptr), DID_ERROR);
-}
-
-// A click as the window system delivers a user's click: a window that a
-// modal dialog blocks does not get it.
-void ClickThroughTheWindowSystem(QWidget* widget, Qt::MouseButton button, QPoint pos) {
-    QTest::mouseClick(widget->window()->windowHandle(), button, {}, widget->mapTo(widget->window(), pos));
 }
 
 // A dialog whose template frame is visible, as the program's own are: it

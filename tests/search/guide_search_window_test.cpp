@@ -211,6 +211,36 @@ TEST_F(GuideSearchWindowTest, APlaceInAnotherGuideLoadsItAndMarksTheMatch) {
     EXPECT_EQ(PaneLines(), std::vector<std::string>{"Start here"});
 }
 
+// A place chosen while another dialog runs is still shown: the window's
+// command to the viewer is the program's own, which the dialog's loop
+// delivers (only input is kept from the windows under a modal dialog).
+TEST_F(GuideSearchWindowTest, APlaceChosenWhileADialogRunsIsShown) {
+    WriteGuide("sample.ng", MakeSampleGuide("Sample guide").builder);
+    Start({"sample.ng"});
+    SearchFor("second");
+    ASSERT_TRUE(RunUntilListed());
+    ASSERT_EQ(Rows().size(), 1u);
+    SelectDialogListItem(Window(), kGuideSearchResults, 0);
+    FocusPane();
+    std::vector<std::string> underTheDialog;
+    WhenDialogShows([this, &underTheDialog](HWND) {
+        WinSendMsg(Window(), WM_CONTROL, MPFROM2SHORT(kGuideSearchResults, LN_ENTER),
+                   MPFROMHWND(Item(kGuideSearchResults)));
+        // The command is dispatched by the dialog's own loop, then Cancel.
+        WhenDialogShows([this, &underTheDialog](HWND dialog) {
+            underTheDialog = PaneLines();
+            ClickDialogButton(dialog, kColorCancel);
+        });
+    });
+    PressKey(Qt::Key_F6);
+    EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Colors available"});
+    EXPECT_EQ(underTheDialog, (std::vector<std::string>{"Alpha page", "second line"}));
+    EXPECT_EQ(PaneLines(), (std::vector<std::string>{"Alpha page", "second line"}));
+    EXPECT_EQ(PaneSelection().anchor, 11);
+    EXPECT_EQ(PaneSelection().cursor, 17);
+    EXPECT_TRUE(PaneHasFocus()) << "the focus it was given waited for the dialog's end";
+}
+
 TEST_F(GuideSearchWindowTest, APlaceInTheGuideOnShowIsFollowedAsALinkAndBackReturns) {
     const SampleGuide sample = MakeSampleGuide("Sample guide");
     WriteGuide("sample.ng", sample.builder);

@@ -173,13 +173,6 @@ QPoint DialogPosition(const Window* owner, const QSize& size, LONG dx, LONG dy) 
     return p;
 }
 
-// A queued message that a user's input made for a window: a command (from
-// a key, a menu, a button), a key or a mouse button.
-bool IsInput(ULONG msg) {
-    return msg == WM_COMMAND || msg == WM_SYSCOMMAND || msg == WM_HELP || msg == WM_CHAR ||
-           (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON2DBLCLK);
-}
-
 bool IsWithin(HWND hwnd, HWND dialog) {
     for (int depth = 0; depth < 32 && hwnd; ++depth) {
         if (hwnd == dialog) return true;
@@ -194,9 +187,12 @@ bool IsWithin(HWND hwnd, HWND dialog) {
 // system takes none for a disabled owner. Input queued for them before the
 // dialog came up (a second F2 pressed at once after the first) is dropped
 // rather than dispatched inside the dialog's loop, where it would start a
-// second dialog within the first.
-bool InputForAnotherWindow(const QMSG& m, HWND dialog) {
-    return m.hwnd && IsInput(m.msg) && !IsWithin(m.hwnd, dialog);
+// second dialog within the first. Disabling a window does not touch the
+// queue, though: what the program posts (a place chosen in a modeless
+// window, a timer's tick) is dispatched by the dialog's loop, to whichever
+// window it is for, as the system's own loop dispatches it.
+bool InputForAnotherWindow(const QMSG& m, bool fromInput, HWND dialog) {
+    return fromInput && m.hwnd && !IsWithin(m.hwnd, dialog);
 }
 
 void ShowDialog(Window& d) {
@@ -326,14 +322,15 @@ ULONG WinProcessDlg(HWND hwndDlg) {
         if (!d) return DID_ERROR;
         if (d->dismissed) break;
         QMSG m;
-        if (WinPeekMsg(1, &m, NULLHANDLE, 0, 0, PM_REMOVE)) {
+        bool fromInput = false;
+        if (TakeMessage(&m, &fromInput)) {
             if (m.msg == WM_QUIT) {
                 // The program is ending: the main loop must see the quit as well.
                 WinPostQueueMsg(1, WM_QUIT, m.mp1, m.mp2);
                 WinDismissDlg(hwndDlg, DID_ERROR);
                 break;
             }
-            if (!InputForAnotherWindow(m, hwndDlg)) WinDispatchMsg(1, &m);
+            if (!InputForAnotherWindow(m, fromInput, hwndDlg)) WinDispatchMsg(1, &m);
             continue;
         }
         d = Find(hwndDlg);

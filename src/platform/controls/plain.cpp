@@ -60,7 +60,7 @@ private:
         const ULONG msg = base + static_cast<ULONG>(what);
         const USHORT x = static_cast<USHORT>(p.x());
         const USHORT y = static_cast<USHORT>(w->cy - 1 - p.y());
-        PostToWindow(hwnd_, msg, MPFROM2SHORT(x, y), MPFROM2SHORT(0, KcFlags(e->modifiers())));
+        PostKeyOrMouse(hwnd_, msg, MPFROM2SHORT(x, y), MPFROM2SHORT(0, KcFlags(e->modifiers())));
     }
 
     void Key(QKeyEvent* e, bool up) {
@@ -70,7 +70,7 @@ private:
         if (k.vk) fs |= KC_VIRTUALKEY;
         if (k.scan) fs |= KC_SCANCODE;
         if (up) fs |= KC_KEYUP;
-        PostToWindow(hwnd_, WM_CHAR, MPFROMSH2CH(fs, 1, k.scan), MPFROM2SHORT(k.ch, k.vk));
+        PostKeyOrMouse(hwnd_, WM_CHAR, MPFROMSH2CH(fs, 1, k.scan), MPFROM2SHORT(k.ch, k.vk));
     }
 
     HWND hwnd_;

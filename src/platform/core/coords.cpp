@@ -219,6 +219,18 @@ BOOL WinUpdateWindow(HWND hwnd) {
     return TRUE;
 }
 
+namespace {
+
+// Whether a modal dialog other than `top` (or one it owns) is running.
+bool BlockedByModalDialog(const QWidget* top) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    for (const QWidget* w = top; modal && w; w = w->parentWidget())
+        if (w == modal) return false;
+    return modal != nullptr;
+}
+
+}  // namespace
+
 BOOL WinSetFocus(HWND, HWND hwndFocus) {
     Window* w = Find(hwndFocus);
     if (!w || !w->widget) return FALSE;
@@ -226,7 +238,9 @@ BOOL WinSetFocus(HWND, HWND hwndFocus) {
     if (w->kind == Kind::Frame && Find(w->client)) target = Find(w->client)->widget;
     if (!target) return FALSE;
     QWidget* top = target->window();
-    if (top->isVisible() && !top->isActiveWindow()) top->activateWindow();
+    // A window under a modal dialog takes no input: it keeps the focus for
+    // when it is active again, and the dialog stays active with its keys.
+    if (top->isVisible() && !top->isActiveWindow() && !BlockedByModalDialog(top)) top->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
     return TRUE;
 }

@@ -131,9 +131,16 @@ void PaintProgramWindow(HWND hwnd, QWidget* widget, const QRect& area);
 
 // ---- Messages (queue.cpp) -----------------------------------------------------------
 void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-// Posts a message that input caused (an accelerator's command): later input
-// waits behind it (input_order.cpp).
+// Posts a command that input caused (a menu choice, a button, an
+// accelerator's key): later input waits behind it (input_order.cpp).
 void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// Posts a key or a mouse button of a program window (WM_CHAR, WM_BUTTON*),
+// which later input does not wait for. A modal dialog's loop drops both kinds
+// of input for the windows outside the dialog, but nothing the program posts.
+void PostKeyOrMouse(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// WinPeekMsg with PM_REMOVE and no filter, telling whether input caused the
+// message taken.
+bool TakeMessage(QMSG* out, bool* fromInput);
 bool InputMessagesQueued();
 bool QueueEmpty();
 // Whether a message of that window, number and first parameter waits in the

@@ -15,7 +15,8 @@ namespace {
 
 struct Queued {
     QMSG m;
-    bool fromInput;  // posted for a key or a click (an accelerator's command)
+    bool fromInput;   // posted for a key, a click or a menu choice, not by the program
+    bool holdsInput;  // later input waits behind it (a command that input made)
 };
 
 std::deque<Queued>& Queue() {
@@ -34,18 +35,27 @@ bool Matches(const QMSG& m, HWND filter, ULONG first, ULONG last) {
     return m.msg >= first && m.msg <= last;
 }
 
-bool Take(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove) {
+bool Take(QMSG* out, HWND filter, ULONG first, ULONG last, bool remove, bool* fromInput = nullptr) {
     auto& q = Queue();
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (!Matches(it->m, filter, first, last)) continue;
         if (out) *out = it->m;
+        if (fromInput) *fromInput = it->fromInput;
         if (remove) q.erase(it);
         return true;
     }
     return false;
 }
 
-void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false) {
+// What Qt has pending comes first: it may post messages.
+void CatchUp() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ReplayHeldInput();
+}
+
+void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false,
+            bool holdsInput = false) {
     QMSG m{};
     m.hwnd = hwnd;
     m.msg = msg;
@@ -54,7 +64,7 @@ void Append(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2, bool fromInput = false
     m.time = MillisecondsSinceStart();
     const QPoint p = QCursor::pos();
     m.ptl = POINTL{p.x(), DesktopSize().height() - 1 - p.y()};
-    Queue().push_back(Queued{m, fromInput});
+    Queue().push_back(Queued{m, fromInput, holdsInput});
     WakeLoop();
 }
 
@@ -76,7 +86,7 @@ void RemoveQueuedMessage(HWND hwnd, ULONG msg, MPARAM mp1) {
 
 // The queue is short, and this is asked for input events only.
 bool InputMessagesQueued() {
-    return std::any_of(Queue().begin(), Queue().end(), [](const Queued& q) { return q.fromInput; });
+    return std::any_of(Queue().begin(), Queue().end(), [](const Queued& q) { return q.holdsInput; });
 }
 
 void WaitForEvents() {
@@ -95,7 +105,17 @@ void PostToWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 void PostInputMessage(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (Find(hwnd)) Append(hwnd, msg, mp1, mp2, true);
+    if (Find(hwnd)) Append(hwnd, msg, mp1, mp2, true, true);
+}
+
+void PostKeyOrMouse(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (Find(hwnd)) Append(hwnd, msg, mp1, mp2, true, false);
+}
+
+bool TakeMessage(QMSG* out, bool* fromInput) {
+    if (!LayerStarted()) return false;
+    CatchUp();
+    return Take(out, NULLHANDLE, 0, 0, true, fromInput);
 }
 
 }  // namespace pmlayer
@@ -130,9 +150,7 @@ BOOL WinGetMsg(HAB, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast)
 
 BOOL WinPeekMsg(HAB, QMSG* pqmsg, HWND hwndFilter, ULONG msgFirst, ULONG msgLast, ULONG fl) {
     if (!LayerStarted()) return FALSE;
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    ReplayHeldInput();
+    CatchUp();
     return Take(pqmsg, hwndFilter, msgFirst, msgLast, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
