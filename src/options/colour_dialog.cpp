@@ -26,11 +26,6 @@ void FillColourList(HWND dialog, LONG colour, USHORT listId) {
         if (static_cast<LONG>(id) == colour + kColourIdOffset)
             WinSendMsg(list, LM_SELECTITEM, at, MPFROMLONG(TRUE));
     }
-    // The names sorted in after the selected one have moved it on; selected
-    // once more where it ends up, the list opens with it in view.
-    const MRESULT selected = WinSendMsg(list, LM_QUERYSELECTION, MPFROMLONG(LIT_FIRST), 0);
-    if (static_cast<SHORT>(SHORT1FROMMR(selected)) != LIT_NONE)
-        WinSendMsg(list, LM_SELECTITEM, selected, MPFROMLONG(TRUE));
 }
 
 LONG SelectedColour(HWND dialog, USHORT listId, LONG unchanged) {

@@ -1,6 +1,7 @@
 // The list box: items and handles, sorting, notifications from clicks,
 // double clicks and keys, and from LM_SELECTITEM.
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 
@@ -144,6 +145,62 @@ TEST_F(ListBoxTest, TenThousandItems) {
     EXPECT_EQ(Send(LM_DELETEITEM, MPFROMSHORT(0)), 9999);
     EXPECT_TRUE(Send(LM_DELETEALL));
     EXPECT_EQ(Send(LM_QUERYTOPINDEX), LIT_NONE);
+}
+
+// The item the program selected is in view once the list is filled, shown
+// and laid out: also when items sorted in later have moved it on, and when
+// the list was filled before it was on the screen (a dialog's WM_INITDLG).
+TEST_F(ListBoxTest, TheSelectedItemIsInViewOnceTheListIsFilled) {
+    struct Case {
+        const char* what;
+        bool hiddenWhileFilled;
+        int selectAfter;  // items inserted before the selection is made
+    } cases[] = {
+        {"selected as it is inserted, first of 60, then moved on by the rest", false, 1},
+        {"the same, filled while hidden", true, 1},
+        {"selected after filling, while hidden", true, 60},
+    };
+    for (const Case& c : cases) {
+        const HWND top = WinCreateWindow(HWND_DESKTOP, kRecorderClass, "top", c.hiddenWhileFilled ? 0 : WS_VISIBLE,
+                                         100, 100, 300, 200, NULLHANDLE, HWND_TOP, 2, nullptr, nullptr);
+        const HWND list = WinCreateWindow(top, WC_LISTBOX, nullptr, WS_VISIBLE, 10, 10, 200, 80, top, HWND_TOP,
+                                          8001, nullptr, nullptr);
+        Pump();
+        // "item 99" first, then the names that sort before it.
+        LONG selectedAt = LIT_NONE;
+        for (int i = 0; i < 60; ++i) {
+            const std::string name = "item " + std::to_string(99 - i);
+            const MRESULT at = WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTASCENDING)),
+                                          MPFROMP(name.c_str()));
+            if (i == 0) selectedAt = LONGFROMMR(at);
+            if (i + 1 == c.selectAfter)
+                WinSendMsg(list, LM_SELECTITEM,
+                           MPFROMSHORT(static_cast<USHORT>(c.selectAfter == 1 ? selectedAt : 59)),
+                           MPFROMSHORT(TRUE));
+        }
+        if (c.hiddenWhileFilled) WinShowWindow(top, TRUE);
+        Pump();
+        auto* l = static_cast<QListWidget*>(WidgetOf(list));
+        const LONG selected = LONGFROMMR(WinSendMsg(list, LM_QUERYSELECTION, MPFROMSHORT(static_cast<USHORT>(LIT_FIRST)), 0));
+        ASSERT_EQ(selected, 59) << c.what;
+        const QRect row = l->visualItemRect(l->item(selected));
+        EXPECT_TRUE(l->viewport()->rect().contains(row)) << c.what << ": row at " << row.y() << ", viewport "
+                                                          << l->viewport()->height() << " high";
+
+        // The user pages up with a click into the scroll bar above its
+        // handle: more items sorted in before the selection leave the list
+        // where he put it.
+        QScrollBar* bar = l->verticalScrollBar();
+        const LONG filledTop = LONGFROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, 0, 0));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 4));
+        Pump();
+        const LONG userTop = LONGFROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, 0, 0));
+        ASSERT_LT(userTop, filledTop) << c.what;
+        WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_SORTASCENDING)), MPFROMP("item 1"));
+        Pump();
+        EXPECT_EQ(LONGFROMMR(WinSendMsg(list, LM_QUERYTOPINDEX, 0, 0)), userTop) << c.what << ": the user's place kept";
+        WinDestroyWindow(top);
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // LN_SELECT when an item gets selected and LN_ENTER on a double click or Enter.
 // Mouse button 2 is ignored.
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -22,7 +24,12 @@ struct ListItem {
 
 struct ListBoxState : ControlState {
     std::vector<ListItem> items;  // the same order as the widget's rows
+    // The item the program selected is kept in view while the list is filled
+    // around it and laid out, until the user scrolls or selects.
+    bool keepSelectionInView = false;
 };
+
+void FollowSelection(HWND hwnd);
 
 class ListWidget : public QListWidget {
 public:
@@ -64,6 +71,17 @@ protected:
         NotifyOwner(hwnd_, LN_ENTER);
     }
 
+    // Shown or laid out for the first time (a dialog's list filled in
+    // WM_INITDLG), or resized: the selected item is where it can be seen.
+    void showEvent(QShowEvent* e) override {
+        QListWidget::showEvent(e);
+        FollowSelection(hwnd_);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QListWidget::resizeEvent(e);
+        FollowSelection(hwnd_);
+    }
+
 private:
     HWND hwnd_;
 };
@@ -83,6 +101,16 @@ int Compare(std::string_view a, std::string_view b) {
         if (d) return d;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+void FollowSelection(HWND hwnd) {
+    ListWidget* l = WidgetOf(hwnd);
+    ListBoxState* s = StateOf(hwnd);
+    if (!l || !s || !s->keepSelectionInView) return;
+    int first = -1;
+    for (const QModelIndex& r : l->selectionModel()->selectedRows())
+        if (first < 0 || r.row() < first) first = r.row();
+    if (first >= 0) l->scrollToItem(l->item(first));
 }
 
 bool ValidIndex(const ListBoxState& s, LONG index) {
@@ -134,8 +162,13 @@ void CreateListBox(Window& w, QWidget* parent) {
     // is reported by LM_SELECTITEM itself.
     QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, l,
                      [hwnd](const QItemSelection& selected, const QItemSelection&) {
+                         if (ListBoxState* s = StateOf(hwnd)) s->keepSelectionInView = false;
                          if (!selected.isEmpty()) NotifyOwner(hwnd, LN_SELECT);
                      });
+    // Scrolled by the user (the bar, the wheel): the list stays where he put it.
+    QObject::connect(l->verticalScrollBar(), &QAbstractSlider::actionTriggered, l, [hwnd](int) {
+        if (ListBoxState* s = StateOf(hwnd)) s->keepSelectionInView = false;
+    });
     AttachWidget(w, l);
     w.state = std::make_unique<ListBoxState>();
 }
@@ -146,8 +179,12 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!l || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     const LONG index = static_cast<SHORT>(SHORT1FROMMP(mp1));
     switch (msg) {
-        case LM_INSERTITEM:
-            return Insert(*l, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+        case LM_INSERTITEM: {
+            const MRESULT at = Insert(*l, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            // Items sorted in before the selected one move it on.
+            FollowSelection(hwnd);
+            return at;
+        }
         case LM_QUERYITEMCOUNT:
             return MRFROMLONG(static_cast<LONG>(s->items.size()));
         case LM_DELETEITEM: {
@@ -157,12 +194,14 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 delete l->takeItem(index);
             }
             s->items.erase(s->items.begin() + index);
+            FollowSelection(hwnd);
             return MRFROMLONG(static_cast<LONG>(s->items.size()));
         }
         case LM_DELETEALL: {
             const QSignalBlocker block(l->selectionModel());
             l->clear();
             s->items.clear();
+            s->keepSelectionInView = false;
             return TRUE;
         }
         case LM_SETITEMHANDLE:
@@ -190,6 +229,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (index == LIT_NONE) {
                 const QSignalBlocker block(l->selectionModel());
                 l->clearSelection();
+                s->keepSelectionInView = false;
                 return TRUE;
             }
             if (!ValidIndex(*s, index)) return FALSE;
@@ -198,7 +238,8 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 if (select) {
                     if (!(Find(hwnd)->style & LS_MULTIPLESEL)) l->clearSelection();
                     l->setCurrentRow(index, QItemSelectionModel::Select);
-                    l->scrollToItem(l->item(index));
+                    s->keepSelectionInView = true;
+                    FollowSelection(hwnd);
                 } else {
                     l->item(index)->setSelected(false);
                 }
@@ -219,6 +260,7 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                                                static_cast<LONG>(s->items.size()) - 1));
         case LM_SETTOPINDEX:
             if (!ValidIndex(*s, index)) return FALSE;
+            s->keepSelectionInView = false;
             l->verticalScrollBar()->setValue(index);
             return TRUE;
         case LM_SEARCHSTRING: {
