@@ -1,5 +1,7 @@
 #include "options/colour_dialog.h"
 
+#include <cstdint>
+
 #include "help/help.h"
 #include "options/options_record.h"
 #include "resources/resource_ids.h"
@@ -23,7 +25,8 @@ void FillColourList(HWND dialog, LONG colour, USHORT listId) {
         WinLoadString(hab, NULLHANDLE, id, sizeof name, name);
         const MRESULT at = WinSendMsg(list, LM_INSERTITEM, MPFROMLONG(LIT_SORTASCENDING), MPFROMP(name));
         WinSendMsg(list, LM_SETITEMHANDLE, at, MPFROMULONG(id));
-        if (static_cast<LONG>(id) == colour + kColourIdOffset)
+        // In 64 bits: a hand-edited profile may hold any 32-bit colour.
+        if (static_cast<std::int64_t>(id) == static_cast<std::int64_t>(colour) + kColourIdOffset)
             WinSendMsg(list, LM_SELECTITEM, at, MPFROMLONG(TRUE));
     }
 }

@@ -349,19 +349,31 @@ TEST_F(OptionsDialogsTest, CancelAfterChangingBothChangesNothing) {
 
 // Only a profile can bring a colour outside -2..15: its list shows none
 // selected, and Set keeps it.
+// A hand-edited profile may hold any 32-bit value: none of them outside -2
+// to 15 selects a name (the largest ones among them overflow nothing), and
+// "Set" keeps them.
 TEST_F(OptionsDialogsTest, AStoredColourOutsideTheNamesSelectsNothingAndSetKeepsIt) {
+    const LONG outside[] = {0x7FFFFFFF, 99, 16, -3, static_cast<LONG>(0x80000000), 0x7FFFFFFE};
     OptionsRecord saved = CurrentOptions;
-    saved.foreground = 99;
+    saved.foreground = outside[0];
+    saved.background = outside[0];
     StoreProfile(saved);
     StartWithGuide();
-    std::string fg;
-    WhenDialogShows([&](HWND dialog) {
-        fg = SelectedText(dialog, kColorForegroundList);
-        ClickDialogButton(dialog, kColorSet);
-    });
-    PressKey(Qt::Key_F6);
-    EXPECT_EQ(fg, "(none)");
-    EXPECT_EQ(CurrentOptions.foreground, 99);
+    for (const LONG colour : outside) {
+        CurrentOptions.foreground = colour;
+        CurrentOptions.background = colour;
+        std::string fg, bg;
+        WhenDialogShows([&](HWND dialog) {
+            fg = SelectedText(dialog, kColorForegroundList);
+            bg = SelectedText(dialog, kColorBackgroundList);
+            ClickDialogButton(dialog, kColorSet);
+        });
+        PressKey(Qt::Key_F6);
+        EXPECT_EQ(fg, "(none)") << colour;
+        EXPECT_EQ(bg, "(none)") << colour;
+        EXPECT_EQ(CurrentOptions.foreground, colour);
+        EXPECT_EQ(CurrentOptions.background, colour);
+    }
 }
 
 // ---- Saving ----------------------------------------------------------------------------
