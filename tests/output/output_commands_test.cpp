@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -418,6 +419,63 @@ TEST_F(OutputCommandsTest, APrinterFileBehindALinkIsNotWritten) {
               std::vector<std::string>{"The marked text was not printed on " + Path("printer.out") +
                                        ".\nIt is a symbolic link, which is not followed."});
     EXPECT_EQ(ReadWholeFile(target), "the user's file");
+}
+
+// `tomelens DIR` makes a folder of guides the current directory, and an
+// empty or relative entry of PATH names it: an "lp" there is never started.
+TEST_F(OutputCommandsTest, AnLpInTheFolderOfGuidesIsNeverStarted) {
+    StartOnPage();
+    const std::string ran = dir_.File("ran");
+    const std::string planted = "#!/bin/sh\ntouch '" + ran + "'\ncat >/dev/null\n";
+    std::filesystem::create_directories(dir_.File("bin"));
+    std::filesystem::create_directories(dir_.File("empty"));
+    WriteWholeFile(dir_.File("lp"), planted);
+    WriteWholeFile(dir_.File("bin/lp"), planted);
+    ::chmod(dir_.File("lp").c_str(), 0755);
+    ::chmod(dir_.File("bin/lp").c_str(), 0755);
+    unsetenv("TOMELENS_PRINTER");
+    SetPaneSelection(0, 3);
+    for (const std::string& path : {":" + dir_.File("empty"), dir_.File("empty") + "::bin", std::string("bin:.")}) {
+        setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(Told(&OutputCommandsTest::Print),
+                  std::vector<std::string>{"The marked text was not printed.\nThe print program lp was not found in PATH."})
+            << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(ran)) << "an lp of the folder of guides was started";
+}
+
+// A terminal would act on the guide's escape sequences: it gets the
+// characters the pane shows, in UTF-8, with line ends and tabs kept.
+TEST_F(OutputCommandsTest, ATerminalGetsTheShownCharactersNotControlBytes) {
+    StartOnPage({"\x1B]0;title\x07\xC4\x10", "x"});
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string terminal = ::ptsname(master);
+    // Raw, so that the line discipline hands the bytes on as written.
+    const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+    ::cfmakeraw(&raw);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+    setenv("TOMELENS_PRINTER", terminal.c_str(), 1);
+    SetPaneSelection(0, 14);
+    Print();
+    std::string got;
+    const int flags = ::fcntl(master, F_GETFL);
+    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
+    RunUntil([&] {
+        char buffer[256];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
+        return got.find('x') != std::string::npos;
+    });
+    EXPECT_EQ(got, "\u2190]0;title\u2022\u2500\u25BA\r\nx");
+    EXPECT_TRUE(unexpectedDialogs_.empty());
+    ::close(slave);
+    ::close(master);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <QTest>
@@ -84,27 +83,6 @@ TEST_F(PrinterTest, WithoutLpTheFailureIsTold) {
     const PRNRESULT r = Print("text");
     EXPECT_EQ(r.outcome, PRN_NO_SPOOLER);
     EXPECT_STREQ(r.device, "lp");
-}
-
-// An empty or relative entry of PATH names the current directory, which
-// may be a folder of guides holding an "lp" of its own.
-TEST_F(PrinterTest, LpIsLookedForInAbsoluteDirectoriesOnly) {
-    const std::string ran = dir_.File("ran");
-    const std::string planted = "#!/bin/sh\ntouch '" + ran + "'\n";
-    fs::create_directories(dir_.File("guides/bin"));
-    WriteWholeFile(dir_.File("guides/lp"), planted);
-    WriteWholeFile(dir_.File("guides/bin/lp"), planted);
-    ::chmod(dir_.File("guides/lp").c_str(), 0755);
-    ::chmod(dir_.File("guides/bin/lp").c_str(), 0755);
-    fs::create_directories(dir_.File("empty"));
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_.File("guides"));
-    for (const std::string& path : {std::string(":") + dir_.File("empty"), dir_.File("empty") + "::bin", std::string("bin:.")}) {
-        setenv("PATH", path.c_str(), 1);
-        EXPECT_EQ(Print("text").outcome, PRN_NO_SPOOLER) << path;
-    }
-    fs::current_path(before);
-    EXPECT_FALSE(fs::exists(ran)) << "an lp of the current directory was started";
 }
 
 // An lp that ends without reading must not take the viewer with it (a write
@@ -235,39 +213,6 @@ TEST_F(PrinterTest, APipeNeverHoldsThePrintoutForEver) {
     PrnSetTimeLimit(300);
     EXPECT_EQ(Print(std::string(1 << 20, 'x')).outcome, PRN_TIMED_OUT);
     ::close(reader);
-}
-
-// A terminal would act on the guide's escape sequences: it gets the
-// characters the pane shows, as UTF-8, with line ends and tabs kept.
-TEST_F(PrinterTest, ATerminalGetsTheShownCharactersNotControlBytes) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string terminal = ::ptsname(master);
-    // Raw, so the line discipline hands the bytes on as they were written.
-    const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    termios raw{};
-    ASSERT_EQ(::tcgetattr(slave, &raw), 0);
-    ::cfmakeraw(&raw);
-    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
-    setenv("TOMELENS_PRINTER", terminal.c_str(), 1);
-    const PRNRESULT r = Print("\x1B]0;title\x07\xC4\x10\r\n\tx");
-    EXPECT_EQ(r.outcome, PRN_DONE);
-    std::string got;
-    char buffer[256];
-    const int flags = ::fcntl(master, F_GETFL);
-    ::fcntl(master, F_SETFL, flags | O_NONBLOCK);
-    for (int i = 0; i < 100; ++i) {
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n > 0) got.append(buffer, static_cast<std::size_t>(n));
-        if (got.find('x') != std::string::npos) break;
-        QTest::qWait(5);
-    }
-    EXPECT_EQ(got, "\u2190]0;title\u2022\u2500\u25BA\r\n\tx");
-    ::close(slave);
-    ::close(master);
 }
 
 TEST_F(PrinterTest, UnknownJobsAndWindowsAreRefused) {
