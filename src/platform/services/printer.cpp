@@ -204,12 +204,18 @@ std::string Trimmed(std::string words) {
     return words;
 }
 
-void ReadWhatIsThere(int fd, std::string* words) {
+// Reads what lp has said so far; closes the descriptor (-1) at its end.
+void ReadWhatIsThere(int* fd, std::string* words) {
     char buffer[1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (*fd >= 0) {
+        const ssize_t n = ::read(*fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n < 0) return;
+        if (n == 0) {
+            ::close(*fd);
+            *fd = -1;
+            return;
+        }
         // Enough to tell the user; the rest is read and dropped.
         if (words->size() < kPrnMessageSize) words->append(buffer, static_cast<std::size_t>(n));
     }
@@ -287,9 +293,10 @@ void FeedSpooler(Job& job) {
             ::close(input);
             input = -1;
         }
+        // A descriptor of -1 is not waited for; with none, poll only waits.
         pollfd p[2] = {{errors, POLLIN, 0}, {input, POLLOUT, 0}};
-        ::poll(p, input >= 0 ? 2 : 1, kSliceMilliseconds);
-        ReadWhatIsThere(errors, &words);
+        ::poll(p, 2, kSliceMilliseconds);
+        ReadWhatIsThere(&errors, &words);
         const pid_t waited = ::waitpid(pid, &status, WNOHANG);
         if (waited == pid || (waited < 0 && errno != EINTR)) {
             ended = true;
@@ -302,9 +309,9 @@ void FeedSpooler(Job& job) {
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    ReadWhatIsThere(errors, &words);
+    ReadWhatIsThere(&errors, &words);
     if (input >= 0) ::close(input);
-    ::close(errors);
+    if (errors >= 0) ::close(errors);
     if (!ended) return;
     const std::string message = Trimmed(words);
     std::memcpy(r.message, message.data(), message.size());
