@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "layer_fixture.h"
+#include "support/full_disk.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -197,9 +198,21 @@ TEST_F(PrinterTest, NamedFileThatIsALinkIsRefused) {
     EXPECT_FALSE(fs::exists(dir_.File("nowhere")));
 }
 
-// A file that fills the disk... is cut back: see the output tests. Here a
-// pipe: without a reader the open fails at once; with a reader that never
-// reads, the printout ends at the time limit.
+// A printout that fills the disk is cut off again: the file is as it was.
+TEST_F(PrinterTest, APrinterFileOnAFullDiskIsCutBack) {
+    FullDisk disk(dir_.File("disk"));
+    const std::string file = disk.File("printer.out");
+    WriteWholeFile(file, "earlier printout\r\n");
+    disk.Fill(4096);
+    setenv("TOMELENS_PRINTER", file.c_str(), 1);
+    const PRNRESULT r = Print(std::string(20000, 'x'));
+    EXPECT_EQ(r.outcome, PRN_SYSTEM);
+    EXPECT_EQ(r.error, ENOSPC) << (disk.mounted() ? "tmpfs" : "write hook");
+    EXPECT_EQ(ReadWholeFile(file), "earlier printout\r\n");
+}
+
+// A pipe: without a reader the open fails at once; with a reader that
+// never reads, the printout ends at the time limit.
 TEST_F(PrinterTest, APipeNeverHoldsThePrintoutForEver) {
     const std::string fifo = dir_.File("printer.fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);

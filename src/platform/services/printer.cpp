@@ -71,6 +71,7 @@ struct Slot {
     HWND notify = NULLHANDLE;
     ULONG msg = 0;
     Clock::time_point deadline;
+    ULONG timeLimit = 0;  // milliseconds, from the start
     bool told = false;    // its message is posted
     PRNRESULT result{};   // what PrnEndJob hands out, once told
 };
@@ -351,7 +352,7 @@ void LookAtJobs() {
             slot.job->cancelled = true;
             slot.result = NewResult(!slot.job->spooler.empty(), slot.job->spooler.empty() ? slot.job->device : kSpoolerName);
             slot.result.outcome = PRN_TIMED_OUT;
-            slot.result.timeLimit = timeLimitMilliseconds;
+            slot.result.timeLimit = slot.timeLimit;
             Tell(slot);
         } else {
             waiting = true;
@@ -469,7 +470,8 @@ HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG cou
         job->text = PrintedForm(text);
         job->result = r;
     }
-    slot->deadline = Clock::now() + std::chrono::milliseconds(timeLimitMilliseconds);
+    slot->timeLimit = timeLimitMilliseconds;
+    slot->deadline = Clock::now() + std::chrono::milliseconds(slot->timeLimit);
     ++runningThreads;
     std::thread(RunJob, job).detach();
     WatchJobs();
