@@ -8,6 +8,7 @@
 #include "help/help.h"
 #include "options/font_list.h"
 #include "options/options_profile.h"
+#include "output/output_commands.h"
 #include "resources/resource_ids.h"
 #include "search/guide_search_window.h"
 #include "view/guide_menu_table.h"
@@ -154,6 +155,9 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_COMMAND:
             if (DispatchCommand(hwnd, SHORT1FROMMP(mp1), mp1)) return 0;
             break;
+        case kMsgPrintEnded:
+            PrintEnded(hwnd, mp1);
+            return 0;
         default:
             break;
     }

@@ -11,6 +11,7 @@
 #include "options/font_dialog.h"
 #include "options/font_list.h"
 #include "options/options_profile.h"
+#include "output/file_failure.h"
 #include "output/output_commands.h"
 #include "output/selection.h"
 #include "resources/resource_ids.h"
@@ -96,9 +97,10 @@ void Colours(HWND client, MPARAM) {
     if (RunColourDialog(client) == kDialogConfirmed) ApplyColours(TextPaneWindow);
 }
 
-// Not reported either way.
+// A failure is told; success is not.
 void SaveOptionsCommand(HWND client, MPARAM) {
-    SaveOptions(WinQueryAnchorBlock(client), CurrentOptions);
+    PRFERRINFO why{};
+    if (!SaveOptions(WinQueryAnchorBlock(client), CurrentOptions, &why)) TellSaveOptionsFailure(client, why);
 }
 
 constexpr CommandRow kCommands[] = {

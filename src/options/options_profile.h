@@ -2,6 +2,7 @@
 // The options record in the profile at ProfilePath: application "Tomelens",
 // key "Options", the record's 72 bytes as value.
 #include "options/options_record.h"
+#include "platform/api/pm_prf.h"
 #include "platform/api/pm_types.h"
 
 inline constexpr const char* kProfileApplication = "Tomelens";
@@ -13,6 +14,6 @@ inline constexpr const char* kProfileOptionsKey = "Options";
 void ReadOptions(HAB hab, OptionsRecord* options);
 
 // Stores the record in the profile, making the profile's directory first
-// when it is missing. True when it was stored; the program does not tell
-// the user either way.
-bool SaveOptions(HAB hab, const OptionsRecord& options);
+// when it is missing. True when it was stored; otherwise *why (when given)
+// says why not, for the message that tells it.
+bool SaveOptions(HAB hab, const OptionsRecord& options, PRFERRINFO* why = nullptr);

@@ -1,5 +1,6 @@
 #include "options/support_files.h"
 
+#include <limits.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,12 +22,24 @@ namespace {
 
 bool located = false;
 
-std::optional<std::string> FileIn(const std::string& directory, std::string_view name) {
+enum class Links { kCount, kPassOver };
+
+bool IsSymbolicLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<std::string> FileIn(const std::string& directory, std::string_view name, Links links) {
     if (directory.empty()) return std::nullopt;
     std::optional<std::string> found =
         ResolveNameIgnoringCase(JoinPath(directory, name), FileKind::kFile);
     if (!found) return std::nullopt;
-    return CompleteName(*found);
+    if (!IsSymbolicLink(*found)) return CompleteName(*found);
+    if (links == Links::kPassOver) return std::nullopt;
+    // The file the link leads to, which is itself no link.
+    char real[PATH_MAX];
+    if (!::realpath(found->c_str(), real)) return std::nullopt;
+    return std::string(real);
 }
 
 std::string Environment(const char* name) {
@@ -58,17 +71,18 @@ std::string HomeDirectory() {
 }  // namespace
 
 std::optional<std::string> FindSupportFile(std::string_view name, const SupportFilePlaces& places) {
-    if (auto found = FileIn(places.programDirectory, name)) return found;
-    if (auto found = FileIn(places.currentDirectory, name)) return found;
+    const Links links = places.linksOnlyInLast ? Links::kPassOver : Links::kCount;
+    if (auto found = FileIn(places.programDirectory, name, links)) return found;
+    if (auto found = FileIn(places.currentDirectory, name, links)) return found;
     std::size_t start = 0;
     const std::string& path = places.searchPath;
     while (start <= path.size()) {
         std::size_t end = path.find_first_of(":;", start);
         if (end == std::string::npos) end = path.size();
-        if (auto found = FileIn(path.substr(start, end - start), name)) return found;
+        if (auto found = FileIn(path.substr(start, end - start), name, links)) return found;
         start = end + 1;
     }
-    return FileIn(places.lastDirectory, name);
+    return FileIn(places.lastDirectory, name, Links::kCount);
 }
 
 std::string UserConfigDirectory() {
@@ -99,7 +113,7 @@ void LocateSupportFiles() {
     const std::string config = UserConfigDirectory();
 
     std::optional<std::string> profile =
-        FindSupportFile(kProfileFileName, {program, current, Environment("DPATH"), config});
+        FindSupportFile(kProfileFileName, {program, current, Environment("DPATH"), config, true});
     if (!profile) {
         const std::string home = KeepsProfileBesideProgram(program) || config.empty() ? program : config;
         profile = JoinPath(home, kProfileFileName);
@@ -109,7 +123,12 @@ void LocateSupportFiles() {
     std::optional<std::string> help =
         FindSupportFile(kHelpLibraryFileName,
                         {program, current, Environment("HELP"), InstalledDataDirectory(program)});
-    Keep(HelpLibraryPath, help ? *help : JoinPath(program, kHelpLibraryFileName));
+    // A pipe or a device there would hold the start up in its open: no
+    // name then, which the help manager finds nothing for either.
+    std::string helpPath = help ? *help : JoinPath(program, kHelpLibraryFileName);
+    const FileKind helpKind = KindOfPath(helpPath);
+    if (helpKind != FileKind::kFile && helpKind != FileKind::kMissing) helpPath.clear();
+    Keep(HelpLibraryPath, helpPath);
 }
 
 bool PrepareProfileDirectory() {

@@ -8,7 +8,15 @@
 // last place of its own: the user's configuration directory for the profile,
 // the installed data directory ("../share/tomelens" from the program) for
 // the help library. Names match without regard to case; only a regular file
-// counts (a directory named "MOSS.INI" does not).
+// counts (a directory, a pipe or a device named "MOSS.INI" does not).
+//
+// The profile is written, and a folder of guides (the current directory, a
+// DPATH directory) may hold a symbolic link named "MOSS.INI" that leads to
+// any file of the user: a link counts as the profile only in the user's
+// configuration directory, where the user keeps a profile kept elsewhere
+// (with other settings files) behind a link, and there it stands for the
+// file it leads to, which is read and written in its place. Elsewhere a
+// link is passed over as a directory is.
 //
 // When found nowhere, the help library is named beside the program anyway
 // (the help manager then finds nothing), and the profile goes beside the
@@ -37,10 +45,14 @@ struct SupportFilePlaces {
     std::string currentDirectory;
     std::string searchPath;     // the environment variable's value
     std::string lastDirectory;  // searched last; empty for none
+    // A symbolic link counts (as the file it leads to) in the last directory
+    // only; elsewhere only a regular file that is no link counts.
+    bool linksOnlyInLast = false;
 };
 
 // The full name of the first regular file named `name` (any case) in the
-// places, or nothing.
+// places, or nothing. A link that counts gives the full name of the file it
+// leads to.
 std::optional<std::string> FindSupportFile(std::string_view name, const SupportFilePlaces& places);
 
 // $XDG_CONFIG_HOME/tomelens (when that is an absolute path), else

@@ -123,3 +123,27 @@ inline constexpr USHORT kGuideSearchScopeGroup = 9075;
 // String table: the colour names, then empty strings up to id 31.
 inline constexpr USHORT kColorNameCount = 18;
 inline constexpr USHORT kStringCount = 32;
+
+// String table: the messages that tell a failed output or save (ids
+// 100..149). In each, %1 and %2 stand for what the message names.
+inline constexpr USHORT kStrMessageCaption = 100;       // the message boxes' title
+inline constexpr USHORT kStrCopyToFileFailed = 101;     // %1 the file, %2 the reason
+inline constexpr USHORT kStrAppendToFileFailed = 102;   // %1 the file, %2 the reason
+inline constexpr USHORT kStrPrintFailed = 103;          // lp: %2 the reason
+inline constexpr USHORT kStrPrintToDeviceFailed = 104;  // %1 the file or device, %2 the reason
+inline constexpr USHORT kStrSaveOptionsFailed = 105;    // %1 the profile, %2 the reason
+inline constexpr USHORT kStrReasonSystem = 110;         // %1 the system's words for its error
+inline constexpr USHORT kStrReasonSymbolicLink = 111;
+inline constexpr USHORT kStrReasonNotRegularFile = 112;
+inline constexpr USHORT kStrReasonReadOnly = 113;
+inline constexpr USHORT kStrReasonLocked = 114;
+inline constexpr USHORT kStrReasonNotAProfile = 115;
+inline constexpr USHORT kStrReasonTooLarge = 116;
+inline constexpr USHORT kStrReasonTimedOut = 117;       // %1 the time limit in seconds
+inline constexpr USHORT kStrReasonNoSpooler = 118;
+inline constexpr USHORT kStrReasonSpoolerFailed = 119;  // %1 lp's exit status
+inline constexpr USHORT kStrReasonSpoolerSaid = 120;    // %1 lp's own words
+inline constexpr USHORT kStrReasonPrinterBusy = 121;
+inline constexpr USHORT kStrReasonOfNewFile = 122;      // %1 the new file, %2 its reason
+inline constexpr USHORT kStrReasonSpoolerSignal = 123;  // %1 the signal that ended lp
+inline constexpr USHORT kMessageStringCount = 20;

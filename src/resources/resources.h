@@ -27,6 +27,8 @@ extern const DlgTemplate GuideSearchDialog;  // 9060, modeless
 
 // Ids 0..17 the colour names, 18..31 empty.
 extern const StringTemplate ColorNameStrings[kStringCount];
+// Ids 100..: the messages that tell a failed output or save.
+extern const StringTemplate MessageStrings[kMessageStringCount];
 
 // Icon 1, 32 x 32 in 16 colours, hot spot in the middle.
 extern const IconTemplate ProgramIcon;

@@ -12,3 +12,27 @@ const StringTemplate ColorNameStrings[kStringCount] = {
     {24, ""},          {25, ""},           {26, ""},          {27, ""},
     {28, ""},          {29, ""},           {30, ""},          {31, ""},
 };
+
+// The messages of failed outputs and saves: what was not done, then why.
+const StringTemplate MessageStrings[kMessageStringCount] = {
+    {kStrMessageCaption, "Tomelens"},
+    {kStrCopyToFileFailed, "The marked text was not written to %1.\n%2"},
+    {kStrAppendToFileFailed, "The marked text was not added to %1.\n%2"},
+    {kStrPrintFailed, "The marked text was not printed.\n%2"},
+    {kStrPrintToDeviceFailed, "The marked text was not printed on %1.\n%2"},
+    {kStrSaveOptionsFailed, "The options were not saved in %1.\n%2"},
+    {kStrReasonSystem, "%1."},
+    {kStrReasonSymbolicLink, "It is a symbolic link, which is not followed."},
+    {kStrReasonNotRegularFile, "It is not a regular file."},
+    {kStrReasonReadOnly, "It is read-only."},
+    {kStrReasonLocked, "Another program is saving it and holds its lock."},
+    {kStrReasonNotAProfile, "It is not a profile: it is left as it is."},
+    {kStrReasonTooLarge, "It would grow too large to be read back."},
+    {kStrReasonTimedOut, "The printer did not take it within %1 seconds."},
+    {kStrReasonNoSpooler, "The print program lp was not found in PATH."},
+    {kStrReasonSpoolerFailed, "lp ended with exit status %1."},
+    {kStrReasonSpoolerSaid, "lp said: %1"},
+    {kStrReasonPrinterBusy, "Earlier printouts are still under way."},
+    {kStrReasonOfNewFile, "The file %1 beside it: %2"},
+    {kStrReasonSpoolerSignal, "lp was ended by signal %1."},
+};

@@ -286,7 +286,7 @@ TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
     // keeps a copy; the keys after it queue behind it in the program anyway.
     const std::string drive = std::string(kSnapOutputFile) +
         "xdotool key Return shift+End alt+c; snap 'Line one of A' step1; "
-        "xdotool key KP_Add shift+End alt+a; snap 'Line one of ALine of B' step2; "
+        "xdotool key KP_Add shift+End alt+a; snap \"$(printf 'Line one of A\\r\\nLine of B')\" step2; "
         "xdotool key KP_Subtract F3; "
         "D=$(timeout 30 xdotool search --sync --onlyvisible --name '^Search$' | head -n 1); "
         "xdotool windowfocus --sync \"$D\" type needle; xdotool key Return; "
@@ -296,7 +296,8 @@ TEST_F(ProgramTest, KeysMarkSearchAndWriteTheOutputFile) {
     const ShellRun run = StartDriveAndClose(dir_.path(), "keys.ng", "Keys guide", drive);
     EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
     EXPECT_EQ(ReadWholeFile(dir_.File("step1")), "Line one of A");
-    EXPECT_EQ(ReadWholeFile(dir_.File("step2")), "Line one of ALine of B");
+    // Append puts the added piece on a line of its own.
+    EXPECT_EQ(ReadWholeFile(dir_.File("step2")), "Line one of A\r\nLine of B");
     // "Needle" is the first occurrence, found by the search itself.
     EXPECT_EQ(ReadWholeFile(dir_.File("step3")), "needle");
 }

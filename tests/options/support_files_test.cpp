@@ -84,6 +84,43 @@ TEST(FindSupportFile, NamesMatchWithoutCaseAndOnlyRegularFilesCount) {
     EXPECT_EQ(*found, p.current + "/moss.ini");
 }
 
+// The profile is written, and a folder of guides (the current directory, a
+// DPATH directory) may hold a link named "MOSS.INI" to any file of the
+// user: such a link does not count there. In the configuration directory,
+// the last place, it stands for the file it leads to.
+TEST(FindSupportFile, ForTheProfileALinkCountsOnlyInTheLastPlace) {
+    Places p;
+    const std::string real = p.Make("dotfiles") + "/MOSS.INI";
+    Touch(real);
+    for (const std::string& dir : {p.program, p.current, p.path1})
+        ASSERT_EQ(::symlink(real.c_str(), (dir + "/MOSS.INI").c_str()), 0);
+    SupportFilePlaces places = p.All();
+    places.linksOnlyInLast = true;
+    EXPECT_FALSE(FindSupportFile("MOSS.INI", places));
+
+    ASSERT_EQ(::symlink(p.root.File("nowhere").c_str(), (p.last + "/MOSS.INI").c_str()), 0);
+    EXPECT_FALSE(FindSupportFile("MOSS.INI", places)) << "a dangling link leads to no file";
+    fs::remove(p.last + "/MOSS.INI");
+    ASSERT_EQ(::symlink(real.c_str(), (p.last + "/MOSS.INI").c_str()), 0);
+    EXPECT_EQ(FindSupportFile("MOSS.INI", places), fs::canonical(real).string());
+
+    // A regular file on the way still comes first.
+    Touch(p.path2 + "/moss.ini");
+    EXPECT_EQ(FindSupportFile("MOSS.INI", places), p.path2 + "/moss.ini");
+
+    // The help library is only read: a link counts wherever it lies.
+    places.linksOnlyInLast = false;
+    EXPECT_EQ(FindSupportFile("MOSS.INI", places), fs::canonical(real).string());
+}
+
+TEST(FindSupportFile, APipeOrADeviceDoesNotCount) {
+    Places p;
+    ASSERT_EQ(::mkfifo((p.program + "/MOSS.INI").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/null", (p.current + "/MOSS.INI").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (p.last + "/MOSS.INI").c_str()), 0);
+    EXPECT_FALSE(FindSupportFile("MOSS.INI", p.All()));
+}
+
 TEST(FindSupportFile, NothingWhenNoPlaceHoldsIt) {
     Places p;
     EXPECT_FALSE(FindSupportFile("MOSS.INI", p.All()));
@@ -190,6 +227,20 @@ TEST(LocateSupportFiles, FindsTheProfileInTheCurrentDirectoryAndAlongDpath) {
     fs::current_path(before);
     EXPECT_STREQ(ProfilePath, places.File("cwd/MOSS.INI").c_str());
     EXPECT_STREQ(HelpLibraryPath, places.File("help/Tomelens.HLP").c_str());
+}
+
+TEST(LocateSupportFiles, PassesOverAProfileLinkInTheCurrentDirectory) {
+    TempDir places;
+    Touch(places.File("secret"));
+    Touch(places.File("dpath/MOSS.INI"));
+    fs::create_directories(places.File("guides"));
+    ASSERT_EQ(::symlink(places.File("secret").c_str(), places.File("guides/MOSS.INI").c_str()), 0);
+    std::string before = fs::current_path();
+    fs::current_path(places.File("guides"));
+    ::setenv("DPATH", places.File("dpath").c_str(), 1);
+    LocateSupportFiles();
+    fs::current_path(before);
+    EXPECT_STREQ(ProfilePath, places.File("dpath/MOSS.INI").c_str());
 }
 
 TEST(PrepareProfileDirectory, MakesTheMissingDirectoriesForTheUserOnly) {

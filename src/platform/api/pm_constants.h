@@ -64,6 +64,15 @@ inline constexpr USHORT DID_OK = 1;
 inline constexpr USHORT DID_CANCEL = 2;
 inline constexpr USHORT DID_ERROR = 0xFFFF;
 
+// Message boxes (WinMessageBox): the style, what the box returns, and the id
+// of the static control that shows its text (its button is DID_OK).
+inline constexpr ULONG MB_OK = 0x0000;
+inline constexpr ULONG MB_ERROR = 0x0040;
+inline constexpr ULONG MB_MOVEABLE = 0x4000;
+inline constexpr USHORT MBID_OK = 1;
+inline constexpr USHORT MBID_ERROR = 0xFFFF;
+inline constexpr USHORT MBID_TEXT = 0x0100;
+
 // ---- Help manager messages ---------------------------------------------------
 inline constexpr ULONG HM_DISPLAY_HELP = 0x0222;
 inline constexpr ULONG HM_EXT_HELP = 0x0223;

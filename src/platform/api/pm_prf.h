@@ -7,6 +7,13 @@
 // crash at any moment never cost what the file held. A file that is not a
 // profile (damaged, or another program's) holds no entry and is never
 // written over.
+//
+// The profile and the ".new" file beside it are read and written only as
+// regular files that are no symbolic links (a link, a pipe, a device or a
+// directory of that name is refused, and never waited for), and a profile
+// without any write permission bit is read-only: it is read but never
+// replaced. Writers take turns through a lock that a write waits for a few
+// seconds at most.
 #include "platform/api/pm_types.h"
 
 using HINI = ULONG;
@@ -29,3 +36,27 @@ BOOL PrfQueryProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, PVOID pBuffer,
 // file is not a profile, cannot be read or written, or a name is empty.
 BOOL PrfWriteProfileData(HINI hini, PCSZ pszApp, PCSZ pszKey, const void* pBuffer,
                          ULONG ulBufferLength);
+
+// Why the last call with the handle that failed did not read or write the
+// file (PRFERR_NONE after a call that succeeded, and when a value was only
+// missing).
+inline constexpr ULONG PRFERR_NONE = 0;
+inline constexpr ULONG PRFERR_SYSTEM = 1;         // the system's error number says why
+inline constexpr ULONG PRFERR_SYMBOLIC_LINK = 2;  // the name is a symbolic link
+inline constexpr ULONG PRFERR_NOT_A_FILE = 3;     // a directory, a pipe, a device
+inline constexpr ULONG PRFERR_READ_ONLY = 4;      // no write permission bit
+inline constexpr ULONG PRFERR_NOT_A_PROFILE = 5;  // another kind of file: never written over
+inline constexpr ULONG PRFERR_TOO_LARGE = 6;      // the file would grow past what is read back
+inline constexpr ULONG PRFERR_LOCKED = 7;         // another writer held the lock all the while
+inline constexpr ULONG PRFERR_BAD_NAME = 8;       // an empty name, or a value too large
+
+struct PRFERRINFO {
+    ULONG reason;   // PRFERR_*
+    LONG error;     // for PRFERR_SYSTEM: the errno value
+    BOOL newFile;   // the reason is the ".new" file's beside the profile, not the profile's
+};
+BOOL PrfQueryLastError(HINI hini, PRFERRINFO* info);
+
+// How long a write waits for another writer's lock, in milliseconds
+// (3000 unless changed; tests shorten it).
+void PrfSetLockWait(ULONG milliseconds);

@@ -132,6 +132,21 @@ BOOL WinSetDlgItemText(HWND hwndDlg, ULONG idItem, PCSZ pszText);
 // Copies at most lMaxText - 1 bytes and a zero byte; returns the bytes copied.
 ULONG WinQueryDlgItemText(HWND hwndDlg, ULONG idItem, LONG lMaxText, PSZ pszText);
 
+// ---- Message boxes ------------------------------------------------------------------------
+// Shows a modal dialog owned by hwndOwner and centred over its frame: the
+// caption in its title bar, the text (lines split at "\n", wrapped to the
+// box's width) above an OK push button. Runs a nested loop until OK, Enter
+// or Esc, and returns MBID_OK; MBID_ERROR when no box could be shown. The
+// box has the dialog id idWindow; its text is the static control MBID_TEXT
+// and its button DID_OK. flStyle: MB_OK, with MB_ERROR and MB_MOVEABLE
+// taken and shown alike.
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                    ULONG flStyle);
+// The same with UTF-8 texts, for what code page 437 cannot hold (names
+// from the file system, the system's own reasons).
+ULONG WinMessageBoxUtf8(HWND hwndParent, HWND hwndOwner, const char* utf8Text, const char* utf8Caption,
+                        ULONG idWindow, ULONG flStyle);
+
 // ---- Resources ----------------------------------------------------------------------------
 // Copies string id into the buffer: at most cchMax - 1 bytes and a zero byte.
 // Returns the bytes copied (0 for an unknown id, with an empty text).

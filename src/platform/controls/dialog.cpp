@@ -234,14 +234,23 @@ using namespace pmlayer;
 
 namespace {
 
+HWND LoadDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
+                PVOID pCreateParams, bool modal) {
+    const DlgTemplate* t = FindDlgTemplate(hmod, idDlg);
+    if (!t) return NULLHANDLE;
+    return LoadDialogFromTemplate(hwndParent, hwndOwner, pfnDlgProc, *t, idDlg, pCreateParams, modal);
+}
+
+}  // namespace
+
 // Qt makes a window modal only as it is shown: a modality set on a window
 // already on the screen blocks nothing. A dialog run modally is therefore
 // made modal before its template shows it.
-HWND LoadDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
-                PVOID pCreateParams, bool modal) {
+HWND pmlayer::LoadDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc,
+                                     const DlgTemplate& dlgTemplate, ULONG idDlg, PVOID pCreateParams,
+                                     bool modal) {
     if (!LayerStarted() || !pfnDlgProc) return NULLHANDLE;
-    const DlgTemplate* t = FindDlgTemplate(hmod, idDlg);
-    if (!t) return NULLHANDLE;
+    const DlgTemplate* t = &dlgTemplate;
     Window* parent = Find(hwndParent);
 
     auto record = std::make_unique<Window>();
@@ -295,8 +304,6 @@ HWND LoadDialog(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod,
     if ((t->style & WS_VISIBLE) && !d->dismissed) ShowDialog(*d);
     return dlg;
 }
-
-}  // namespace
 
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg,
                 PVOID pCreateParams) {

@@ -13,6 +13,9 @@ struct StaticState : ControlState {
     ULONG kind = SS_TEXT;
 
     void SetText(HWND hwnd, std::string_view text) override;
+    // A text with what code page 437 lacks (a message box's file name).
+    void SetTextUnicode(HWND hwnd, const QString& text) override;
+    std::string TextUtf8(HWND hwnd) const override;
 };
 
 // "#n" names icon n.
@@ -66,6 +69,22 @@ void StaticState::SetText(HWND hwnd, std::string_view text) {
         else if (kind == SS_TEXT)
             label->setText(LabelText(w->style, text));
     }
+}
+
+void StaticState::SetTextUnicode(HWND hwnd, const QString& text) {
+    Window* w = Find(hwnd);
+    auto* label = w ? qobject_cast<QLabel*>(w->widget.data()) : nullptr;
+    if (kind == SS_TEXT && label)
+        label->setText(text);
+    else
+        SetText(hwnd, FromQString(text));
+}
+
+std::string StaticState::TextUtf8(HWND hwnd) const {
+    const Window* w = Find(hwnd);
+    const auto* label = w ? qobject_cast<const QLabel*>(w->widget.data()) : nullptr;
+    if (kind == SS_TEXT && label) return label->text().toStdString();
+    return ControlState::TextUtf8(hwnd);
 }
 
 }  // namespace

@@ -200,6 +200,9 @@ MRESULT FrameProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Dialogs (dialog.cpp).
 bool IsDialog(const Window& w);
+// WinLoadDlg from a template at hand (modal: made modal before it shows).
+HWND LoadDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, const DlgTemplate& dlgTemplate,
+                            ULONG idDlg, PVOID pCreateParams, bool modal);
 // Gives the activation to the dialog's owner (its frame), for a dialog that
 // goes while it is the active window.
 void ActivateOwner(const Window& dialog);

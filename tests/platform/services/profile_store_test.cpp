@@ -1,15 +1,21 @@
 // Profile data in a file: values written and read back, every other value
 // of the file kept, files that are no profile left alone, and writes that
 // never leave a half-written profile.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/api/pm_prf.h"
+#include "support/full_disk.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -146,14 +152,135 @@ TEST_F(ProfileStoreTest, KeysAndApplicationsCanBeRemoved) {
     EXPECT_EQ(Read("Editor", "Window"), "\x03");
 }
 
-TEST_F(ProfileStoreTest, AProfileBehindALinkIsWrittenWhereItLies) {
+// Runs `check` in a child process that the alarm ends after a few seconds:
+// true when it returned true there. A read or write that waits for ever
+// ends the child, not the test.
+bool EndsWithin(const std::function<bool()>& check) {
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::alarm(5);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+PRFERRINFO LastError(HINI hini) {
+    PRFERRINFO info{};
+    EXPECT_TRUE(PrfQueryLastError(hini, &info));
+    return info;
+}
+
+// The profile may lie in a folder of guides: a link there named "MOSS.INI"
+// or "MOSS.INI.new" is never read or written through, a dangling one makes
+// nothing where it points, and a pipe holds nothing up.
+TEST_F(ProfileStoreTest, OnlyRegularFilesThatAreNoLinksAreReadOrWritten) {
     const std::string real = dir_.File("real.ini");
-    WriteWholeFile(real, "[Editor]\nWindow = 01\n");
-    ASSERT_EQ(::symlink(real.c_str(), path_.c_str()), 0);
-    ASSERT_TRUE(Write("Tomelens", "Options", "\x05"));
-    EXPECT_TRUE(fs::is_symlink(path_));
-    EXPECT_EQ(Read("Tomelens", "Options"), "\x05");
-    EXPECT_NE(ReadWholeFile(real).find("Options = 05"), std::string::npos);
+    const std::string profile = "[Tomelens]\nOptions = 01\n";
+    const struct Case {
+        const char* what;
+        std::function<void()> make;
+        ULONG reason;
+        BOOL newFile;
+    } cases[] = {
+        {"the profile a link", [&] { ::symlink(real.c_str(), path_.c_str()); }, PRFERR_SYMBOLIC_LINK, FALSE},
+        {"the profile a dangling link", [&] { ::symlink(dir_.File("made").c_str(), path_.c_str()); },
+         PRFERR_SYMBOLIC_LINK, FALSE},
+        {"the profile a pipe", [&] { ::mkfifo(path_.c_str(), 0644); }, PRFERR_NOT_A_FILE, FALSE},
+        {"the new file a link", [&] {
+             WriteWholeFile(path_, profile);
+             ::symlink(real.c_str(), (path_ + ".new").c_str());
+         }, PRFERR_SYMBOLIC_LINK, TRUE},
+        {"the new file a dangling link", [&] {
+             WriteWholeFile(path_, profile);
+             ::symlink(dir_.File("made").c_str(), (path_ + ".new").c_str());
+         }, PRFERR_SYMBOLIC_LINK, TRUE},
+        {"the new file a pipe", [&] {
+             WriteWholeFile(path_, profile);
+             ::mkfifo((path_ + ".new").c_str(), 0644);
+         }, PRFERR_NOT_A_FILE, TRUE},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path_);
+        fs::remove(path_ + ".new");
+        WriteWholeFile(real, profile);
+        c.make();
+        const bool profileIsReal = !fs::is_symlink(path_) && fs::is_regular_file(path_);
+        EXPECT_TRUE(EndsWithin([&] { return Read("Tomelens", "Options") == (profileIsReal ? "\x01" : "(none)"); }))
+            << c.what;
+        EXPECT_TRUE(EndsWithin([&] {
+            const bool written = Write("Tomelens", "Options", "\x02");
+            const PRFERRINFO why = LastError(hini_);
+            return !written && why.reason == c.reason && why.newFile == c.newFile;
+        })) << c.what;
+        EXPECT_EQ(ReadWholeFile(real), profile) << c.what;
+        EXPECT_FALSE(fs::exists(dir_.File("made"))) << c.what;
+        if (profileIsReal) {
+            EXPECT_EQ(ReadWholeFile(path_), profile) << c.what;
+        }
+    }
+}
+
+// A read-only profile is read-only whoever runs the program, root too.
+TEST_F(ProfileStoreTest, AReadOnlyProfileIsReadButNeverReplaced) {
+    WriteWholeFile(path_, "[Tomelens]\nOptions = 01\n");
+    ASSERT_EQ(::chmod(path_.c_str(), 0444), 0);
+    EXPECT_EQ(Read("Tomelens", "Options"), "\x01");
+    EXPECT_FALSE(Write("Tomelens", "Options", "\x02"));
+    EXPECT_EQ(LastError(hini_).reason, PRFERR_READ_ONLY);
+    EXPECT_EQ(ReadWholeFile(path_), "[Tomelens]\nOptions = 01\n");
+    EXPECT_FALSE(NewFileLeft());
+    struct stat info {};
+    ASSERT_EQ(::stat(path_.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
+// Another writer that keeps the lock (stopped, or hung on a dead network
+// disk) costs a save a short wait, not the window for good.
+TEST_F(ProfileStoreTest, ALockHeldTooLongFailsTheWriteAfterTheWait) {
+    WriteWholeFile(path_, "[Tomelens]\nOptions = 01\n");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = ::open((path_ + ".new").c_str(), O_RDWR | O_CREAT, 0644);
+        ::flock(fd, LOCK_EX);
+        (void)!::write(ready[1], "x", 1);
+        ::sleep(3);  // then the lock goes with the process
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    PrfSetLockWait(200);
+    EXPECT_FALSE(Write("Tomelens", "Options", "\x02"));
+    EXPECT_EQ(LastError(hini_).reason, PRFERR_LOCKED);
+    EXPECT_EQ(Read("Tomelens", "Options"), "\x01");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(Write("Tomelens", "Options", "\x02"));
+    EXPECT_EQ(Read("Tomelens", "Options"), "\x02");
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+TEST_F(ProfileStoreTest, OnAFullDiskTheProfileStaysWhole) {
+    FullDisk disk(dir_.File("disk"));
+    const std::string path = disk.File("MOSS.INI");
+    const std::string before = "[Tomelens]\nOptions = 01\n";
+    WriteWholeFile(path, before);
+    disk.Fill(0);
+    const HINI hini = PrfOpenProfile(NULLHANDLE, path.c_str());
+    const std::string big(30000, 'x');
+    EXPECT_FALSE(PrfWriteProfileData(hini, "Tomelens", "Big", big.data(), static_cast<ULONG>(big.size())));
+    const PRFERRINFO why = LastError(hini);
+    EXPECT_EQ(why.reason, PRFERR_SYSTEM);
+    EXPECT_EQ(why.error, ENOSPC) << (disk.mounted() ? "tmpfs" : "write hook");
+    PrfCloseProfile(hini);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    EXPECT_FALSE(fs::exists(path + ".new"));
 }
 
 TEST_F(ProfileStoreTest, TheFileKeepsItsPermissions) {
