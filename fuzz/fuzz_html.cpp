@@ -45,6 +45,14 @@ bool IsRegular(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// "search-N.js", N from 1.
+bool IsIndexName(const std::string& n) {
+    if (n.size() < 11 || n.compare(0, 7, "search-") != 0 || n.compare(n.size() - 3, 3, ".js") != 0) return false;
+    for (std::size_t i = 7; i + 3 < n.size(); ++i)
+        if (n[i] < '0' || n[i] > '9' || (i == 7 && n[i] == '0')) return false;
+    return true;
+}
+
 // "OFFSET.html" with an offset past the header.
 bool IsPageName(const std::string& n) {
     if (n.size() < 6 || n.compare(n.size() - 5, 5, ".html") != 0) return false;
@@ -95,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!guide) return 0;
     bool index = false;
     for (const std::string& n : Names(site + "/" + folder)) {
-        Check(n == "index.html" || n == "search.js" || IsPageName(n));
+        Check(n == "index.html" || IsIndexName(n) || IsPageName(n));
         Check(IsRegular(site + "/" + folder + "/" + n));
         index = index || n == "index.html";
     }

@@ -181,7 +181,7 @@ TEST(HtmlPages, TitlesMenusAndReferencesAreEscaped) {
     const std::string index = ReadWholeFile(dir.File("site/index.html"));
     EXPECT_NE(index.find("<a href=\"guide/index.html\">" + title + "</a>"), std::string::npos) << index;
     EXPECT_NE(index.find("<div class=\"credits\">by &lt;me&gt; &amp; 'you'\nthird</div>"), std::string::npos);
-    EXPECT_EQ(Count(index, "<script src=\"guide/search.js\" defer></script>"), 1u);
+    EXPECT_EQ(Count(index, "<script src=\"guide/search-1.js\" defer></script>"), 1u);
 }
 
 TEST(HtmlPages, TheFirstEntryIsAlsoTheGuidesIndexPage) {
@@ -209,7 +209,7 @@ TEST(HtmlPages, TheSearchIndexHoldsEveryLineOfEveryPage) {
     g.AddLong({});
     TempDir dir;
     ASSERT_EQ(ExportGuide(dir, g.Build()).exitCode, kHtmlOk);
-    const std::string index = ReadWholeFile(dir.File("site/guide/search.js"));
+    const std::string index = ReadWholeFile(dir.File("site/guide/search-1.js"));
     EXPECT_EQ(index.rfind("(self.tomelensSearch = self.tomelensSearch || []).push({folder: \"guide\", "
                           "title: \"Index \\\"test\\\"\", text: \"", 0), 0u) << index;
     const std::string text = "one \\\"quoted\\\" \\\\ line\\ncafé\\npage line\\n\\n──\\n";
@@ -218,6 +218,42 @@ TEST(HtmlPages, TheSearchIndexHoldsEveryLineOfEveryPage) {
     const std::string pages = "pages: [378,0," + std::to_string(g.OffsetOf(1)) + ",25," +
                               std::to_string(g.OffsetOf(2)) + ",39]});\n";
     EXPECT_NE(index.find(pages), std::string::npos) << index;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HtmlPages, AGuideOfManyMegabytesIsExportedInPartsOfOneSearchIndex) {
+    G g;
+    std::vector<G::Choice> choices;
+    for (int i = 1; i <= 120; ++i) choices.push_back({"page " + std::to_string(i), G::Ref(i)});
+    g.AddShort(choices);
+    // 120 pages of about 55 KB: a guide of 6.6 MB, in two parts of the index.
+    for (int i = 1; i <= 120; ++i) {
+        std::vector<std::string> lines(700, "line of page " + std::to_string(i) + " " + std::string(60, 'x'));
+        g.AddLong(lines, {{"list", G::Ref(0)}});
+    }
+    g.ChainInOrder();
+    TempDir dir;
+    const Bytes bytes = g.Build();
+    const SiteRun run = ExportGuide(dir, bytes);
+    ASSERT_EQ(run.exitCode, kHtmlOk) << run.Messages();
+    const std::string index = ReadWholeFile(dir.File("site/index.html"));
+    EXPECT_NE(index.find("<script src=\"guide/search-1.js\" defer></script>\n"
+                         "<script src=\"guide/search-2.js\" defer></script>\n<script src=\"tomelens.js\""),
+              std::string::npos) << index.substr(0, 600);
+    // Every page once, in file order: the first part the first 4 MiB.
+    std::string texts;
+    for (const char* part : {"site/guide/search-1.js", "site/guide/search-2.js"}) texts += ReadWholeFile(dir.File(part));
+    std::size_t at = 0;
+    for (int i = 1; i <= 120; ++i) {
+        const std::size_t found = texts.find("line of page " + std::to_string(i) + " x", at);
+        ASSERT_NE(found, std::string::npos) << "page " << i;
+        at = found;
+        EXPECT_EQ(Count(PreText(ReadPage(dir, g.OffsetOf(i))), "line of page " + std::to_string(i) + " "), 700u);
+    }
+    EXPECT_FALSE(FileExists(dir.File("site/guide/search-3.js")));
 }
 
 }  // namespace

@@ -60,6 +60,10 @@ TEST(HtmlText, EscapesWhatMarkupWouldTakeAndConvertsTheCodePage) {
         {"\xC9\xCD\xBB \xDB\xB0", "╔═╗ █░"},
         {std::string("a\0b", 3), "ab"},  // a zero byte never reaches a page
         {"", ""},
+        // Long enough for the plain runs to go sixteen bytes at a time.
+        {"0123456789abcdef<0123456789\"abcdef&x caf\x82 0123456789abcdefghij>",
+         "0123456789abcdef&lt;0123456789&quot;abcdef&amp;x café 0123456789abcdefghij&gt;"},
+        {std::string(15, 'x') + "\xC4" + std::string(17, 'y') + "<", std::string(15, 'x') + "─" + std::string(17, 'y') + "&lt;"},
     };
     for (const Case& c : cases) EXPECT_EQ(Text(c.in), c.out) << c.in;
 }
@@ -71,6 +75,8 @@ TEST(HtmlText, ScriptStringsEscapeTheQuoteAndTheBackslashOnly) {
         {"</script> & <", "</script> & <"},
         {"caf\x82 \xC4\xB3", "café ─│"},
         {"\x0A\x0D", "◙♪"},  // graphics, not line ends
+        {"0123456789abcdef\"0123456789abcdef\\<&> caf\x82 and more plain text",
+         "0123456789abcdef\\\"0123456789abcdef\\\\<&> café and more plain text"},
     };
     for (const Case& c : cases) EXPECT_EQ(Script(c.in), c.out) << c.in;
 }

@@ -55,7 +55,7 @@ TEST(SiteFolder, ASecondExportReplacesWhatTheFirstWrote) {
     ASSERT_EQ(ExportGuide(dir, SmallGuide("First")).exitCode, kHtmlOk);
     const std::string manifest = ReadWholeFile(dir.File("site/.tomelens-html"));
     for (const char* name : {"index.html", "tomelens.css", "tomelens.js", "tomelens-mono.woff",
-                             "tomelens-mono-bold.woff", "guide/index.html", "guide/378.html", "guide/search.js"})
+                             "tomelens-mono-bold.woff", "guide/index.html", "guide/378.html", "guide/search-1.js"})
         EXPECT_NE(manifest.find(std::string("\n") + name + "\n"), std::string::npos) << name << " in\n" << manifest;
     const SiteRun again = ExportGuide(dir, SmallGuide("Second"));
     EXPECT_EQ(again.exitCode, kHtmlOk) << again.Messages();

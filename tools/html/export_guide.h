@@ -1,8 +1,9 @@
 #pragma once
 // Exporting one guide into its folder of a site: a page for every entry the
 // viewer can show (html_page.h), the first entry also as index.html, and
-// the guide's search index (search_index.h). Streamed entry by entry
-// through the dump's walks (guide_view.h).
+// the guide's search index (search_index.h) in parts of a few megabytes of
+// the guide each. Streamed entry by entry through the dump's walks
+// (guide_view.h), a part of the guide on each of a few processors.
 //
 // An entry has a page when the viewer shows something for it: every short
 // and long entry met when stepping through the file, and every other
@@ -31,6 +32,7 @@ struct ExportedGuide {
     GuideInfo info;
     const CodePageCharacters* codePage = nullptr;  // what its bytes stand for
     std::size_t pages = 0;
+    std::size_t indexParts = 0;  // its search index: GUIDE/search-1.js and on
 };
 
 // Exports the guide opened into `guide` (its header loaded) as the folder

@@ -20,6 +20,7 @@ struct HtmlCharacters {
     Form script[256];  // inside a JavaScript string: UTF-8, the quote and the backslash escaped
     char16_t unicode[256];
     CellDrawing drawing[256];
+    bool asciiAsIs;  // bytes 0x20..0x7E are those ASCII characters (true of the DOS code pages)
 };
 
 HtmlCharacters MakeHtmlCharacters(const CodePageCharacters& codePage);
@@ -30,12 +31,4 @@ void AppendHtmlText(DumpOutput& out, std::string_view bytes, const HtmlCharacter
 // Appends `bytes` as the inside of a JavaScript string literal.
 void AppendScriptText(DumpOutput& out, std::string_view bytes, const HtmlCharacters& chars);
 
-// The forms of `bytes`, written at `at`, which has room for 8 bytes more
-// than 7 for each byte; returns the end.
-inline char* WriteForms(const HtmlCharacters::Form* forms, std::string_view bytes, char* at) {
-    for (unsigned char b : bytes) {
-        std::memcpy(at, &forms[b], sizeof(HtmlCharacters::Form));
-        at += forms[b].length;
-    }
-    return at;
-}
+

@@ -1,10 +1,11 @@
 #pragma once
-// The search index of one guide, GUIDE/search.js: a script (so that the
-// site's search works from file:// as well as from a web server) that adds
-// the guide to `tomelensSearch`: its folder, its title, the shown lines of
-// all its pages in one string (each line followed by "\n"), and for each
-// page its offset and the place of its first line in that string. Written
-// as the entries go by; only the table of pages is held until the end.
+// A part of the search index of one guide, GUIDE/search-N.js: a script (so
+// that the site's search works from file:// as well as from a web server)
+// that adds to `tomelensSearch` the guide's folder, its title, the shown
+// lines of the part's pages in one string (each line followed by "\n"),
+// and for each page its offset and the place of its first line in that
+// string. Written as the entries go by; only the table of pages is held
+// until the end.
 #include <string>
 #include <vector>
 

@@ -44,9 +44,13 @@ std::string SiteIndexPage(const std::vector<ExportedGuide>& guides) {
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>Guides</title>\n"
         "<link rel=\"stylesheet\" href=\"tomelens.css\">\n");
     for (const ExportedGuide& g : guides) {
-        out.Append("<script src=\"");
-        out.Append(g.folder);
-        out.Append("/search.js\" defer></script>\n");
+        for (std::size_t k = 1; k <= g.indexParts; ++k) {
+            out.Append("<script src=\"");
+            out.Append(g.folder);
+            out.Append("/search-");
+            out.AppendNumber(k);
+            out.Append(".js\" defer></script>\n");
+        }
     }
     out.Append("<script src=\"tomelens.js\" defer></script>\n</head>\n<body>\n<div class=\"site\">\n<h1>Guides</h1>\n");
     out.Append("<ul class=\"guides\">\n");

@@ -118,6 +118,7 @@ bool SiteFolder::Create(int folder, std::string_view name, Pending* file, std::s
     file->temporary.clear();
     file->fd = ::openat(dir, n.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (file->fd >= 0) {
+        std::lock_guard<std::mutex> hold(lock_);
         written_.insert(relative);
         return true;
     }
@@ -129,10 +130,16 @@ bool SiteFolder::Create(int folder, std::string_view name, Pending* file, std::s
     // Written beside it and renamed over it: a file linked elsewhere too
     // keeps its contents there, and a symbolic link is replaced, not followed.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string temporary = ".tomelens-html-" + std::to_string(::getpid()) + "-" + std::to_string(temporaries_++);
+        unsigned number;
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            number = temporaries_++;
+        }
+        std::string temporary = ".tomelens-html-" + std::to_string(::getpid()) + "-" + std::to_string(number);
         file->fd = ::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (file->fd >= 0) {
             file->temporary = std::move(temporary);
+            std::lock_guard<std::mutex> hold(lock_);
             written_.insert(relative);
             return true;
         }
@@ -144,7 +151,12 @@ bool SiteFolder::Create(int folder, std::string_view name, Pending* file, std::s
 
 bool SiteFolder::MayReplace(int folder, std::string_view name, std::string* why) const {
     const std::string relative = Relative(folder, name);
-    if (!force_ && before_.count(relative) == 0 && written_.count(relative) == 0) {
+    bool mine;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        mine = before_.count(relative) != 0 || written_.count(relative) != 0;
+    }
+    if (!force_ && !mine) {
         *why = Shown(folder, name) + ": is there already and was not written by tomelens-html (--force replaces it)";
         return false;
     }

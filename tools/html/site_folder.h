@@ -10,7 +10,10 @@
 // the manifest says that the tool wrote it there before, or with --force,
 // and only when it is a regular file or a symbolic link, never followed.
 // The manifest, DIR/.tomelens-html, lists every file the tool wrote.
+// Files of the guides' folders may be written from several threads at
+// once; opening DIR and the folders and saving the manifest is done by one.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -73,6 +76,7 @@ private:
     bool force_ = false;
     std::vector<Folder> folders_;
     std::unordered_set<std::string> before_;   // the manifest of an earlier run
+    mutable std::mutex lock_;                   // for the two that follow
     std::unordered_set<std::string> written_;  // written in this run
     unsigned temporaries_ = 0;
 };
