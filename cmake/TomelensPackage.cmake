@@ -19,8 +19,8 @@ reference databases of short entries, long entries and pull-down menus that
 programmers once kept at hand for languages and libraries.
 
 tomelens-dump prints what the viewer shows of a guide, tomelens-grep finds
-a text in guides as grep finds it in files, and tomelens-make builds a guide
-from a text source.")
+a text in guides as grep finds it in files, tomelens-html writes guides as a
+static web site, and tomelens-make builds a guide from a text source.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -5,7 +5,7 @@
 failures=0
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 guide_type=application/x-tomelens-guide
-programs=(tomelens tomelens-dump tomelens-grep tomelens-make)
+programs=(tomelens tomelens-dump tomelens-grep tomelens-html tomelens-make)
 
 fail() {
     echo "FAIL: $*"
@@ -59,6 +59,10 @@ check_programs() {
         fail "tomelens-make on the installed sample source: $out"
     cmp -s "$scratch/tour.ng" "$examples/tomelens-tour.ng" ||
         fail "the installed sample guide is not the one its installed source builds"
+    out="$("$bin/tomelens-html" "$examples/tomelens-tour.ng" -o "$scratch/site" 2>&1)" ||
+        fail "tomelens-html on the installed sample guide: $out"
+    [[ -s "$scratch/site/tomelens-tour/index.html" && -s "$scratch/site/tomelens-mono.woff" ]] ||
+        fail "tomelens-html wrote no site of the installed sample guide"
 }
 
 # Each manual page reads without a complaint of man or groff, and says what

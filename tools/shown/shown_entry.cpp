@@ -70,6 +70,8 @@ const ShownEntry& EntryRendering::Render(u32 offset, const Entry& entry, bool re
     shown.next = h.nextEntry;
     shown.links.clear();
     shown.seeAlso.clear();
+    shown.body = body;
+    shown.firstLine = h.entryType == kShortEntry ? kShortEntryItemSize * h.itemCount : 0;
     if (!readWhole) Note(damage, offset, "the file ends inside this entry");
 
     const EntryShownText text = ConvertShownText(entry, text_);

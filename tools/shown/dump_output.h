@@ -1,7 +1,8 @@
 #pragma once
-// The dump's standard output as it is made: one growing block of bytes that
-// is written to a file descriptor whenever it holds a megabyte or more (so a
-// dump of any guide needs little memory), or kept whole for the caller.
+// Output as it is made: one growing block of bytes that is written to a file
+// descriptor whenever it holds a megabyte or more (so a dump of any guide
+// needs little memory), or kept whole for the caller (a page of
+// tomelens-html, made whole and then written to its file).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ public:
     void Flush();
     // Everything made, for output kept whole.
     std::string Take();
+    // The same without copying it; valid until the next change.
+    std::string_view View() const { return std::string_view(data_ ? data_ : "", size_); }
+    // Drops what was made and keeps the room, for the next output.
+    void Clear() { size_ = 0; }
+    std::size_t Size() const { return size_; }
 
 private:
     char* data_ = nullptr;

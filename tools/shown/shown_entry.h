@@ -24,6 +24,10 @@ struct ShownEntry {
     std::string_view text;
     std::vector<u32> links;               // short: target of line i, first min(lines, 8000)
     std::vector<ShownReference> seeAlso;  // long
+    // The entry's body and where its stored lines begin in it, for what
+    // the text leaves out (the attribute codes of a line).
+    BodyView body{nullptr, 0};
+    u32 firstLine = 0;
 };
 
 // A place where a guide is damaged, and what is wrong there.
