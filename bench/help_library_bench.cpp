@@ -5,7 +5,7 @@
 // libraries of the worst kinds: many links, panels as large as they may be,
 // long tables and lists, many short lines, thousands of panels with long
 // titles.
-//   help_library_bench [ROUNDS]
+//   help_library_bench [ROUNDS [PART]]   (PART: only the libraries whose name holds it)
 // Runs the layer under Qt's offscreen platform unless QT_QPA_PLATFORM says
 // otherwise. One line per library: its size, whether the help manager took
 // it, the start and F1 times (fastest and median ms) and the peaks (MiB
@@ -66,12 +66,13 @@ std::string Panels(std::size_t bytes, const std::string& body, std::size_t* coun
     return out;
 }
 
-// `links` links to panel 1 on lines of at most `width` bytes.
-std::string LinkLines(std::size_t links, std::size_t width) {
+// `links` links to panel `to` on lines of at most `width` bytes.
+std::string LinkLines(std::size_t links, std::size_t width, int to = 1) {
+    const std::string link = "[[" + std::to_string(to) + "|a]] ";
     std::string out, line;
     for (std::size_t i = 0; i < links; ++i) {
-        line += "[[1|a]] ";
-        if (line.size() + 8 > width || i + 1 == links) out += line + "\n", line.clear();
+        line += link;
+        if (line.size() + link.size() > width || i + 1 == links) out += line + "\n", line.clear();
     }
     return out;
 }
@@ -109,6 +110,9 @@ std::vector<std::function<Library()>> Libraries(std::size_t bytes, std::size_t p
     };
     std::vector<std::function<Library()>> out;
     out.push_back(make(size + ", links", bytes, LinkLines(std::min(perPanel, (panelBytes - 256) / 9), 4000)));
+    // Every panel links to the last one, which a search from the first finds last.
+    out.push_back(make(size + ", 4,096 panels of links", bytes,
+                       LinkLines(std::min(perPanel, (bytes / 4096 - 64) / 12), 4000, 4096)));
     out.push_back(make(size + ", paragraphs", bytes,
                        Repeat(WordsLine(62) + "\n", panelBytes - 256, perPanel)));
     out.push_back(make(size + ", table rows", bytes, Repeat("| term | description\n", panelBytes - 256, perPanel)));
@@ -214,8 +218,10 @@ int main(int argc, char** argv) {
     // links or blocks.
     for (auto& l : Libraries(8u << 20, 8u << 20, 1u << 20, "8 MiB")) libraries.push_back(l);
     for (auto& l : Libraries(512u << 10, 16u << 10, 256, "512 KiB")) libraries.push_back(l);
+    const std::string part = argc > 2 ? argv[2] : "";
     for (const auto& make : libraries) {
         Library library = make();
+        if (library.name.find(part) == std::string::npos) continue;
         const std::string path = dir.Write("Tomelens.HLP", Bytes(library.bytes.begin(), library.bytes.end()));
         Figures f;
         for (int r = 0; r < rounds; ++r) Measure(hab, path, library.panel, &f);
