@@ -42,9 +42,6 @@ using namespace pmlayer;
 HAB WinInitialize(ULONG) {
     LayerState& s = State();
     if (s.started) return 1;
-    // The action bar belongs to its frame window, never to a desktop's global
-    // menu; asking the session bus for one would also hold up every start.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     if (!QApplication::instance()) {
         if (!DisplayReachable()) return NULLHANDLE;
         s.app = StartQtApplication(g_argc, g_argv);
