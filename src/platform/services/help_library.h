@@ -34,7 +34,9 @@ struct HelpPanel {
     std::uint16_t id;
     std::string title;
     std::vector<HelpBlock> blocks;
-    std::vector<std::string> lines;  // the body as written (comments left out), to write it back
+    // The body as written (comments left out), to write it back; empty in
+    // a panel that HelpLibraryIndex::Panel makes to be shown.
+    std::vector<std::string> lines;
 };
 
 struct HelpLibrary {
