@@ -1,8 +1,10 @@
-// Any bytes as a help library file, read as the help manager reads it, and
-// as a help library source: a library that reads has unique ids and links
-// that lead to panels, and a source that reads writes a library that reads
-// back to the same panels.
+// Any bytes as a help library file, read whole and as the help manager
+// reads it (an index, each panel parsed again when shown), and as a help
+// library source: a library that reads has unique ids and links that lead
+// to panels, both readings agree panel by panel, and a source that reads
+// writes a library that reads back to the same panels.
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HelpReadResult library = ReadHelpLibrary(bytes);
     Check(library.library.has_value() == library.error.empty());
     if (library.library) CheckSound(*library.library);
+    const HelpIndexResult index = IndexHelpLibrary(std::string(bytes));
+    Check(index.index.has_value() == library.library.has_value());
+    Check(index.error == library.error && index.line == library.line);
+    if (index.index) {
+        Check(index.index->panels.size() == library.library->panels.size());
+        for (const HelpPanel& panel : library.library->panels) {
+            const std::optional<HelpPanel> shown = index.index->Panel(panel.id);
+            Check(shown && shown->id == panel.id && shown->title == panel.title && shown->blocks == panel.blocks);
+        }
+    }
 
     const HelpReadResult source = ParseHelpSource(bytes);
     if (!source.library) return 0;

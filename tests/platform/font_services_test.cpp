@@ -2,6 +2,7 @@
 // logical fonts, and a public font given to the text pane.
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <cstring>
@@ -79,6 +80,24 @@ TEST_F(FontServicesTest, EachFontIsOfTheDisplaysResolutionWithAMatchNumberOfItsO
         }
         previousFace = Face(m);
         previousHeight = m.lMaxBaselineExt;
+    }
+}
+
+// The catalog measures its fonts without making a Qt font of each size:
+// what it tells must be what Qt's own metrics say of the font it gives.
+TEST_F(FontServicesTest, EveryFontsMetricsAreThoseOfTheQtFontItStandsFor) {
+    const std::vector<FONTMETRICS> fonts = AllFonts();
+    ASSERT_FALSE(fonts.empty());
+    for (const FONTMETRICS& m : fonts) {
+        const pmlayer::CatalogFont* font = pmlayer::CatalogFontByMatch(m.lMatch);
+        ASSERT_NE(font, nullptr);
+        const QFontMetrics fm(pmlayer::CatalogQFont(*font));
+        const std::string name = Face(m) + " " + std::to_string(m.sNominalPointSize);
+        EXPECT_EQ(m.lMaxAscender, fm.ascent()) << name;
+        EXPECT_EQ(m.lMaxDescender, fm.descent()) << name;
+        EXPECT_EQ(m.lMaxBaselineExt, fm.height()) << name;
+        EXPECT_EQ(m.lAveCharWidth, fm.averageCharWidth()) << name;
+        EXPECT_EQ(m.lMaxCharInc, fm.maxWidth()) << name;
     }
 }
 

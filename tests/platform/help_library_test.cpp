@@ -3,7 +3,9 @@
 // cut-short files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/services/help_library.h"
 
@@ -155,6 +157,130 @@ TEST(HelpLibraryFile, DamageIsRefused) {
         EXPECT_FALSE(read.library) << c.name;
         EXPECT_FALSE(read.error.empty()) << c.name;
     }
+}
+
+// Libraries made whole, checksum and all, from panels given as their lines,
+// whatever their limits.
+HelpPanel Panel(std::uint16_t id, std::vector<std::string> lines, std::string title = "Topic") {
+    return HelpPanel{id, std::move(title), {}, std::move(lines)};
+}
+
+// Lines of text making one paragraph of exactly `bytes`, each line with its
+// line feed.
+std::vector<std::string> TextOf(std::size_t bytes) {
+    std::vector<std::string> lines;
+    while (bytes > 0) {
+        const std::size_t size = std::min<std::size_t>(bytes, 1001);
+        lines.push_back(std::string(size - 1, 'w'));
+        bytes -= size;
+    }
+    return lines;
+}
+
+// `count` one-word paragraphs.
+std::vector<std::string> Paragraphs(std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) lines.emplace_back();
+        lines.push_back("word");
+    }
+    return lines;
+}
+
+// `count` links to panel 1, 100 to a line.
+std::vector<std::string> Links(std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 100 == 0) lines.emplace_back();
+        lines.back() += "[[1|a]] ";
+    }
+    return lines;
+}
+
+HelpLibrary PanelsNumbered(std::size_t count) {
+    HelpLibrary library;
+    for (std::size_t id = 1; id <= count; ++id) library.panels.push_back(Panel(static_cast<std::uint16_t>(id), {"x"}));
+    return library;
+}
+
+// A library file of exactly `bytes`: panels of text at their limit, and a
+// last one that takes the rest.
+std::string FileOf(std::size_t bytes) {
+    HelpLibrary library;
+    const std::size_t panels = bytes / kHelpPanelMaxBytes + 1;
+    for (std::size_t id = 1; id <= panels; ++id) library.panels.push_back(Panel(static_cast<std::uint16_t>(id), {}));
+    const std::size_t frame = WriteHelpLibrary(library).size();
+    std::size_t rest = bytes - frame;
+    for (HelpPanel& panel : library.panels) {
+        panel.lines = TextOf(std::min(rest, kHelpPanelMaxBytes));
+        rest -= std::min(rest, kHelpPanelMaxBytes);
+    }
+    return WriteHelpLibrary(library);
+}
+
+TEST(HelpLibraryFile, EveryLimitIsKeptAndOneMoreIsRefused) {
+    const struct {
+        std::string name;
+        std::string file;
+        const char* error;  // empty for a library that is taken
+    } kCases[] = {
+        {"a panel's text at its limit", WriteHelpLibrary({{Panel(1, TextOf(kHelpPanelMaxBytes))}}), ""},
+        {"a panel's text one byte longer", WriteHelpLibrary({{Panel(1, TextOf(kHelpPanelMaxBytes + 1))}}),
+         "the panel is longer than 16384 bytes"},
+        {"the blocks of a panel at their limit", WriteHelpLibrary({{Panel(1, Paragraphs(kHelpPanelMaxBlocks))}}), ""},
+        {"one block more", WriteHelpLibrary({{Panel(1, Paragraphs(kHelpPanelMaxBlocks + 1))}}),
+         "the panel has more than 256 paragraphs, headings, list items and rows"},
+        {"the links of a panel at their limit", WriteHelpLibrary({{Panel(1, Links(kHelpPanelMaxLinks))}}), ""},
+        {"one link more", WriteHelpLibrary({{Panel(1, Links(kHelpPanelMaxLinks + 1))}}),
+         "the panel has more than 256 links"},
+        {"panels at their limit", WriteHelpLibrary(PanelsNumbered(kHelpMaxPanels)), ""},
+        {"one panel more", WriteHelpLibrary(PanelsNumbered(kHelpMaxPanels + 1)), "too many panels"},
+        {"a title at its limit", WriteHelpLibrary({{Panel(1, {"x"}, std::string(kHelpTitleMaxBytes, 'T'))}}), ""},
+        {"a title one byte longer", WriteHelpLibrary({{Panel(1, {"x"}, std::string(kHelpTitleMaxBytes + 1, 'T'))}}),
+         "the panel title is too long"},
+        {"a line at its limit", WriteHelpLibrary({{Panel(1, {std::string(kHelpLineMaxBytes, 'w')})}}), ""},
+        {"a line one byte longer", WriteHelpLibrary({{Panel(1, {std::string(kHelpLineMaxBytes + 1, 'w')})}}),
+         "the line is too long"},
+        {"a file at its limit", FileOf(kHelpLibraryMaxBytes), ""},
+        {"a file one byte larger", FileOf(kHelpLibraryMaxBytes + 1), "the file is too large"},
+    };
+    for (const auto& c : kCases) {
+        const HelpReadResult read = ReadHelpLibrary(c.file);
+        const HelpIndexResult index = IndexHelpLibrary(c.file);
+        EXPECT_EQ(read.error, c.error) << c.name;
+        EXPECT_EQ(read.library.has_value(), *c.error == '\0') << c.name;
+        // The help manager's reading says the same, at the same line.
+        EXPECT_EQ(index.error, read.error) << c.name;
+        EXPECT_EQ(index.line, read.line) << c.name;
+        EXPECT_EQ(index.index.has_value(), read.library.has_value()) << c.name;
+        if (read.library) {
+            ASSERT_EQ(index.index->panels.size(), read.library->panels.size()) << c.name;
+            EXPECT_EQ(index.index->Panel(1)->blocks, read.library->panels[0].blocks) << c.name;
+        }
+    }
+    // A fault that a limit finds is named with the line it is on.
+    const std::string longer = WriteHelpLibrary({{Panel(1, {"x"}), Panel(2, TextOf(kHelpPanelMaxBytes + 1))}});
+    EXPECT_EQ(ReadHelpLibrary(longer).line, 2 + 2 + static_cast<int>(TextOf(kHelpPanelMaxBytes + 1).size()));
+}
+
+TEST(HelpLibraryFile, TheIndexFindsEveryPanelAsTheWholeReadHasIt) {
+    const std::string file = WriteHelpLibrary(ParseOrFail(kSource + std::string("@panel 5 Five\n- an item\n")));
+    const HelpReadResult read = ReadHelpLibrary(file);
+    const HelpIndexResult index = IndexHelpLibrary(file);
+    ASSERT_TRUE(read.library && index.index);
+    ASSERT_EQ(index.index->panels.size(), 3u);
+    for (const HelpPanel& panel : read.library->panels) {
+        const HelpLibraryIndex::Entry* entry = index.index->Find(panel.id);
+        ASSERT_NE(entry, nullptr) << panel.id;
+        EXPECT_EQ(entry->title, panel.title);
+        const std::optional<HelpPanel> again = index.index->Panel(panel.id);
+        ASSERT_TRUE(again) << panel.id;
+        EXPECT_EQ(again->id, panel.id);
+        EXPECT_EQ(again->blocks, panel.blocks) << panel.id;
+    }
+    EXPECT_EQ(index.index->Find(6), nullptr);
+    EXPECT_FALSE(index.index->Panel(6));
+    EXPECT_FALSE(IndexHelpLibrary(file.substr(0, file.size() - 1)).index);
 }
 
 TEST(HelpLibraryFile, CarriageReturnsAreTakenLikeLineEnds) {

@@ -1,6 +1,9 @@
 // The help manager: instances made only from a sound library, the help
 // window with its links, Back and index, and help for the focused control
 // or the highlighted menu item through the help table.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,6 +136,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(WidgetOf(dlg)));
     }
 
+    std::string Fifo(const std::string& name) const {
+        const std::string path = dir_.File(name);
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
+    // A file of `size` bytes that holds almost none.
+    std::string Sparse(const std::string& name, off_t size) const {
+        const std::string path = dir_.Write(name, ToBytes(LibraryFile()));
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        return path;
+    }
+
     TempDir dir_;
     std::string libraryPath_;
 };
@@ -149,6 +165,11 @@ TEST_F(HelpManagerTest, OnlyASoundLibraryMakesAnInstance) {
         {"empty", dir_.Write("empty.HLP", {}), HMERR_DAMAGED_LIBRARY},
         {"cut short", dir_.Write("short.HLP", ToBytes(file.substr(0, file.size() / 2))), HMERR_DAMAGED_LIBRARY},
         {"not a library", dir_.Write("guide.HLP", ToBytes("NG\x1a\x1a garbage\n")), HMERR_DAMAGED_LIBRARY},
+        // Neither waits for a writer nor reads without end.
+        {"a FIFO", Fifo("fifo.HLP"), HMERR_NO_LIBRARY},
+        {"a device", "/dev/zero", HMERR_NO_LIBRARY},
+        // Refused by its size, before a byte of it is read.
+        {"larger than a library may be", Sparse("huge.HLP", off_t{1} << 32), HMERR_DAMAGED_LIBRARY},
     };
     for (const auto& c : kCases) {
         HELPINIT init{};

@@ -45,4 +45,24 @@ TEST(HelpCompiler, RefusesMissingPanelsBrokenLinksAndFaults) {
     }
 }
 
+TEST(HelpCompiler, RefusesAPanelOrALibraryLargerThanTheViewerTakes) {
+    // Panels of 10,000 bytes of text each, until the library passes its limit.
+    const std::string text = std::string(99, 'w') + "\n";
+    std::string source;
+    std::size_t panels = 0;
+    while (source.size() <= kHelpLibraryMaxBytes) {
+        source += "@panel " + std::to_string(++panels) + " Topic\n";
+        for (int i = 0; i < 100; ++i) source += text;
+    }
+    const CompiledHelp large = CompileHelpSource(source, "1", {1});
+    ASSERT_EQ(large.errors.size(), 1u);
+    EXPECT_EQ(large.errors[0].substr(0, 15), "the library is ");
+    EXPECT_TRUE(large.library.empty());
+
+    std::string panel = "@panel 1 One\n";
+    for (int i = 0; i < 170; ++i) panel += text;
+    const CompiledHelp longer = CompileHelpSource(panel, "1", {1});
+    EXPECT_EQ(longer.errors, std::vector<std::string>{"line 165: the panel is longer than 16384 bytes"});
+}
+
 }  // namespace

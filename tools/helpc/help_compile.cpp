@@ -43,6 +43,13 @@ CompiledHelp CompileHelpSource(std::string_view source, std::string_view version
         return out;
     }
     out.errors = CheckHelpLibrary(*read.library, wanted);
-    if (out.errors.empty()) out.library = WriteHelpLibrary(*read.library);
+    if (!out.errors.empty()) return out;
+    std::string library = WriteHelpLibrary(*read.library);
+    // The help manager would refuse it.
+    if (library.size() > kHelpLibraryMaxBytes)
+        out.errors.push_back("the library is " + std::to_string(library.size()) + " bytes, more than " +
+                             std::to_string(kHelpLibraryMaxBytes));
+    else
+        out.library = std::move(library);
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/display.h"
 #include "platform/core/layer.h"
+#include "platform/services/font_catalog.h"
 
 namespace pmlayer {
 
@@ -47,6 +48,7 @@ HAB WinInitialize(ULONG) {
     }
     s.clock.start();
     s.started = true;
+    StartFontCatalog();
     InstallKeyFilter();
     InstallInputOrder();
     return 1;
@@ -61,6 +63,7 @@ BOOL WinTerminate(HAB hab) {
         if (w && !Find(w->parent)) WinDestroyWindow(hwnd);
     }
     StopAllTimers();
+    FinishFontCatalog();
     RemoveInputOrder();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

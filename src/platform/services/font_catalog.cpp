@@ -3,12 +3,12 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QScreen>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "runtime/cp437.h"
 #include "platform/core/layer.h"
@@ -33,25 +33,93 @@ std::string FaceName(const QString& family) {
     return face.size() <= kFaceNameSize ? face : std::string();
 }
 
-bool Qualifies(const QString& family) {
-    return !QFontDatabase::isPrivateFamily(family) && QFontDatabase::isFixedPitch(family) &&
-           QFontDatabase::isSmoothlyScalable(family) && !FaceName(family).empty() &&
-           HasBoxDrawing(family);
+// The family's own font file, without the fallback fonts Qt would borrow
+// missing characters from; invalid when the family has none of its own.
+QRawFont OwnFont(const QString& family) {
+    QRawFont raw = QRawFont::fromFont(QFont(family));
+    return raw.isValid() && raw.familyName() == family ? raw : QRawFont();
 }
 
-std::vector<CatalogFont> BuildCatalog() {
-    std::vector<CatalogFont> catalog;
+bool HasBoxCharacters(const QRawFont& raw) {
+    if (!raw.isValid()) return false;
+    for (int b = kFirstBoxCharacter; b <= kLastBoxCharacter; ++b)
+        if (!raw.supportsCharacter(QChar(Cp437ToUnicode(static_cast<std::uint8_t>(b))))) return false;
+    return true;
+}
+
+// The pixel size Qt gives a font of `points` at `resolution` dots per inch:
+// rounded to hundredths, then to a whole pixel.
+qreal PixelSize(int points, LONG resolution) {
+    return qRound(std::floor(points * resolution / 72.0 * 100 + 0.5) / 100);
+}
+
+// The metrics that QFontMetrics gives the catalog font, taken from the
+// family's own font scaled to the font's pixel size. A Qt font of each size
+// would be matched against every font of the system once more (a fifth of a
+// millisecond each, more than all the rest of the catalog); the scaled font
+// has the same face, size and hinting, so the same metrics (the font
+// services test holds them to QFontMetrics).
+FONTMETRICS Measure(const CatalogFont& font, const QRawFont& own, LONG resolution) {
+    QRawFont raw = own;
+    raw.setPixelSize(PixelSize(font.nominalTenths / 10, resolution));
+    FONTMETRICS m{};
+    std::memcpy(m.szFamilyname, font.face.data(), font.face.size());
+    std::memcpy(m.szFacename, font.face.data(), font.face.size());
+    m.usCodePage = 437;
+    m.lEmHeight = std::lround(font.nominalTenths / 10.0 * resolution / 72.0);
+    m.lMaxAscender = qRound(raw.ascent());
+    m.lMaxDescender = qRound(raw.descent());
+    m.lMaxBaselineExt = m.lMaxAscender + m.lMaxDescender;
+    m.lAveCharWidth = qRound(raw.averageCharWidth());
+    m.lMaxCharInc = qRound(raw.maxCharWidth());
+    m.sXDeviceRes = static_cast<SHORT>(resolution);
+    m.sYDeviceRes = static_cast<SHORT>(resolution);
+    m.sNominalPointSize = font.nominalTenths;
+    m.fsType = FM_TYPE_FIXED;
+    m.lMatch = font.match;
+    return m;
+}
+
+std::vector<CatalogFont> BuildCatalog(LONG resolution) {
     QStringList qualifying;
-    for (const QString& family : QFontDatabase::families())
-        if (Qualifies(family)) qualifying.push_back(family);
+    std::vector<QRawFont> own;  // of each qualifying family
+    for (const QString& family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family) || !QFontDatabase::isFixedPitch(family) ||
+            !QFontDatabase::isSmoothlyScalable(family) || FaceName(family).empty())
+            continue;
+        QRawFont raw = OwnFont(family);
+        if (!HasBoxCharacters(raw)) continue;
+        qualifying.push_back(family);
+        own.push_back(raw);
+    }
     const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    std::vector<CatalogFont> catalog;
     LONG match = 0;
     for (const QString& family : OrderFamilies(qualifying, system)) {
-        for (int points : kCatalogPointSizes)
-            catalog.push_back(
-                CatalogFont{family, FaceName(family), static_cast<SHORT>(points * 10), ++match});
+        const QRawFont& raw = own[static_cast<std::size_t>(qualifying.indexOf(family))];
+        for (int points : kCatalogPointSizes) {
+            CatalogFont font{family, FaceName(family), static_cast<SHORT>(points * 10), ++match, {}};
+            font.metrics = Measure(font, raw, resolution);
+            catalog.push_back(std::move(font));
+        }
     }
     return catalog;
+}
+
+struct CatalogState {
+    std::vector<CatalogFont> fonts;
+    bool made = false;
+    std::thread maker;  // while the catalog is being made
+
+    // For a program that ends without WinTerminate.
+    ~CatalogState() {
+        if (maker.joinable()) maker.join();
+    }
+};
+
+CatalogState& Catalog() {
+    static CatalogState state;
+    return state;
 }
 
 }  // namespace
@@ -64,25 +132,31 @@ QStringList OrderFamilies(const QStringList& qualifying, const QString& systemFi
     return ordered;
 }
 
-bool HasBoxDrawing(const QString& family) {
-    // The family's own font file, without the fallback fonts Qt would
-    // borrow missing characters from.
-    const QRawFont raw = QRawFont::fromFont(QFont(family));
-    if (!raw.isValid() || raw.familyName() != family) return false;
-    for (int b = kFirstBoxCharacter; b <= kLastBoxCharacter; ++b)
-        if (!raw.supportsCharacter(QChar(Cp437ToUnicode(static_cast<std::uint8_t>(b)))))
-            return false;
-    return true;
+bool HasBoxDrawing(const QString& family) { return HasBoxCharacters(OwnFont(family)); }
+
+void StartFontCatalog() {
+    CatalogState& c = Catalog();
+    if (c.made || c.maker.joinable() || !LayerStarted()) return;
+    // The screen is asked here, on the thread that owns it.
+    const LONG resolution = DisplayFontResolution();
+    c.maker = std::thread([&c, resolution] { c.fonts = BuildCatalog(resolution); });
+}
+
+void FinishFontCatalog() {
+    CatalogState& c = Catalog();
+    if (!c.maker.joinable()) return;
+    c.maker.join();
+    c.made = true;
 }
 
 const std::vector<CatalogFont>& FontCatalog() {
-    static std::vector<CatalogFont> catalog;
-    static bool built = false;
-    if (!built && LayerStarted()) {
-        built = true;
-        catalog = BuildCatalog();
+    CatalogState& c = Catalog();
+    FinishFontCatalog();
+    if (!c.made && LayerStarted()) {
+        c.made = true;
+        c.fonts = BuildCatalog(DisplayFontResolution());
     }
-    return catalog;
+    return c.fonts;
 }
 
 const CatalogFont* CatalogFontByMatch(LONG match) {
@@ -105,26 +179,7 @@ QFont CatalogQFont(const CatalogFont& font) {
     return f;
 }
 
-FONTMETRICS CatalogMetrics(const CatalogFont& font) {
-    const QFontMetrics fm(CatalogQFont(font));
-    const LONG resolution = DisplayFontResolution();
-    FONTMETRICS m{};
-    std::memcpy(m.szFamilyname, font.face.data(), font.face.size());
-    std::memcpy(m.szFacename, font.face.data(), font.face.size());
-    m.usCodePage = 437;
-    m.lEmHeight = std::lround(font.nominalTenths / 10.0 * resolution / 72.0);
-    m.lMaxAscender = fm.ascent();
-    m.lMaxDescender = fm.descent();
-    m.lMaxBaselineExt = fm.height();
-    m.lAveCharWidth = fm.averageCharWidth();
-    m.lMaxCharInc = fm.maxWidth();
-    m.sXDeviceRes = static_cast<SHORT>(resolution);
-    m.sYDeviceRes = static_cast<SHORT>(resolution);
-    m.sNominalPointSize = font.nominalTenths;
-    m.fsType = FM_TYPE_FIXED;
-    m.lMatch = font.match;
-    return m;
-}
+const FONTMETRICS& CatalogMetrics(const CatalogFont& font) { return font.metrics; }
 
 LONG DisplayFontResolution() {
     const QScreen* screen = QGuiApplication::primaryScreen();

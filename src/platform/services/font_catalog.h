@@ -5,6 +5,11 @@
 // is at most 32 characters of code page 437 (the face name is how saved
 // options find a font again). Each family comes at the sizes of
 // kCatalogPointSizes, the system's fixed family first.
+//
+// Finding the families takes a few milliseconds, loading each fixed family's
+// font file: the catalog is made on a thread of its own from the moment the
+// layer starts, while the program makes its windows, and its first use waits
+// for it. Qt's font database and fonts may be used from any thread.
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -22,6 +27,7 @@ struct CatalogFont {
     std::string face;     // the family name in code page 437, at most 32 bytes
     SHORT nominalTenths;  // nominal size, tenths of a point
     LONG match;           // match number, from 1, unique for the run
+    FONTMETRICS metrics;  // measured as the catalog is made
 };
 
 // The families in the order they are offered: `systemFixed` first when it
@@ -30,6 +36,10 @@ QStringList OrderFamilies(const QStringList& qualifying, const QString& systemFi
 // Whether the family has the line and box characters of code page 437.
 bool HasBoxDrawing(const QString& family);
 
+// Starts making the catalog (WinInitialize), unless it is made.
+void StartFontCatalog();
+// Waits for a catalog being made (WinTerminate, before Qt ends).
+void FinishFontCatalog();
 // Empty before the layer has started.
 const std::vector<CatalogFont>& FontCatalog();
 const CatalogFont* CatalogFontByMatch(LONG match);
@@ -37,7 +47,7 @@ const CatalogFont* CatalogFontByMatch(LONG match);
 LONG CatalogMatchOf(const QFont& font);
 // The Qt font of a catalog font, without italic or bold.
 QFont CatalogQFont(const CatalogFont& font);
-FONTMETRICS CatalogMetrics(const CatalogFont& font);
+const FONTMETRICS& CatalogMetrics(const CatalogFont& font);
 
 // The display's resolution that fonts are made for, in dots per inch.
 LONG DisplayFontResolution();

@@ -49,7 +49,7 @@ LONG GpiQueryFonts(HPS hps, ULONG flOptions, PCSZ pszFacename, LONG* plReqFonts,
                                                    sizeof(FONTMETRICS));
     auto* out = reinterpret_cast<unsigned char*>(afmMetrics);
     for (LONG i = 0; i < copied; ++i) {
-        const FONTMETRICS m = CatalogMetrics(*fonts[static_cast<std::size_t>(i)]);
+        const FONTMETRICS& m = CatalogMetrics(*fonts[static_cast<std::size_t>(i)]);
         std::memcpy(out + static_cast<std::size_t>(i) * static_cast<std::size_t>(lMetricsLength),
                     &m, each);
     }

@@ -1,11 +1,16 @@
 // The help manager: help instances, their ties to the program's windows,
 // the HM_ requests, and help for the focused control or menu item (F1,
 // WM_HELP) through the help table and its subtables.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,7 +33,7 @@ constexpr std::size_t kHelpRowWords = 4;
 constexpr USHORT kSubtableByResource = 65535;
 
 struct HelpInstanceState : ControlState {
-    HelpLibrary library;
+    HelpLibraryIndex library;
     QString title;               // of the help window
     bool showPanelIds = false;
     HMODULE tableModule = NULLHANDLE;
@@ -177,20 +182,32 @@ void CloseMenus() {
     }
 }
 
-bool ReadWholeFile(const char* name, std::string* out) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (!file) return false;
-    char buffer[65536];
-    bool ok = true;
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) {
-        // One byte past the limit is enough to know the file is too large.
-        if (out->size() + n > kHelpLibraryMaxBytes + 1) n = kHelpLibraryMaxBytes + 1 - out->size();
-        out->append(buffer, n);
-        if (out->size() > kHelpLibraryMaxBytes) break;
+// The library file, read only when it is a regular file no larger than a
+// library may be: its size is known before a byte is read, and a FIFO or a
+// device put in its place neither blocks start-up nor feeds it for ever.
+// 0, or why there is no library.
+ULONG ReadLibraryFile(const char* name, std::string* out) {
+    const int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return HMERR_NO_LIBRARY;
+    struct stat info {};
+    ULONG error = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? 0 : HMERR_NO_LIBRARY;
+    if (!error && static_cast<std::uint64_t>(info.st_size) > kHelpLibraryMaxBytes) error = HMERR_DAMAGED_LIBRARY;
+    if (!error) {
+        // One byte more than the size tells a file that is being written.
+        out->resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t got = 0;
+        while (got < out->size()) {
+            const ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) error = HMERR_NO_LIBRARY;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (!error && got != static_cast<std::size_t>(info.st_size)) error = HMERR_DAMAGED_LIBRARY;
+        out->resize(got);
     }
-    if (std::ferror(file)) ok = false;
-    std::fclose(file);
-    return ok;
+    ::close(fd);
+    return error;
 }
 
 MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -267,17 +284,19 @@ HWND WinCreateHelpInstance(HAB, HELPINIT* init) {
         return NULLHANDLE;
     }
     std::string bytes;
-    if (!init->pszHelpLibraryName || !ReadWholeFile(init->pszHelpLibraryName, &bytes)) {
-        init->ulReturnCode = HMERR_NO_LIBRARY;
+    const ULONG readError = init->pszHelpLibraryName ? ReadLibraryFile(init->pszHelpLibraryName, &bytes)
+                                                     : HMERR_NO_LIBRARY;
+    if (readError) {
+        init->ulReturnCode = readError;
         return NULLHANDLE;
     }
-    HelpReadResult read = ReadHelpLibrary(bytes);
-    if (!read.library) {
+    HelpIndexResult read = IndexHelpLibrary(std::move(bytes));
+    if (!read.index) {
         init->ulReturnCode = HMERR_DAMAGED_LIBRARY;
         return NULLHANDLE;
     }
     auto state = std::make_unique<HelpInstanceState>();
-    state->library = std::move(*read.library);
+    state->library = std::move(*read.index);
     state->title = ToQString(SafeString(init->pszHelpWindowTitle));
     state->showPanelIds = init->usShowPanelId == CMIC_SHOW_PANEL_ID;
     state->tableModule = init->hmodHelpTableModule;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace pmlayer {
 
@@ -40,10 +41,17 @@ QString SpansHtml(const std::vector<HelpSpan>& spans) {
     return html;
 }
 
+// An index line: a panel's title, the title as it sorts, and its id.
+struct Topic {
+    QString title;
+    QString key;
+    std::uint16_t id;
+};
+
 // Panels by title, without regard to case; panels of the same title by id.
-bool TitleBefore(const HelpPanel* a, const HelpPanel* b) {
-    const int order = FromUtf8(a->title).compare(FromUtf8(b->title), Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a->id < b->id;
+bool TitleBefore(const Topic& a, const Topic& b) {
+    const int order = a.key.compare(b.key);
+    return order != 0 ? order < 0 : a.id < b.id;
 }
 
 bool IsTyping(const QKeyEvent* key) {
@@ -54,7 +62,7 @@ bool IsTyping(const QKeyEvent* key) {
 
 }  // namespace
 
-HelpWindow::HelpWindow(const HelpLibrary* library, const QString& title, bool showPanelIds)
+HelpWindow::HelpWindow(const HelpLibraryIndex* library, const QString& title, bool showPanelIds)
     : QWidget(nullptr, Qt::Window), library_(library), showPanelIds_(showPanelIds) {
     setWindowTitle(title);
 
@@ -76,6 +84,8 @@ HelpWindow::HelpWindow(const HelpLibrary* library, const QString& title, bool sh
     filter_->setPlaceholderText(QStringLiteral("Type to find a topic"));
     filter_->setClearButtonEnabled(true);
     index_ = new QListWidget(indexPage_);
+    // Every title takes one line: the list need not measure thousands of them.
+    index_->setUniformItemSizes(true);
     index_->installEventFilter(this);
     filter_->installEventFilter(this);
     auto* indexLayout = new QVBoxLayout(indexPage_);
@@ -103,7 +113,6 @@ HelpWindow::HelpWindow(const HelpLibrary* library, const QString& title, bool sh
     QObject::connect(filter_, &QLineEdit::returnPressed, this, [this] { OpenIndexItem(); });
     QObject::connect(index_, &QListWidget::itemActivated, this, [this] { OpenIndexItem(); });
 
-    FillIndex();
     back_->setEnabled(false);
 
     // Beside the program's window rather than over it.
@@ -120,6 +129,7 @@ bool HelpWindow::ShowPanel(std::uint16_t id) {
 }
 
 void HelpWindow::ShowIndex() {
+    FillIndex();
     Enter(kIndexView);
     filter_->clear();
     filter_->setFocus(Qt::OtherFocusReason);
@@ -151,7 +161,7 @@ void HelpWindow::Show(std::uint16_t view) {
         pages_->setCurrentWidget(indexPage_);
         return;
     }
-    if (const HelpPanel* panel = library_->Find(view)) RenderPanel(*panel);
+    if (const std::optional<HelpPanel> panel = library_->Panel(view)) RenderPanel(*panel);
     pages_->setCurrentWidget(text_);
     text_->setFocus(Qt::OtherFocusReason);
 }
@@ -198,13 +208,21 @@ void HelpWindow::RenderPanel(const HelpPanel& panel) {
     text_->setHtml(html);
 }
 
+// Made when the index is first shown: F1 for a panel needs none of it.
 void HelpWindow::FillIndex() {
-    std::vector<const HelpPanel*> panels;
-    for (const HelpPanel& p : library_->panels) panels.push_back(&p);
-    std::stable_sort(panels.begin(), panels.end(), TitleBefore);
-    for (const HelpPanel* p : panels) {
-        auto* item = new QListWidgetItem(FromUtf8(p->title), index_);
-        item->setData(Qt::UserRole, p->id);
+    if (indexFilled_) return;
+    indexFilled_ = true;
+    std::vector<Topic> topics;
+    topics.reserve(library_->panels.size());
+    for (const HelpLibraryIndex::Entry& p : library_->panels) {
+        const QString title = FromUtf8(p.title);
+        topics.push_back({title, title.toCaseFolded(), p.id});
+    }
+    std::sort(topics.begin(), topics.end(), TitleBefore);
+    for (const Topic& t : topics) {
+        auto* item = new QListWidgetItem(t.title);
+        item->setData(Qt::UserRole, t.id);
+        index_->addItem(item);
     }
     if (index_->count()) index_->setCurrentRow(0);
 }

@@ -22,7 +22,7 @@ namespace pmlayer {
 
 class HelpWindow : public QWidget {
 public:
-    HelpWindow(const HelpLibrary* library, const QString& title, bool showPanelIds);
+    HelpWindow(const HelpLibraryIndex* library, const QString& title, bool showPanelIds);
 
     // Shows the panel and brings the window up; the view before it is
     // remembered for Back. False (nothing changes) for a panel not in the library.
@@ -61,10 +61,11 @@ private:
     void OpenIndexItem();
     void Present();
 
-    const HelpLibrary* library_;
+    const HelpLibraryIndex* library_;
     bool showPanelIds_;
     std::vector<std::uint16_t> trail_;  // views shown, the current one last
     bool blocked_ = false;
+    bool indexFilled_ = false;
     QStackedWidget* pages_ = nullptr;
     QTextBrowser* text_ = nullptr;
     QWidget* indexPage_ = nullptr;
