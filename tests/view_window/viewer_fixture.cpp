@@ -83,6 +83,9 @@ void ViewerFixture::TearDown() {
     if (frame_) WinDestroyWindow(frame_);
     TextPaneWindow = NULLHANDLE;
     LinkListWindow = NULLHANDLE;
+    // As the program ends: the layer's own threads (the font catalog's) are
+    // done before the process's exit takes Qt down under them.
+    WinTerminate(1);
 }
 
 Bytes ViewerFixture::Load(const GuideBuilder& guide) {

@@ -111,7 +111,9 @@ struct CatalogState {
     bool made = false;
     std::thread maker;  // while the catalog is being made
 
-    // For a program that ends without WinTerminate.
+    // Only a last resort: a program that ends without WinTerminate while the
+    // maker runs may still lose it, since Qt statics the maker made are gone
+    // by now. Programs and test fixtures end the layer with WinTerminate.
     ~CatalogState() {
         if (maker.joinable()) maker.join();
     }
