@@ -1,6 +1,7 @@
 // The program's resources as the window system loads them: the action bar,
 // the keys of the accelerator table, the dialogs, the colour names and the
 // help tables.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -259,6 +260,14 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
     // which the program shows itself.
     EXPECT_EQ(FontDialog.style & WS_VISIBLE, 0u);
     EXPECT_EQ(GuideSearchDialog.style & WS_VISIBLE, 0u);
+}
+
+// One version: the dialog's "V2.4" is the program's version without its
+// last part (--version and the help panel say it whole).
+TEST(ProductInformationDialog, ItsTitleNamesTheProgramsVersion) {
+    const std::string version = TOMELENS_VERSION;
+    ASSERT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(std::string(ProductInfoDialog.title), "About Tomelens V" + version.substr(0, version.rfind('.')));
 }
 
 TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
