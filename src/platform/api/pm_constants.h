@@ -476,7 +476,11 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 //                      shows a bar across the pane (no selection: MLM_QUERYSEL is
 //                      unchanged), and a double click on a line puts the cursor
 //                      there and sends the owner MLN_CHOOSELINE instead of marking
-//                      a word. Reply the state before. MLM_QUERYCHOICELINES
+//                      a word. The cursor never stands after the last line end:
+//                      it goes to the start of the last line. Reply the state
+//                      before. MLM_QUERYCHOICELINES
+// MLM_CENTERCURSOR     scrolls the pane so that the cursor's line stands in its
+//                      middle, as far as the text reaches (ours)
 // Notification (WM_CONTROL to the owner, mp2 the pane): MLN_CHOOSELINE.
 inline constexpr ULONG MLM_SETTEXTLIMIT = 0x01B0;
 inline constexpr ULONG MLM_QUERYTEXTLIMIT = 0x01B1;
@@ -517,6 +521,7 @@ inline constexpr ULONG MLM_DISABLEREFRESH = 0x01E6;
 inline constexpr ULONG MLM_ENABLEREFRESH = 0x01E7;
 inline constexpr ULONG MLM_SETCHOICELINES = 0x01F0;  // ours
 inline constexpr ULONG MLM_QUERYCHOICELINES = 0x01F1;
+inline constexpr ULONG MLM_CENTERCURSOR = 0x01F2;  // ours
 
 inline constexpr USHORT MLN_CHOOSELINE = 0x0020;  // ours
 

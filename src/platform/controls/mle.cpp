@@ -488,6 +488,9 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return SetChoiceLines(*e, mp1 != 0);
         case MLM_QUERYCHOICELINES:
             return QueryChoiceLines(*e);
+        case MLM_CENTERCURSOR:
+            e->centerCursor();
+            return TRUE;
         case WM_ENABLE:
             return 0;
         default:
