@@ -35,7 +35,7 @@ std::string FaceName(const QString& family) {
 
 bool Qualifies(const QString& family) {
     return !QFontDatabase::isPrivateFamily(family) && QFontDatabase::isFixedPitch(family) &&
-           QFontDatabase::isSmoothlyScalable(family) && !FaceName(family).empty() &&
+           QFontDatabase::isSmoothlyScalable(family) && !FaceName(WithoutFoundry(family)).empty() &&
            HasBoxDrawing(family);
 }
 
@@ -46,15 +46,33 @@ std::vector<CatalogFont> BuildCatalog() {
         if (Qualifies(family)) qualifying.push_back(family);
     const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     LONG match = 0;
-    for (const QString& family : OrderFamilies(qualifying, system)) {
+    for (const QString& family : OrderFamilies(OneFamilyOfEachName(qualifying), system)) {
+        const std::string face = FaceName(WithoutFoundry(family));
         for (int points : kCatalogPointSizes)
-            catalog.push_back(
-                CatalogFont{family, FaceName(family), static_cast<SHORT>(points * 10), ++match});
+            catalog.push_back(CatalogFont{family, face, static_cast<SHORT>(points * 10), ++match});
     }
     return catalog;
 }
 
 }  // namespace
+
+QString WithoutFoundry(const QString& family) {
+    // Qt writes "Family [Foundry]"; a family's own name ends in no "]".
+    if (!family.endsWith(QLatin1Char(']'))) return family;
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
+QStringList OneFamilyOfEachName(const QStringList& families) {
+    QStringList kept, names;
+    for (const QString& family : families) {
+        const QString name = WithoutFoundry(family);
+        if (names.contains(name)) continue;
+        names.push_back(name);
+        kept.push_back(family);
+    }
+    return kept;
+}
 
 QStringList OrderFamilies(const QStringList& qualifying, const QString& systemFixed) {
     QStringList ordered;
