@@ -42,6 +42,10 @@ inline constexpr ULONG WM_INITMENU = 0x0033;
 inline constexpr ULONG WM_MENUSELECT = 0x0034;
 inline constexpr ULONG WM_MENUEND = 0x0035;
 inline constexpr ULONG WM_INITDLG = 0x003B;
+// Asked of a frame's client once, when the frame is made: mp2 TRACKINFO*,
+// whose ptlMinTrackSize the client may set to the smallest size of its area
+// (0 x 0 on entry: no limit); the frame is never made smaller by the user.
+inline constexpr ULONG WM_QUERYTRACKINFO = 0x004E;
 inline constexpr ULONG WM_ERASEBACKGROUND = 0x004F;
 inline constexpr ULONG WM_MOUSEMOVE = 0x0070;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x0071;
