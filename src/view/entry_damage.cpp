@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "view/history.h"
-#include "view/see_also.h"
 
 namespace {
 
@@ -67,16 +66,18 @@ void NoteChoicesPastTheEnd(u32 offset, const Entry& entry, std::uint64_t fileSiz
     }
 }
 
-// The references the link list gets (view/see_also.h), checked.
-void NoteSeeAlsoDamage(u32 offset, const Entry& entry, std::uint64_t fileSize,
-                       std::vector<DamageNote>* damage) {
+}  // namespace
+
+void ReadSeeAlso(u32 offset, const Entry& entry, std::uint64_t fileSize,
+                 const std::function<void(const SeeAlsoReference&)>& take, std::vector<DamageNote>* damage) {
+    if (entry.header.seeAlsoFlag == 0) return;
     const BodyView body = EntryBody(entry);
     // The cursor starts at the block: its count and first offset tell where.
     SeeAlsoCursor cursor = FirstSeeAlso(entry.header, body);
     const u16 declared = cursor.remaining;
     const u32 countAt = cursor.offsetAt - 2;
     if (countAt > body.size || body.size - countAt < 2) {
-        Note(damage, offset, "its see-also block lies past the end of its body");
+        if (damage) Note(damage, offset, "its see-also block lies past the end of its body");
         return;
     }
     SeeAlsoReference reference;
@@ -85,7 +86,9 @@ void NoteSeeAlsoDamage(u32 offset, const Entry& entry, std::uint64_t fileSize,
     while (NextSeeAlso(cursor, &reference)) {
         ++listed;
         if (PastTheEnd(reference.offset, fileSize)) past.Add(listed, reference.offset);
+        take(reference);
     }
+    if (!damage) return;
     if (listed < declared) {
         Note(damage, offset,
              "its body holds " + Number(listed) + " of its " + Number(declared) + " see-also references");
@@ -101,8 +104,6 @@ void NoteSeeAlsoDamage(u32 offset, const Entry& entry, std::uint64_t fileSize,
                                  Number(past.firstTarget));
     }
 }
-
-}  // namespace
 
 std::string DamageReport(const DamageNote& note) {
     return "damaged at offset " + Number(note.offset) + ": " + note.what;
@@ -121,5 +122,4 @@ void NoteEntryDamage(u32 offset, const Entry& entry, bool readWhole, u32 lines, 
     if (!readWhole) Note(damage, offset, "the file ends inside this entry");
     NoteMissingLines(offset, EntryBody(entry), h.itemCount, lines, end, damage);
     if (h.entryType == kShortEntry) NoteChoicesPastTheEnd(offset, entry, fileSize, damage);
-    else if (h.seeAlsoFlag != 0) NoteSeeAlsoDamage(offset, entry, fileSize, damage);
 }

@@ -53,11 +53,34 @@ struct LinesInBody {
 // Tells, with the frame's title, what the entry on show lacks in a damaged
 // guide, as tomelens-dump reports it; an entry that lacks nothing takes the
 // report of the one before away.
-void TellEntryDamage(const EntryShown& shown, LinesInBody lines) {
+// `seeAlso` holds what the link list's references told.
+void TellEntryDamage(const EntryShown& shown, LinesInBody lines, const std::vector<DamageNote>& seeAlso = {}) {
     std::vector<DamageNote> notes;
     NoteEntryDamage(shown.offset, CurrentEntry, shown.readWhole, lines.count, lines.end,
                     RtFileSize(CurrentGuide.file), &notes);
+    notes.insert(notes.end(), seeAlso.begin(), seeAlso.end());
     ShowEntryDamage(EntryDamageReport(notes));
+}
+
+// FillSeeAlsoList, noting in `damage` (when not null) what the references of
+// the entry at `offset` lack in a file of `fileSize` bytes.
+void FillLinkList(const Entry& entry, u32 offset, std::uint64_t fileSize, std::vector<DamageNote>* damage) {
+    bool first = true;
+    ReadSeeAlso(offset, entry, fileSize, [&](const SeeAlsoReference& reference) {
+        // The list takes zero-terminated texts; the title in the body may lack its zero.
+        const std::string title(reference.title);
+        if (first) WinSetWindowText(LinkListWindow, title.c_str());
+        first = false;
+        const SHORT index = static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(LinkListWindow, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                       MPFROMP(title.c_str()))));
+        if (index < 0) return;  // LIT_ERROR or LIT_MEMERROR: the list took no item
+        WinSendMsg(LinkListWindow, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(index)),
+                   MPFROMULONG(reference.offset));
+    }, damage);
+    if (entry.header.seeAlsoFlag == 0) return;
+    WinSendMsg(LinkListWindow, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)),
+               MPFROMLONG(FALSE));
 }
 
 // A line leads somewhere when an entry header can be read at its target.
@@ -156,31 +179,13 @@ bool ShowShortEntry() {
 bool ShowLongEntry() {
     EntryShown shown;
     if (!ReadEntryToShow(kLongEntry, &shown)) return false;
-    FillSeeAlsoList(CurrentEntry);
+    std::vector<DamageNote> seeAlso;
+    FillLinkList(CurrentEntry, shown.offset, RtFileSize(CurrentGuide.file), &seeAlso);
     const LinesInBody lines = ImportEntryText(0, true);
-    TellEntryDamage(shown, lines);
+    TellEntryDamage(shown, lines, seeAlso);
     ReleaseEntryBody(CurrentEntry);
     WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(FALSE), 0);
     return true;
 }
 
-void FillSeeAlsoList(const Entry& entry) {
-    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, EntryBody(entry));
-    SeeAlsoReference reference;
-    bool first = true;
-    while (NextSeeAlso(cursor, &reference)) {
-        // The list takes zero-terminated texts; the title in the body may lack its zero.
-        const std::string title(reference.title);
-        if (first) WinSetWindowText(LinkListWindow, title.c_str());
-        first = false;
-        const SHORT index = static_cast<SHORT>(SHORT1FROMMR(
-            WinSendMsg(LinkListWindow, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
-                       MPFROMP(title.c_str()))));
-        if (index < 0) continue;  // LIT_ERROR or LIT_MEMERROR: the list took no item
-        WinSendMsg(LinkListWindow, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(index)),
-                   MPFROMULONG(reference.offset));
-    }
-    if (entry.header.seeAlsoFlag == 0) return;
-    WinSendMsg(LinkListWindow, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)),
-               MPFROMLONG(FALSE));
-}
+void FillSeeAlsoList(const Entry& entry) { FillLinkList(entry, 0, UINT64_MAX, nullptr); }

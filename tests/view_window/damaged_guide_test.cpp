@@ -180,6 +180,22 @@ TEST_F(Damaged, TheTitleSaysWhatTheEntryOnShowLacks) {
     }
 }
 
+// A page's references that lead past the end of the file are told of in
+// the title too, and the link list still holds them all.
+TEST_F(Damaged, TheTitleSaysWhichReferenceLeadsPastTheEnd) {
+    G g;
+    g.Title("Refs");
+    g.AddShort({{"page", G::Ref(1)}});
+    const int page = g.AddLong({"text"}, {{"Here", G::Ref(0)}, {"Gone", G::At(900000)}, {"Far", G::At(800000)}});
+    const std::size_t size = g.Build().size();
+    Load(g);
+    ShowEntry(g.OffsetOf(page));
+    EXPECT_EQ(LinkItems(), (std::vector<ListItem>{{"Here", 378}, {"Gone", 900000}, {"Far", 800000}}));
+    EXPECT_EQ(FrameTitle(), "Refs - damaged at offset " + std::to_string(g.OffsetOf(page)) +
+                                ": 2 see-also references lead past the end of the file (" + std::to_string(size) +
+                                " bytes), the first, number 2, to offset 900000");
+}
+
 TEST_F(Damaged, AGuideWithoutAShortEntryShowsNothing) {
     struct Case {
         const char* name;

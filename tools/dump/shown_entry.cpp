@@ -5,21 +5,7 @@
 #include "runtime/heap.h"
 #include "view/entry_text.h"
 #include "view/history.h"
-#include "view/see_also.h"
 #include "view/shown_text.h"
-
-namespace {
-
-// The references the link list gets (view/see_also.h) from an entry whose
-// seeAlsoFlag is set.
-void CollectSeeAlso(const Entry& entry, ShownEntry* shown) {
-    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, EntryBody(entry));
-    SeeAlsoReference reference;
-    while (NextSeeAlso(cursor, &reference))
-        shown->seeAlso.push_back(ShownReference{reference.title, reference.offset});
-}
-
-}  // namespace
 
 EntryRendering::EntryRendering() : text_(static_cast<u8*>(HeapAlloc(kTextBufferSize))) {}
 
@@ -43,8 +29,11 @@ const ShownEntry& EntryRendering::Render(u32 offset, const Entry& entry, bool re
     if (h.entryType == kShortEntry) {
         const u32 linked = std::min<u32>(lineCount, kLineLinkSlots);
         for (u32 i = 0; i < linked; ++i) shown.links.push_back(ShortEntryItemAt(body, i).target);
-    } else if (h.seeAlsoFlag != 0) {
-        CollectSeeAlso(entry, &shown);
+    } else {
+        // The references the link list gets.
+        ReadSeeAlso(offset, entry, fileSize, [&](const SeeAlsoReference& reference) {
+            shown.seeAlso.push_back(ShownReference{reference.title, reference.offset});
+        }, damage);
     }
     return shown;
 }
