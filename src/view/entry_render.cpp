@@ -44,16 +44,16 @@ bool ReadEntryToShow(u16 type, EntryShown* shown) {
 }
 
 // The stored lines of the CurrentEntry that begin inside its body, and the
-// body offset after the last of them.
+// body offset after the last of them; and the lines the pane shows.
 struct LinesInBody {
     u32 count;
     u32 end;
+    u32 shown;
 };
 
 // Tells, with the frame's title, what the entry on show lacks in a damaged
-// guide, as tomelens-dump reports it; an entry that lacks nothing takes the
-// report of the one before away.
-// `seeAlso` holds what the link list's references told.
+// guide, as tomelens-dump reports it, what its references lack (`seeAlso`)
+// last; an entry that lacks nothing takes the report of the one before away.
 void TellEntryDamage(const EntryShown& shown, LinesInBody lines, const std::vector<DamageNote>& seeAlso = {}) {
     std::vector<DamageNote> notes;
     NoteEntryDamage(shown.offset, CurrentEntry, shown.readWhole, lines.count, lines.end,
@@ -122,10 +122,10 @@ LinesInBody ImportEntryText(u32 firstLine, bool clearBySelection) {
     const u16 lineCount = CurrentEntry.header.itemCount;
     const ConvertedText converted = ConvertEntryLines(lineCount, text, body, firstLine);
     // Only when the text buffer filled first are the lines past it counted on their own.
-    LinesInBody inBody{converted.linesInBody, converted.end};
+    LinesInBody inBody{converted.linesInBody, converted.end, LinesToShow(converted, body)};
     if (converted.full) inBody.count = LinesInsideBody(body, firstLine, lineCount, &inBody.end);
     // The lines left out are the last ones, one line feed each.
-    const u32 left = converted.lines - LinesToShow(converted, body);
+    const u32 left = converted.lines - inBody.shown;
     const u16 length = static_cast<u16>(converted.length - left);
     text[length - 1] = 0;
 
@@ -172,7 +172,7 @@ bool ShowShortEntry() {
     ReleaseEntryBody(CurrentEntry);
     // Each line is a choice: the pane marks the one Enter follows.
     WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(TRUE), 0);
-    PutCursorOnFirstChoice(std::min(links, lines.count));
+    PutCursorOnFirstChoice(std::min(links, lines.shown));
     return true;
 }
 
