@@ -23,6 +23,8 @@ const StripButton StripButtons[kStripButtonCount] = {
     {kCmdSearch, "Search"}, {kCmdSearchNext, "Next"}, {kCmdFonts, "Fonts"},     {kCmdColors, "Colors"},
 };
 
+LONG LinkListWidth(LONG clientWidth) { return std::max(kLinkListWidth, (clientWidth - kLinkListX) / 2); }
+
 namespace {
 
 // The pane reaches from the top of the strip to the top of the window; a
@@ -60,7 +62,7 @@ MRESULT Create(HWND client) {
                     (i / 4) * kButtonPitchY, kButtonWidth, kButtonHeight, StripButtons[i].id);
     }
     LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
-                                 kLinkListWidth, kLinkListHeight, kLinkListId);
+                                 LinkListWidth(width), kLinkListHeight, kLinkListId);
     AssociateHelp(client);
 
     // The empty guide-menu placeholders leave the action bar until a guide
@@ -78,12 +80,23 @@ MRESULT Create(HWND client) {
     return 0;
 }
 
+// The pane takes the whole width above the strip; in the strip, the
+// buttons stay where they are and the link list takes its share of the width.
 MRESULT Size(HWND client, MPARAM mp2) {
     const LONG width = SHORT1FROMMP(mp2);
     const LONG height = SHORT2FROMMP(mp2);
     WinSetWindowPos(WinWindowFromID(client, kTextPaneId), HWND_TOP, 0, kStripHeight, width,
                     TextPaneHeight(height), SWP_SIZE);
+    WinSetWindowPos(WinWindowFromID(client, kLinkListId), HWND_TOP, kLinkListX, kLinkListY,
+                    LinkListWidth(width), kLinkListHeight, SWP_SIZE);
     return 0;
+}
+
+MRESULT QueryTrackInfo(MPARAM mp2) {
+    auto* track = static_cast<TRACKINFO*>(PVOIDFROMMP(mp2));
+    if (!track) return FALSE;
+    track->ptlMinTrackSize = POINTL{kMinClientWidth, kMinClientHeight};
+    return TRUE;
 }
 
 MRESULT EraseBackground(MPARAM mp1, MPARAM mp2) {
@@ -126,6 +139,8 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return Create(hwnd);
         case WM_SIZE:
             return Size(hwnd, mp2);
+        case WM_QUERYTRACKINFO:
+            return QueryTrackInfo(mp2);
         case WM_CLOSE:
             CloseGuideSearchWindow();
             CloseGuide(CurrentGuide);

@@ -13,9 +13,19 @@ inline constexpr LONG kButtonPitchX = 61;
 inline constexpr LONG kButtonPitchY = 33;
 inline constexpr LONG kLinkListX = 244;
 inline constexpr LONG kLinkListY = 0;
-inline constexpr LONG kLinkListWidth = 242;
+inline constexpr LONG kLinkListWidth = 242;  // the least; a wider window gives it more
 inline constexpr LONG kLinkListHeight = 65;
 inline constexpr LONG kStripColor = CLR_PALEGRAY;
+
+// The smallest client area: the buttons, the link list at its least with
+// some of the strip beside it (where the right mouse button goes Back), and
+// a text pane of a few lines.
+inline constexpr LONG kMinClientWidth = 560;
+inline constexpr LONG kMinClientHeight = 200;
+
+// The link list's width in a client area `clientWidth` wide: half of the
+// strip right of the buttons, at least kLinkListWidth.
+LONG LinkListWidth(LONG clientWidth);
 
 // One button of the strip: the command it sends and its label.
 struct StripButton {

@@ -27,8 +27,10 @@ void MarkMatch(const SearchPlace& place) {
     const LONG lineStart =
         LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_CHARFROMLINE, MPFROMLONG(static_cast<LONG>(place.line - 1)), 0));
     const LONG anchor = lineStart + static_cast<LONG>(place.start);
-    // The cursor at the match's end, as the pane's own search leaves it.
+    // The cursor at the match's end, as the pane's own search leaves it, and
+    // its line in the middle of the pane, with the text around it in view.
     WinSendMsg(TextPaneWindow, MLM_SETSEL, MPFROMLONG(anchor), MPFROMLONG(anchor + static_cast<LONG>(place.length)));
+    WinSendMsg(TextPaneWindow, MLM_CENTERCURSOR, 0, 0);
 }
 
 }  // namespace

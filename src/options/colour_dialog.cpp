@@ -52,6 +52,15 @@ MRESULT COLORDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
             FillColourList(dialog, CurrentOptions.foreground, kColorForegroundList);
             FillColourList(dialog, CurrentOptions.background, kColorBackgroundList);
             return 0;
+        case WM_CONTROL:
+            // Enter in either list (the list takes the key itself) presses
+            // "Set", as Enter in the fonts dialog's list presses "Select".
+            if (SHORT2FROMMP(mp1) == LN_ENTER &&
+                (SHORT1FROMMP(mp1) == kColorForegroundList || SHORT1FROMMP(mp1) == kColorBackgroundList)) {
+                WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(kColorSet), 0);
+                return 0;
+            }
+            break;
         case WM_COMMAND:
             switch (SHORT1FROMMP(mp1)) {
                 case kColorSet:

@@ -110,7 +110,7 @@ constexpr DlgItemTemplate kGuideSearchItems[] = {
 }  // namespace
 
 const DlgTemplate ProductInfoDialog = MakeDlgTemplate(
-    "About Tomelens V2.4", FCF_TITLEBAR | FCF_NOBYTEALIGN, kDialogFrame | WS_VISIBLE, 17, 13, 158, 74,
+    "About Tomelens " TOMELENS_TITLE_VERSION, FCF_TITLEBAR | FCF_NOBYTEALIGN, kDialogFrame | WS_VISIBLE, 17, 13, 158, 74,
     kAboutItems);
 
 const DlgTemplate OpenGuideDialog = MakeDlgTemplate(

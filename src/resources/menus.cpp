@@ -23,8 +23,8 @@ constexpr MenuItemTemplate kFileItems[] = {
     {kCmdFonts, "~Fonts...\tF5", MIS_TEXT, 0, nullptr},
     {kCmdColors, "Co~lors...\tF6", MIS_TEXT, 0, nullptr},
     kSeparator,
-    // The text shows Alt+V, but the key is Ctrl+V (accelerator table 1).
-    {kCmdSaveOptions, "Sa~ve Options\tAlt+V", MIS_TEXT, 0, nullptr},
+    // The key of accelerator table 1; there is no Alt+V.
+    {kCmdSaveOptions, "Sa~ve Options\tCtrl+V", MIS_TEXT, 0, nullptr},
 };
 
 constexpr MenuItemTemplate kHelpItems[] = {

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "runtime/heap.h"
+#include "view/entry_damage.h"
 #include "view/entry_text.h"
+#include "view/guide_title.h"
 #include "view/history.h"
 #include "view/see_also.h"
+#include "view/shown_text.h"
 #include "view/viewer_handles.h"
 
 Entry CurrentEntry{};
@@ -15,11 +18,18 @@ namespace {
 
 bool initialised = false;
 
+// The entry being shown: where it is, and whether every byte of it came
+// from the file.
+struct EntryShown {
+    u32 offset;
+    bool readWhole;
+};
+
 // Finds the first entry of `type` from the CurrentGuide's position on and
 // reads it whole into the CurrentEntry. The walk ends at the end of the
 // file; then the position goes back to where it was and nothing else has
 // changed (the headers met on the way were read into a scratch header).
-bool ReadEntryToShow(u16 type) {
+bool ReadEntryToShow(u16 type, EntryShown* shown) {
     const u32 start = CurrentGuide.position;
     EntryHeader scratch;
     u32 found = 0;
@@ -28,8 +38,66 @@ bool ReadEntryToShow(u16 type) {
         return false;
     }
     ReadEntry(found, CurrentEntry);
+    *shown = EntryShown{found, LastReadWhole()};
     HistoryPush(found);
     return true;
+}
+
+// The stored lines of the CurrentEntry that begin inside its body, and the
+// body offset after the last of them; and the lines the pane shows.
+struct LinesInBody {
+    u32 count;
+    u32 end;
+    u32 shown;
+};
+
+// Tells, with the frame's title, what the entry on show lacks in a damaged
+// guide, as tomelens-dump reports it, what its references lack (`seeAlso`)
+// last; an entry that lacks nothing takes the report of the one before away.
+void TellEntryDamage(const EntryShown& shown, LinesInBody lines, const std::vector<DamageNote>& seeAlso = {}) {
+    std::vector<DamageNote> notes;
+    NoteEntryDamage(shown.offset, CurrentEntry, shown.readWhole, lines.count, lines.end,
+                    RtFileSize(CurrentGuide.file), &notes);
+    notes.insert(notes.end(), seeAlso.begin(), seeAlso.end());
+    ShowEntryDamage(EntryDamageReport(notes));
+}
+
+// FillSeeAlsoList, noting in `damage` (when not null) what the references of
+// the entry at `offset` lack in a file of `fileSize` bytes.
+void FillLinkList(const Entry& entry, u32 offset, std::uint64_t fileSize, std::vector<DamageNote>* damage) {
+    bool first = true;
+    ReadSeeAlso(offset, entry, fileSize, [&](const SeeAlsoReference& reference) {
+        // The list takes zero-terminated texts; the title in the body may lack its zero.
+        const std::string title(reference.title);
+        if (first) WinSetWindowText(LinkListWindow, title.c_str());
+        first = false;
+        const SHORT index = static_cast<SHORT>(SHORT1FROMMR(
+            WinSendMsg(LinkListWindow, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                       MPFROMP(title.c_str()))));
+        if (index < 0) return;  // LIT_ERROR or LIT_MEMERROR: the list took no item
+        WinSendMsg(LinkListWindow, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(index)),
+                   MPFROMULONG(reference.offset));
+    }, damage);
+    if (entry.header.seeAlsoFlag == 0) return;
+    WinSendMsg(LinkListWindow, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)),
+               MPFROMLONG(FALSE));
+}
+
+// A line leads somewhere when an entry header can be read at its target.
+bool LeadsSomewhere(u32 target, std::uint64_t fileSize) {
+    return target >= kGuideHeaderSize && static_cast<std::uint64_t>(target) + kEntryHeaderSize <= fileSize;
+}
+
+// A list often opens with lines that lead nowhere (the edges of a box, a
+// heading): the cursor, and so the bar, starts on the first choice that
+// leads somewhere, or on the first line when none does.
+void PutCursorOnFirstChoice(u32 links) {
+    const std::uint64_t fileSize = RtFileSize(CurrentGuide.file);
+    u32 line = 0;
+    while (line < links && !LeadsSomewhere(LineLinkTable[line], fileSize)) ++line;
+    if (line == links) return;
+    const MRESULT at = WinSendMsg(TextPaneWindow, MLM_CHARFROMLINE, MPFROMLONG(static_cast<LONG>(line)), 0);
+    WinSendMsg(TextPaneWindow, MLM_SETSEL, at, at);
 }
 
 // The lines of a converted text worth showing. Past the end of a damaged
@@ -48,12 +116,16 @@ u32 LinesToShow(const ConvertedText& converted, BodyView body) {
 // Replaces the text pane's whole text with one import of the entry's lines,
 // the first at body offset `firstLine`. A short entry's old text goes by
 // MLM_DELETE, a long entry's by selecting it all and MLM_CLEAR.
-void ImportEntryText(u32 firstLine, bool clearBySelection) {
+LinesInBody ImportEntryText(u32 firstLine, bool clearBySelection) {
     u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
     const BodyView body = EntryBody(CurrentEntry);
-    const ConvertedText converted = ConvertEntryLines(CurrentEntry.header.itemCount, text, body, firstLine);
+    const u16 lineCount = CurrentEntry.header.itemCount;
+    const ConvertedText converted = ConvertEntryLines(lineCount, text, body, firstLine);
+    // Only when the text buffer filled first are the lines past it counted on their own.
+    LinesInBody inBody{converted.linesInBody, converted.end, LinesToShow(converted, body)};
+    if (converted.full) inBody.count = LinesInsideBody(body, firstLine, lineCount, &inBody.end);
     // The lines left out are the last ones, one line feed each.
-    const u32 left = converted.lines - LinesToShow(converted, body);
+    const u32 left = converted.lines - inBody.shown;
     const u16 length = static_cast<u16>(converted.length - left);
     text[length - 1] = 0;
 
@@ -74,6 +146,7 @@ void ImportEntryText(u32 firstLine, bool clearBySelection) {
     WinSendMsg(TextPaneWindow, MLM_SETIMPORTEXPORT, 0, 0);
 
     HeapFree(text, kTextBufferSize);
+    return inBody;
 }
 
 }  // namespace
@@ -87,45 +160,32 @@ void InitEntryRender() {
 }
 
 bool ShowShortEntry() {
-    if (!ReadEntryToShow(kShortEntry)) return false;
+    EntryShown shown;
+    if (!ReadEntryToShow(kShortEntry, &shown)) return false;
     const EntryHeader& header = CurrentEntry.header;
     const BodyView body = EntryBody(CurrentEntry);
     // Targets that a damaged body does not hold read as 0: those lines lead nowhere.
     const u32 links = std::min<u32>(header.itemCount, kLineLinkSlots);
     for (u32 i = 0; i < links; ++i) LineLinkTable[i] = ShortEntryItemAt(body, i).target;
-    ImportEntryText(kShortEntryItemSize * header.itemCount, false);
+    const LinesInBody lines = ImportEntryText(kShortEntryItemSize * header.itemCount, false);
+    TellEntryDamage(shown, lines);
     ReleaseEntryBody(CurrentEntry);
     // Each line is a choice: the pane marks the one Enter follows.
     WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(TRUE), 0);
+    PutCursorOnFirstChoice(std::min(links, lines.shown));
     return true;
 }
 
 bool ShowLongEntry() {
-    if (!ReadEntryToShow(kLongEntry)) return false;
-    FillSeeAlsoList(CurrentEntry);
-    ImportEntryText(0, true);
+    EntryShown shown;
+    if (!ReadEntryToShow(kLongEntry, &shown)) return false;
+    std::vector<DamageNote> seeAlso;
+    FillLinkList(CurrentEntry, shown.offset, RtFileSize(CurrentGuide.file), &seeAlso);
+    const LinesInBody lines = ImportEntryText(0, true);
+    TellEntryDamage(shown, lines, seeAlso);
     ReleaseEntryBody(CurrentEntry);
     WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(FALSE), 0);
     return true;
 }
 
-void FillSeeAlsoList(const Entry& entry) {
-    SeeAlsoCursor cursor = FirstSeeAlso(entry.header, EntryBody(entry));
-    SeeAlsoReference reference;
-    bool first = true;
-    while (NextSeeAlso(cursor, &reference)) {
-        // The list takes zero-terminated texts; the title in the body may lack its zero.
-        const std::string title(reference.title);
-        if (first) WinSetWindowText(LinkListWindow, title.c_str());
-        first = false;
-        const SHORT index = static_cast<SHORT>(SHORT1FROMMR(
-            WinSendMsg(LinkListWindow, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
-                       MPFROMP(title.c_str()))));
-        if (index < 0) continue;  // LIT_ERROR or LIT_MEMERROR: the list took no item
-        WinSendMsg(LinkListWindow, LM_SETITEMHANDLE, MPFROMSHORT(static_cast<USHORT>(index)),
-                   MPFROMULONG(reference.offset));
-    }
-    if (entry.header.seeAlsoFlag == 0) return;
-    WinSendMsg(LinkListWindow, LM_SELECTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_NONE)),
-               MPFROMLONG(FALSE));
-}
+void FillSeeAlsoList(const Entry& entry) { FillLinkList(entry, 0, UINT64_MAX, nullptr); }

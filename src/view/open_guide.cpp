@@ -1,7 +1,5 @@
 #include "view/open_guide.h"
 
-#include <cstring>
-
 #include "guide/guide_reader.h"
 #include "options/colour_dialog.h"
 #include "options/font_list.h"
@@ -15,6 +13,7 @@
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
+#include "view/guide_title.h"
 #include "view/history.h"
 #include "view/open_failure.h"
 #include "view/viewer_handles.h"
@@ -28,13 +27,6 @@ constexpr USHORT kGuideMenuItems[] = {kCmdSearch, kCmdCopy, kCmdPrint, kCmdCopyT
 
 void PostStartupGuide(HWND client, bool opened) {
     WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdStartupGuide, opened ? 1 : 0), 0);
-}
-
-void SetFrameTitle(HWND client, const GuideHeader& header) {
-    // The title field need not end with a zero byte.
-    char title[kTitleSize + 1] = {};
-    std::memcpy(title, header.title, kTitleSize);
-    WinSetWindowText(WinQueryWindow(client, QW_PARENT), title);
 }
 
 // A guide without any short entry has nothing to show: rather than leave
@@ -104,7 +96,7 @@ void LoadGuide(HWND client) {
 
     WinSendMsg(TextPaneWindow, MLM_DISABLEREFRESH, 0, 0);
     for (USHORT id : kGuideMenuItems) SetMenuItemEnabled(id, true);
-    SetFrameTitle(client, CurrentGuide.header);
+    SetGuideTitle(WinQueryWindow(client, QW_PARENT), CurrentGuide.header);
     ApplyColours(TextPaneWindow);
 
     // Offsets recorded in the guide shown before mean nothing in this one.

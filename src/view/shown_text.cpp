@@ -2,11 +2,6 @@
 
 #include "view/entry_text.h"
 
-namespace {
-
-// Number of the first `lineCount` stored lines from body offset `first` that
-// begin inside the body, stepping as the conversion does. `end` receives the
-// offset after the last.
 u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
     u32 at = first;
     u32 count = 0;
@@ -14,8 +9,6 @@ u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end) {
     *end = at;
     return count;
 }
-
-}  // namespace
 
 EntryShownText ConvertShownText(const Entry& entry, u8* buffer) {
     const EntryHeader& h = entry.header;

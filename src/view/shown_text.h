@@ -12,6 +12,11 @@ struct EntryShownText {
     u32 end;                // body offset after the last of those
 };
 
+// Number of the first `lineCount` stored lines from body offset `first` that
+// begin inside the body, stepping as the conversion does. `end` receives the
+// offset after the last.
+u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end);
+
 // Converts the short or long entry read into `entry` into `buffer`
 // (kTextBufferSize bytes); the text points into it.
 EntryShownText ConvertShownText(const Entry& entry, u8* buffer);

@@ -1,4 +1,8 @@
 // The main window's layout and the messages its procedure answers itself.
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWidget>
+
 #include "app/app_fixture.h"
 #include "app/client_window.h"
 #include "app/sample_guide.h"
@@ -22,8 +26,9 @@ Box BoxOf(const SWP& swp) { return Box{swp.x, swp.y, swp.cx, swp.cy}; }
 
 class ClientLayoutTest : public AppFixture {
 protected:
-    // The strip keeps its buttons and list whatever the window's size.
-    void ExpectStripLayout() {
+    // The strip keeps its buttons whatever the window's size; the link list
+    // stays beside them, `linkWidth` wide.
+    void ExpectStripLayout(LONG linkWidth = 242) {
         const struct {
             USHORT id;
             const char* label;
@@ -40,7 +45,7 @@ protected:
             EXPECT_EQ(probe::WindowText(button), b.label);
             EXPECT_EQ(BoxOf(PositionOf(button)), b.box) << b.label;
         }
-        EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{244, 0, 242, 65}));
+        EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{244, 0, linkWidth, 65}));
     }
     void ExpectPaneAboveStrip() {
         const RECTL client = ClientRect();
@@ -62,15 +67,55 @@ TEST_F(ClientLayoutTest, PaneAboveTheStripOfButtonsAndLinks) {
               MLS_READONLY | MLS_HSCROLL | MLS_VSCROLL | MLS_BORDER);
 }
 
-TEST_F(ClientLayoutTest, ResizingMovesOnlyThePane) {
+// The pane follows the size; the link list takes half of the strip right
+// of the buttons, at least 242 pixels, so a long title of a reference
+// shows whole in a large window; the window is never smaller than the
+// buttons, the link list and a few lines of text need.
+TEST_F(ClientLayoutTest, ResizingMovesThePaneAndGivesTheLinkListItsShare) {
     WriteGuide("sample.ng", MakeSampleGuide("Sample guide").builder);
     Start({"sample.ng"});
-    for (const auto& [width, height] : {std::pair{900, 700}, std::pair{500, 300}, std::pair{700, 90}}) {
-        ResizeFrame(width, height);
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const struct {
+        int width, height;
+        LONG clientWidth, clientHeight;  // 0: as asked
+        LONG linkWidth;
+    } kSizes[] = {
+        {900, 700, 0, 0, 328},
+        {1400, 900, 0, 0, 578},
+        {730, 400, 0, 0, 243},
+        {700, 90, 0, 200, 242},     // no lower than 200
+        {500, 300, 560, 0, 242},    // no narrower than 560
+        {200, 150, 560, 200, 242},
+    };
+    for (const auto& c : kSizes) {
+        ResizeFrame(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const RECTL client = ClientRect();
+        EXPECT_EQ(client.xRight, c.clientWidth ? c.clientWidth : c.width);
+        if (c.clientHeight) {
+            EXPECT_EQ(client.yTop, c.clientHeight);
+        }
         ExpectPaneAboveStrip();
-        ExpectStripLayout();
+        ExpectStripLayout(c.linkWidth);
     }
+}
+
+// The sideways scroll bar takes a line of the pane only while a line is
+// wider than the pane.
+TEST_F(ClientLayoutTest, TheSidewaysScrollBarShowsOnlyForALineWiderThanThePane) {
+    GuideBuilder g;
+    g.AddShort({{"short lines", GuideBuilder::Ref(1)}});
+    g.AddLong({"a line of " + std::string(300, 'x')});
+    WriteGuide("wide.ng", g);
+    Start({"wide.ng"});
+    QPlainTextEdit* pane = ClientWidget()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(pane->verticalScrollBar()->isVisible());
+    PressKey(Qt::Key_Return);
+    ASSERT_EQ(PaneLines().at(0).substr(0, 9), "a line of");
+    EXPECT_TRUE(pane->horizontalScrollBar()->isVisible());
+    PressKey(Qt::Key_Escape);
+    EXPECT_FALSE(pane->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(ClientLayoutTest, WindowLowerThanTheStripLeavesThePaneNoHeight) {

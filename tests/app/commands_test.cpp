@@ -169,6 +169,24 @@ AppFixture::DialogAction OpenByTitle(const std::string& title) {
     };
 }
 
+// The title says where the entry on show is damaged, and the next guide
+// loaded starts afresh with its own title alone.
+TEST_F(CommandsTest, ADamagedGuideSaysSoInTheTitleUntilAnotherGuideReplacesIt) {
+    SampleGuide cut = MakeSampleGuide("Cut guide");
+    const std::size_t size = cut.builder.OffsetOf(cut.beta) + 4;
+    cut.builder.TruncateTo(size);
+    WriteGuide("cut.ng", cut.builder);
+    WriteGuide("whole.ng", MakeSampleGuide("Whole guide").builder);
+    Start({"cut.ng"});
+    EXPECT_EQ(FrameTitle(), "Cut guide - damaged at offset " + std::to_string(cut.builder.OffsetOf(cut.contents)) +
+                                ": 2 choices lead past the end of the file (" + std::to_string(size) +
+                                " bytes), the first on line 2 to offset " +
+                                std::to_string(cut.builder.OffsetOf(cut.beta)));
+    WhenDialogShows(OpenByTitle("Whole guide"));
+    PressKey(Qt::Key_F2);
+    EXPECT_EQ(FrameTitle(), "Whole guide");
+}
+
 TEST_F(CommandsTest, SecondGuideWithFewerMenusReplacesEveryMenu) {
     StartWithSample(3);
     ASSERT_EQ(ActionBar(), (std::vector<MenuEntry>{{kFileMenu, "~File"},

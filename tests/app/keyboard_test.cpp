@@ -17,6 +17,10 @@
 namespace {
 
 class KeyboardTest : public AppFixture {
+public:
+    using AppFixture::PressKey;
+    using AppFixture::RunUntilIdle;
+
 protected:
     void StartWithSample() {
         sample_ = MakeSampleGuide("Sample guide");
@@ -65,7 +69,7 @@ TEST_F(KeyboardTest, TabKeepsTheFocusInThePane) {
 
 // F10, as the platform had it: the action bar is selected ("~File"
 // highlighted, nothing opened yet); the arrows move along it and open the
-// guide's menus; Esc closes the menu, then leaves the bar for the pane.
+// guide's menus; Esc closes the menu and leaves the bar with it.
 TEST_F(KeyboardTest, F10SelectsTheActionBarAndTheArrowsOpenTheGuideMenus) {
     StartWithSample();
     PressKey(Qt::Key_F10);
@@ -120,15 +124,44 @@ TEST_F(KeyboardTest, EscLeavesTheActionBarWithoutGoingBack) {
     PressKey(Qt::Key_Return);
     ASSERT_EQ(PaneLines(), kAlphaLines);
     PressKey(Qt::Key_F10);
-    PressKey(Qt::Key_Down);
-    ASSERT_NE(OpenMenu(), nullptr);
-    QTest::keyClick(OpenMenu(), Qt::Key_Escape);
-    RunUntilIdle();
-    EXPECT_EQ(OpenMenu(), nullptr);
+    ASSERT_EQ(HighlightedItem(), kFileMenu);
     PressKey(Qt::Key_Escape);
     EXPECT_EQ(HighlightedItem(), 0);
     EXPECT_TRUE(PaneHasFocus());
     EXPECT_EQ(PaneLines(), kAlphaLines) << "Esc on the action bar is not Back";
+}
+
+// Once Esc has closed a menu, the bar is left too: the next Esc is the
+// pane's, and goes Back, however the menu was opened.
+TEST_F(KeyboardTest, AfterEscClosesAMenuTheNextEscGoesBack) {
+    const struct {
+        const char* name;
+        void (*open)(KeyboardTest&);
+    } kOpenings[] = {
+        {"F10 and Down", [](KeyboardTest& t) { t.PressKey(Qt::Key_F10); t.PressKey(Qt::Key_Down); }},
+        {"Alt+F", [](KeyboardTest& t) { t.PressKey(Qt::Key_F, Qt::AltModifier, QStringLiteral("f")); }},
+        {"a click on the bar", [](KeyboardTest& t) {
+             for (QAction* a : Bar()->actions())
+                 if (a->data().toUInt() == kFileMenu) QTest::mouseClick(Bar(), Qt::LeftButton, {}, Bar()->actionGeometry(a).center());
+             t.RunUntilIdle();
+         }},
+    };
+    StartWithSample();
+    for (const auto& o : kOpenings) {
+        SCOPED_TRACE(o.name);
+        PutCursorOnLine(0);
+        PressKey(Qt::Key_Return);
+        ASSERT_EQ(PaneLines(), kAlphaLines);
+        o.open(*this);
+        ASSERT_NE(OpenMenu(), nullptr);
+        QTest::keyClick(OpenMenu(), Qt::Key_Escape);
+        RunUntilIdle();
+        EXPECT_EQ(OpenMenu(), nullptr);
+        EXPECT_EQ(HighlightedItem(), 0);
+        EXPECT_TRUE(PaneHasFocus());
+        PressKey(Qt::Key_Escape);
+        EXPECT_EQ(PaneLines(), kContentsLines) << "Back";
+    }
 }
 
 TEST_F(KeyboardTest, ALoneAltSelectsTheActionBarAndAnotherLeavesIt) {

@@ -333,6 +333,36 @@ TEST_F(OptionsDialogsTest, SetWithoutTouchingTheListsWritesBackWhatWasShown) {
     EXPECT_EQ(CurrentOptions.background, 1);
 }
 
+// Enter in either list presses "Set", the dialog's default button, as Enter
+// in the fonts dialog's list presses "Select".
+TEST_F(OptionsDialogsTest, EnterInEitherColourListPressesSet) {
+    StartWithGuide();
+    const struct {
+        USHORT list;
+        Qt::Key key;
+        const char* foreground;
+        LONG foregroundIndex;
+    } kCases[] = {
+        {kColorForegroundList, Qt::Key_Return, "Red", CLR_RED},
+        {kColorBackgroundList, Qt::Key_Return, "Green", CLR_GREEN},
+        {kColorForegroundList, Qt::Key_Enter, "Cyan", CLR_CYAN},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.foreground);
+        WhenDialogShows([&](HWND dialog) {
+            SelectByText(dialog, kColorForegroundList, c.foreground);
+            SelectByText(dialog, kColorBackgroundList, "Yellow");
+            WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, c.list));
+            SendKeyToFocus(c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        });
+        PressKey(Qt::Key_F6);
+        EXPECT_TRUE(unexpectedDialogs_.empty()) << "the dialog stayed up";
+        EXPECT_EQ(CurrentOptions.foreground, c.foregroundIndex);
+        EXPECT_EQ(CurrentOptions.background, CLR_YELLOW);
+        EXPECT_EQ(PaneTextColour(), c.foregroundIndex);
+    }
+}
+
 TEST_F(OptionsDialogsTest, CancelAfterChangingBothChangesNothing) {
     StartWithGuide();
     WhenDialogShows([&](HWND dialog) {

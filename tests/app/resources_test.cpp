@@ -1,7 +1,10 @@
 // The program's resources as the window system loads them: the action bar,
 // the keys of the accelerator table, the dialogs, the colour names and the
 // help tables.
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "app/app_fixture.h"
 #include "resources/resources.h"
@@ -137,7 +140,7 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         {kCmdPrint, "~Print\tAlt+P", true},        {kCmdCopyToFile, "~Copy to file\tAlt+C", true},
         {kCmdAppendToFile, "~Append to file\tAlt+A", true},
         {kCmdFonts, "~Fonts...\tF5", false},       {kCmdColors, "Co~lors...\tF6", false},
-        {kCmdSaveOptions, "Sa~ve Options\tAlt+V", false},
+        {kCmdSaveOptions, "Sa~ve Options\tCtrl+V", false},
         {kCmdHelpForHelp, "~Help for Help...", false}, {kCmdExtendedHelp, "~Extended Help...", false},
         {kCmdKeysHelp, "~Keys Help...", false},    {kCmdHelpIndex, "Help ~Index...\tF11", false},
         {kCmdProductInfo, "~Product information\tF12", false},
@@ -152,6 +155,62 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
     const std::vector<MenuEntry> file = Submenu(kFileMenu);
     EXPECT_EQ(file[4].id, kCmdSearchGuide) << "right after Search next";
     EXPECT_EQ(Submenu(kHelpMenu).size(), 6u);
+}
+
+// A key as a menu item shows it after its tab ("F11", "Ctrl+Ins", "Alt+P",
+// "Shift+F3"), pressed as a user presses it; `known` false for a name this
+// table does not know.
+struct ShownKey {
+    bool known = false;
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QString text;
+};
+
+ShownKey KeyOfName(std::string name) {
+    ShownKey k;
+    for (const auto& [prefix, mod] : {std::pair{"Ctrl+", Qt::ControlModifier}, std::pair{"Alt+", Qt::AltModifier},
+                                      std::pair{"Shift+", Qt::ShiftModifier}}) {
+        if (name.starts_with(prefix)) {
+            k.mods |= mod;
+            name.erase(0, std::string_view(prefix).size());
+        }
+    }
+    if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') {
+        const int letter = name[0] - 'A';
+        k.key = static_cast<Qt::Key>(Qt::Key_A + letter);
+        k.text = (k.mods & Qt::ControlModifier) ? QString(QChar(letter + 1)) : QString(QChar('a' + letter));
+        k.known = true;
+    } else if (name.size() >= 2 && name[0] == 'F' && std::stoi(name.substr(1)) >= 1 && std::stoi(name.substr(1)) <= 12) {
+        k.key = static_cast<Qt::Key>(Qt::Key_F1 + std::stoi(name.substr(1)) - 1);
+        k.known = true;
+    } else if (name == "Ins") {
+        k.key = Qt::Key_Insert;
+        k.known = true;
+    }
+    return k;
+}
+
+// The key a menu item shows is the key that gives its command (every item
+// enabled, as once a guide is loaded and a search made).
+TEST_F(ResourcesTest, EveryKeyAMenuItemShowsGivesItsCommand) {
+    for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})
+        WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
+    int shown = 0;
+    for (const MenuTemplate* menu : {&FileMenu, &HelpMenu}) {
+        for (std::size_t i = 0; i < menu->count; ++i) {
+            const MenuItemTemplate& item = menu->items[i];
+            const std::string text = item.text ? item.text : "";
+            const std::size_t tab = text.find('\t');
+            if (tab == std::string::npos) continue;
+            const std::string name = text.substr(tab + 1);
+            const ShownKey key = KeyOfName(name);
+            ASSERT_TRUE(key.known) << text;
+            EXPECT_EQ(Press(key.key, key.mods, key.text), std::vector<USHORT>{item.id}) << text;
+            ++shown;
+        }
+    }
+    EXPECT_GT(shown, 0);
 }
 
 TEST_F(ResourcesTest, ColourNamesThenEmptyStrings) {
@@ -201,6 +260,14 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
     // which the program shows itself.
     EXPECT_EQ(FontDialog.style & WS_VISIBLE, 0u);
     EXPECT_EQ(GuideSearchDialog.style & WS_VISIBLE, 0u);
+}
+
+// One version: the dialog's "V2.4" is the program's version without its
+// last part (--version and the help panel say it whole).
+TEST(ProductInformationDialog, ItsTitleNamesTheProgramsVersion) {
+    const std::string version = TOMELENS_VERSION;
+    ASSERT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(std::string(ProductInfoDialog.title), "About Tomelens V" + version.substr(0, version.rfind('.')));
 }
 
 TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {

@@ -119,7 +119,8 @@ TEST(HtmlPages, LinksLeadOnlyToPagesThatExist) {
     const u32 inside = LinkGuide(0).OffsetOf(3) + kEntryHeaderSize;
     const G g = LinkGuide(inside);
     TempDir dir;
-    ASSERT_EQ(ExportGuide(dir, g.Build()).exitCode, kHtmlOk) << "no damage in this guide";
+    // A choice past the end of the file is the one damage the guide has.
+    ASSERT_EQ(ExportGuide(dir, g.Build()).exitCode, kHtmlWarnings);
     const std::string list = ReadPage(dir, g.OffsetOf(1));
     const std::string pageName = std::to_string(g.OffsetOf(2)) + ".html";
     EXPECT_NE(list.find("<a href=\"" + pageName + "\">page\n</a>"), std::string::npos);

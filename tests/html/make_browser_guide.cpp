@@ -16,11 +16,11 @@ G Make(u32 inside) {
     g.Title("Browser <test> & \"guide\"").Credit(0, "Made by the browser tests").Credit(1, "Second credit");
     g.AddMenu("Pages", {{"First page", G::Ref(3)}, {"Second page", G::Ref(4)}, {"Leads nowhere", G::At(5)}});
     g.AddMenu("Lists", {{"The list", G::Ref(2)}});
-    g.AddShort({{"First page", G::Ref(3)}, {"Second page <2>", G::Ref(4)}, {"Nowhere", G::At(0x7FFFFF00)},
+    g.AddShort({{"First page", G::Ref(3)}, {"Second page <2>", G::Ref(4)}, {"Nowhere", G::At(3)},
                 {"Inside an entry", G::At(inside)}, {"", G::Ref(3)}, {"\xDA\xC4\xC4\xBF framed", G::Ref(4)}});
     g.AddLong({"The first page", "", "^Bbold^b, ^Uunderlined^u, ^Rreverse^r, ^A1Eyellow on blue^N.",
                "\xC9\xCD\xCD\xCD\xBB", "\xBA x \xBA", "\xC8\xCD\xCD\xCD\xBC", "A line to find: zebra crossing."},
-              {{"Second page", G::Ref(4)}, {"The list", G::Ref(2)}, {"Nowhere", G::At(12345678)}});
+              {{"Second page", G::Ref(4)}, {"The list", G::Ref(2)}, {"Nowhere", G::At(5)}});
     g.AddLong({"The second page", "It links back."}, {{"First page", G::Ref(3)}});
     EntryHeader h{};
     h.entryType = kLongEntry;

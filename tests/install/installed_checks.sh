@@ -7,6 +7,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 guide_type=application/x-tomelens-guide
 programs=(tomelens tomelens-dump tomelens-grep tomelens-html tomelens-make)
 
+# The one version of everything: CMake's project version.
+project_version() { sed -n 's/^project(Tomelens VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt"; }
+
 fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
@@ -47,7 +50,7 @@ check_icons() {
 check_programs() {
     local root="$1" scratch="$2" bin="$1/usr/bin" examples="$1/usr/share/doc/tomelens/examples" p out
     local version
-    version="$(sed -n 's/^project(Tomelens VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")"
+    version="$(project_version)"
     for p in "${programs[@]}"; do
         out="$(timeout 20 "$bin/$p" --version 2>&1)"
         [[ "$out" == "$p $version" ]] || fail "$p --version says '$out', not '$p $version'"
@@ -74,6 +77,7 @@ check_manual_pages() {
         text="$(env -u MAN_KEEP_FORMATTING -u MANOPT MANWIDTH=80 man --warnings -l "$page" 2>"$scratch/man.err")"
         [[ -s "$scratch/man.err" ]] && fail "man -l $p.1.gz complains: $(cat "$scratch/man.err")"
         grep -q "^NAME" <<<"$text" || fail "man -l $p.1.gz shows no NAME section"
+        grep -q "Tomelens $(project_version)" <<<"$text" || fail "man -l $p.1.gz names no Tomelens $(project_version)"
         help="$(timeout 20 "$root/usr/bin/$p" --help 2>&1)"
         # Both are the same page at 80 columns; spaces may differ.
         [[ "$(tr -s ' \n' <<<"$text")" == "$(tr -s ' \n' <<<"$help")" ]] ||

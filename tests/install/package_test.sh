@@ -22,6 +22,7 @@ check_file_list "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | se
 
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Package)" == tomelens ]] || fail "Package: $(field Package)"
+[[ "$(field Version)" == "$(project_version)-1" ]] || fail "Version: $(field Version), not $(project_version)-1"
 depends="$(field Depends)"
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends names no $needed: $depends"

@@ -1,6 +1,9 @@
 // Push buttons, check boxes, entry fields and static texts.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -142,6 +145,35 @@ TEST_F(ControlsTest, StaticTextsGroupBoxesAndIcons) {
     EXPECT_EQ(image.pixelColor(1, 0), QColor(255, 255, 255));
     EXPECT_EQ(image.pixelColor(0, 1), QColor(0, 0, 0));
     EXPECT_EQ(WidgetOf(text)->focusPolicy(), Qt::NoFocus);
+}
+
+// A group box's frame runs through the middle of its caption, as the
+// platform draws it, so that the controls a template puts in its lower
+// part lie inside the frame. The fonts dialog's "Text" box is 18 dialog
+// units high (2.25 text lines) with its check boxes 5 units below its top.
+TEST_F(ControlsTest, AGroupBoxFramesTheControlsBelowItsCaption) {
+    const int line = QFontMetrics(QApplication::font()).height();
+    const LONG boxHeight = line * 9 / 4, boxTop = 200;
+    const HWND box = WinCreateWindow(top_, WC_STATIC, "Text", WS_VISIBLE | SS_GROUPBOX | WS_GROUP, 10,
+                                     boxTop - boxHeight, 300, boxHeight, top_, HWND_TOP, 6002, nullptr, nullptr);
+    const LONG checkTop = boxTop - line * 5 / 8;
+    const HWND check = WinCreateWindow(top_, WC_BUTTON, "Italic", WS_VISIBLE | BS_CHECKBOX, 40,
+                                       checkTop - line * 3 / 2, 110, line * 3 / 2, top_, HWND_TOP, 6003, nullptr,
+                                       nullptr);
+    ASSERT_NE(box, NULLHANDLE);
+    ASSERT_NE(check, NULLHANDLE);
+    QWidget* boxWidget = WidgetOf(box);
+    const QImage image = boxWidget->grab().toImage();
+    const QColor background = boxWidget->palette().color(QPalette::Window);
+    // The frame's top edge, right of the caption.
+    const int x = image.width() - 20;
+    int frameTop = -1;
+    for (int y = 0; y < image.height() && frameTop < 0; ++y)
+        if (image.pixelColor(x, y) != background) frameTop = y;
+    ASSERT_GE(frameTop, 0) << "no frame drawn";
+    const int checkTopInBox = WidgetOf(check)->geometry().top() - boxWidget->geometry().top();
+    EXPECT_LT(frameTop, checkTopInBox) << "the check box sits on the frame's edge";
+    EXPECT_LE(frameTop, line / 2 + 1) << "the edge runs through the caption's middle";
 }
 
 }  // namespace

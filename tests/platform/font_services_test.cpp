@@ -124,6 +124,33 @@ TEST_F(FontServicesTest, TheSystemsFixedFamilyComesFirst) {
         EXPECT_EQ(pmlayer::OrderFamilies(c.qualifying, c.system), c.expected) << c.system.toStdString();
 }
 
+// Qt names a family that two foundries make once for each, with the
+// foundry ("Nimbus Mono PS [UKWN]"): the list offers it once, by its name.
+TEST_F(FontServicesTest, AFamilyOfTwoFoundriesIsOfferedOnceWithoutTheirTags) {
+    const struct {
+        QStringList families;
+        QStringList kept;
+    } kCases[] = {
+        {{"Nimbus Mono PS [UKWN]", "Nimbus Mono PS [urw]", "DejaVu Sans Mono"},
+         {"Nimbus Mono PS [UKWN]", "DejaVu Sans Mono"}},
+        {{"A Mono", "A Mono [x]", "B Mono [x]"}, {"A Mono", "B Mono [x]"}},
+        {{"A Mono [x]", "A Mono [y]", "A Mono"}, {"A Mono [x]"}},
+        {{"Mono [Bold]x", "Mono"}, {"Mono [Bold]x", "Mono"}},  // no foundry: it does not end the name
+        {{}, {}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(pmlayer::OneFamilyOfEachName(c.families), c.kept);
+    EXPECT_EQ(pmlayer::WithoutFoundry(QStringLiteral("Nimbus Mono PS [urw]")), QStringLiteral("Nimbus Mono PS"));
+    EXPECT_EQ(pmlayer::WithoutFoundry(QStringLiteral("[urw]")), QStringLiteral("[urw]"));
+    // What the fonts dialog lists: no face twice, none with a foundry.
+    std::vector<std::string> faces;
+    for (const FONTMETRICS& m : AllFonts()) {
+        EXPECT_EQ(Face(m).find('['), std::string::npos) << Face(m);
+        if (m.sNominalPointSize == 100) faces.push_back(Face(m));
+    }
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        for (std::size_t j = i + 1; j < faces.size(); ++j) EXPECT_NE(faces[i], faces[j]);
+}
+
 TEST_F(FontServicesTest, FontsAreFetchedInPartsAndByFaceName) {
     const std::vector<FONTMETRICS> all = AllFonts();
     ASSERT_GE(all.size(), 9u);

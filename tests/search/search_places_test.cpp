@@ -109,4 +109,47 @@ TEST_F(ChoiceTargetsTest, EveryGuideGivesItsOwnAndOneThatDoesNotOpenNone) {
     EXPECT_TRUE(ChoiceTargets({d_, c_}, ChoiceKey("printf"), &stop).empty());
 }
 
+
+// Editors hand over the word under their cursor. Guide e.ng:
+//   0 short: "FUNC150() returns a handle" -> 1, "func_2 (obsolete)" -> 2,
+//            "func_2()" -> 3, "FUNC7(int) sets" -> 2, "() alone" -> 3,
+//            "Func150 again" -> 1
+//   1..3 long
+TEST(ChoiceTargetsFirstWord, TakenOnlyWhenNoChoiceReadsTheTextWhole) {
+    TempDir dir;
+    GuideBuilder e;
+    e.Title("E");
+    e.AddShort({{"FUNC150() returns a handle", GuideBuilder::Ref(1)},
+                {"func_2 (obsolete)", GuideBuilder::Ref(2)},
+                {"func_2()", GuideBuilder::Ref(3)},
+                {"FUNC7(int) sets", GuideBuilder::Ref(2)},
+                {"() alone", GuideBuilder::Ref(3)},
+                {"  Func150 again", GuideBuilder::Ref(1)}});
+    e.AddLong({"one"});
+    e.AddLong({"two"});
+    e.AddLong({"three"});
+    const std::string path = dir.Write("e.ng", e.Build());
+    const struct {
+        const char* text;
+        std::vector<int> entries;  // of e.ng, in order
+    } kCases[] = {
+        {"FUNC150()", {1}},         // the first word with its "()"; both choices lead to 1
+        {"func150", {1}},           // the first word without it
+        {"  Func150  ", {1}},
+        {"func_2()", {3}},          // a choice reads it whole: its first words do not count
+        {"FUNC_2", {2, 3}},         // the first word of both, with "()" and without
+        {"func7", {2}},
+        {"func7()", {}},            // the "()" must follow the word: "FUNC7(int)" has none
+        {"func", {}},               // a word is matched whole
+        {"returns", {}},            // only the first word
+        {"()", {}},                 // no word
+        {"", {}},
+    };
+    for (const auto& c : kCases) {
+        std::vector<ChoiceTarget> expected;
+        for (int i : c.entries) expected.push_back({path, e.OffsetOf(i)});
+        EXPECT_EQ(ChoiceTargets({path}, ChoiceKey(c.text)), expected) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace

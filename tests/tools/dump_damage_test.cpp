@@ -164,6 +164,40 @@ std::vector<DamageCase> DamageCases() {
         cases.push_back({"see-also flag without a block", g.Build(), DumpCommand::All,
                          "its see-also block lies past the end of its body", "\"text\""});
     }
+    {
+        // Cut in the middle of its last entry's header: the choice that leads
+        // there leads past the end of the file.
+        G g;
+        g.AddShort({{"kept", G::Ref(1)}, {"cut", G::Ref(2)}, {"nowhere", G::At(0)}});
+        g.AddLong({"kept"});
+        g.AddLong({"cut"});
+        const std::size_t cut = g.OffsetOf(2) + 10;
+        cases.push_back({"a choice past the end of a cut guide", G(g).TruncateTo(cut).Build(), DumpCommand::First,
+                         "damaged at offset 378: the choice on line 2 leads to offset " +
+                             std::to_string(g.OffsetOf(2)) + ", past the end of the file (" +
+                             std::to_string(cut) + " bytes)",
+                         "\"cut\""});
+    }
+    {
+        G g;
+        g.AddShort({{"a", G::At(0xFFFFFF00u)}, {"b", G::At(0)}, {"c", G::At(0xFFFFFFFFu)}});
+        const std::string size = std::to_string(g.Build().size());
+        cases.push_back({"every choice past the end, in one note", g.Build(), DumpCommand::First,
+                         "damaged at offset 378: 2 choices lead past the end of the file (" + size +
+                             " bytes), the first on line 1 to offset 4294967040",
+                         "\"b\""});
+    }
+    {
+        G g;
+        g.AddShort({});
+        g.AddLong({"page"}, {{"here", G::Ref(0)}, {"gone", G::At(1000000)}});
+        const std::string size = std::to_string(g.Build().size());
+        cases.push_back({"a see-also reference past the end", g.Build(), DumpCommand::All,
+                         "damaged at offset " + std::to_string(g.OffsetOf(1)) +
+                             ": see-also reference 2 leads to offset 1000000, past the end of the file (" + size +
+                             " bytes)",
+                         "\"gone\""});
+    }
     return cases;
 }
 

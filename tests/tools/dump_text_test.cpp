@@ -20,11 +20,11 @@ protected:
 
 TEST_F(DumpTextTest, ShortEntryLinesAreFollowedByTheirTargets) {
     G g;
-    g.AddShort({{"One", G::At(500)}, {"   indented \xB3", G::At(0)}});
+    g.AddShort({{"One", G::At(400)}, {"   indented \xB3", G::At(0)}});
     g.Next(0, G::At(99));
     EXPECT_EQ(Text(g, DumpCommand::First),
               "[short entry 378, previous 0, next 99]\n"
-              "One\t-> 500\n"
+              "One\t-> 400\n"
               "   indented │\t-> 0\n");
 }
 

@@ -135,6 +135,67 @@ TEST_F(Damaged, LinksBeyondTheFileShowNothing) {
     }
 }
 
+// A damaged entry says so in the title bar, once, with what tomelens-dump
+// says of it; an entry that lacks nothing shows the guide's title alone.
+// Guide "Cut": 0 short "whole" -> 1, "cut" -> 2, "far" -> 3; 1 long, whole;
+// 2 long, cut in the middle of its text; 3 long, past the end of the file.
+TEST_F(Damaged, TheTitleSaysWhatTheEntryOnShowLacks) {
+    G g;
+    g.Title("Cut");
+    g.AddShort({{"whole", G::Ref(1)}, {"cut", G::Ref(2)}, {"far", G::Ref(3)}});
+    g.AddLong({"one page"});
+    g.AddLong({"a page that", "ends in the mid", "dle of a word"});
+    g.AddLong({"never read"});
+    const u32 cutPage = g.OffsetOf(2);
+    const u32 size = cutPage + kEntryHeaderSize + 12 + 15;  // "a page that", "ends in the "
+    g.TruncateTo(size);
+    Load(g);
+    const std::string file = "past the end of the file (" + std::to_string(size) + " bytes)";
+    const std::string list = "Cut - damaged at offset 378: the choice on line 3 leads to offset " +
+                             std::to_string(g.OffsetOf(3)) + ", " + file;
+    EXPECT_EQ(FrameTitle(), list);
+
+    const struct {
+        const char* what;
+        LONG line;          // the choice followed; -1 for Back
+        std::string pane;   // its first line
+        std::string title;
+    } kSteps[] = {
+        {"the choice past the end", 2, "whole", list},
+        {"a whole entry", 0, "one page", "Cut"},
+        {"back", -1, "whole", list},
+        {"the entry cut in a word", 1, "a page that",
+         "Cut - damaged at offset " + std::to_string(cutPage) + ": the file ends inside this entry"},
+        {"back again", -1, "whole", list},
+    };
+    for (const auto& step : kSteps) {
+        if (step.line < 0) {
+            GoBack();
+        } else {
+            PutCursorOnLine(step.line);
+            ExpandLine();
+        }
+        EXPECT_EQ(PaneLines().at(0), step.pane) << step.what;
+        EXPECT_EQ(FrameTitle(), step.title) << step.what;
+    }
+}
+
+// A page's references that lead past the end of the file are told of in
+// the title too, and the link list still holds them all.
+TEST_F(Damaged, TheTitleSaysWhichReferenceLeadsPastTheEnd) {
+    G g;
+    g.Title("Refs");
+    g.AddShort({{"page", G::Ref(1)}});
+    const int page = g.AddLong({"text"}, {{"Here", G::Ref(0)}, {"Gone", G::At(900000)}, {"Far", G::At(800000)}});
+    const std::size_t size = g.Build().size();
+    Load(g);
+    ShowEntry(g.OffsetOf(page));
+    EXPECT_EQ(LinkItems(), (std::vector<ListItem>{{"Here", 378}, {"Gone", 900000}, {"Far", 800000}}));
+    EXPECT_EQ(FrameTitle(), "Refs - damaged at offset " + std::to_string(g.OffsetOf(page)) +
+                                ": 2 see-also references lead past the end of the file (" + std::to_string(size) +
+                                " bytes), the first, number 2, to offset 900000");
+}
+
 TEST_F(Damaged, AGuideWithoutAShortEntryShowsNothing) {
     struct Case {
         const char* name;

@@ -75,7 +75,11 @@ TEST_F(Navigation, ExpandDoesNothingOnALineWithoutALinkOfItsOwn) {
     // The table still holds what a short entry of 5000 choices wrote there.
     std::fill(LineLinkTable, LineLinkTable + kLineLinkSlots, At(three_));
     const ViewState onList = Capture();
-    PutCursorOnLine(5);  // the empty line after the last choice
+    // The empty line after the last choice. The bar of a list never stands
+    // there (it goes back to the last choice); without it the cursor can.
+    WinSendMsg(TextPaneWindow, MLM_SETCHOICELINES, MPFROMLONG(FALSE), 0);
+    PutCursorOnLine(5);
+    ASSERT_EQ(LONGFROMMR(WinSendMsg(TextPaneWindow, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0)), 5);
     ExpandLine();
     EXPECT_EQ(Capture(), onList);
 

@@ -6,6 +6,7 @@
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
+#include "view/guide_title.h"
 #include "view/history.h"
 #include "view/viewer_handles.h"
 
@@ -98,6 +99,7 @@ Bytes ViewerFixture::Load(const GuideBuilder& guide) {
     LoadGuideHeader(CurrentGuide);
     ReadGuideMenus(CurrentGuide.header.menuCount);
     InsertGuideMenus(client_);
+    SetGuideTitle(frame_, CurrentGuide.header);
     HistoryClear();
     LineLinkClear();
     WinSendMsg(TextPaneWindow, MLM_DISABLEREFRESH, 0, 0);
@@ -118,6 +120,8 @@ std::vector<ListItem> ViewerFixture::LinkItems() const { return probe::ListItems
 LONG ViewerFixture::LinkSelection() const { return probe::ListSelection(LinkListWindow); }
 
 std::string ViewerFixture::LinkListText() const { return probe::WindowText(LinkListWindow); }
+
+std::string ViewerFixture::FrameTitle() const { return probe::WindowText(frame_); }
 
 std::vector<MenuEntry> ViewerFixture::ActionBar() const {
     return probe::MenuItems(WinWindowFromID(frame_, FID_MENU));

@@ -34,7 +34,8 @@ protected:
 
     // Writes the guide, opens it as the CurrentGuide (closing the one before)
     // and loads it: old menus off, header, menus on, History and line links
-    // emptied, the first short entry shown. Returns the built bytes.
+    // emptied, the title set, the first short entry shown. Returns the built
+    // bytes.
     Bytes Load(const GuideBuilder& guide);
 
     // The text pane's text, lines separated by one line feed.
@@ -49,6 +50,7 @@ protected:
     // Index of the selected link-list item, or -1.
     LONG LinkSelection() const;
     std::string LinkListText() const;
+    std::string FrameTitle() const;
 
     // The action bar's items, and the items of the submenu of item `id`.
     std::vector<MenuEntry> ActionBar() const;

@@ -27,6 +27,7 @@ bool OpenGuide(const std::string& path, Reporter& report, DumpedGuide& guide) {
         return false;
     }
     LoadGuideHeader(guide.reader, guide.file);
+    guide.fileSize = RtFileSize(guide.file.file);
     return true;
 }
 
@@ -106,8 +107,7 @@ DumpResult Dump(const std::string& path, const DumpOptions& options, int fd) {
         if (fd < 0) result.out = out.Take();
     }
     CloseGuide(guide.file);
-    for (const DamageNote& note : damage)
-        report.Say("damaged at offset " + std::to_string(note.offset) + ": " + note.what);
+    for (const DamageNote& note : damage) report.Say(DamageReport(note));
     if (!damage.empty() && result.exitCode == kDumpOk) result.exitCode = kDumpDamaged;
     return result;
 }

@@ -90,7 +90,7 @@ struct Worker {
     explicit Worker(const DumpedGuide& guide)
         : reader(std::make_unique<GuideReaderState>()),
           rendering(std::make_unique<EntryRendering>()),
-          view{guide.file, *reader, *rendering} {
+          view{guide.file, *reader, *rendering, guide.fileSize} {
         AttachGuideReader(*reader, guide.file.file);
     }
     std::unique_ptr<GuideReaderState> reader;

@@ -117,6 +117,7 @@ int ExportSite(const HtmlOptions& options, const HtmlSay& say) {
         }
         AttachGuideReader(*reader, kNoFile);
         LoadGuideHeader(*reader, guide.file);
+        guide.fileSize = RtFileSize(guide.file.file);
         const std::string folder = SiteGuideName(c.path, folders);
         folders.push_back(folder);
         ExportReport report;

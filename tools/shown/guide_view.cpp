@@ -23,7 +23,7 @@ void ReadAndRender(DumpedGuide& guide, u32 offset, const ShownEntrySink& sink,
     Entry entry;
     ReadEntry(guide.reader, offset, entry);
     const bool whole = LastReadWhole(guide.reader);
-    sink(guide.rendering.Render(offset, entry, whole, damage));
+    sink(guide.rendering.Render(offset, entry, whole, guide.fileSize, damage));
     ReleaseEntryBody(entry);
 }
 
@@ -41,7 +41,7 @@ void CheckMenuBody(u32 offset, const Entry& entry, std::vector<DamageNote>* dama
 }  // namespace
 
 void CheckGuideHeader(const DumpedGuide& guide, std::vector<DamageNote>* damage) {
-    const std::uint64_t size = RtFileSize(guide.file.file);
+    const std::uint64_t size = guide.fileSize;
     if (size < kGuideHeaderSize)
         damage->push_back({0, "the file ends inside the guide header (" + std::to_string(size) +
                                   " of " + Number(kGuideHeaderSize) + " bytes)"});
@@ -133,7 +133,7 @@ bool ShowEntryAt(DumpedGuide& guide, u32 offset, const ShownEntrySink& sink, Not
 
 void ShowAllEntries(DumpedGuide& guide, const ShownEntrySink& sink, std::vector<DamageNote>* damage) {
     WalkShownEntries(
-        guide.reader, RtFileSize(guide.file.file),
+        guide.reader, guide.fileSize,
         [&](u32 offset, const EntryHeader&) {
             ReadAndRender(guide, offset, sink, damage);  // notes a body cut off itself
             return true;

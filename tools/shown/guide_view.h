@@ -32,6 +32,7 @@ struct DumpedGuide {
     GuideFile file;
     GuideReaderState& reader;
     EntryRendering& rendering;
+    std::uint64_t fileSize = 0;  // of the open file, for the links that lead past its end
 };
 
 // Is handed each entry shown, while its body is held.

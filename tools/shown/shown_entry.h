@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guide/guide_reader.h"
+#include "view/entry_damage.h"
 
 struct ShownReference {
     std::string_view title;  // exactly as stored; points into the entry's body
@@ -30,12 +31,6 @@ struct ShownEntry {
     u32 firstLine = 0;
 };
 
-// A place where a guide is damaged, and what is wrong there.
-struct DamageNote {
-    u32 offset;
-    std::string what;
-};
-
 // The buffers an entry is rendered into, reused for every entry of a dump.
 class EntryRendering {
 public:
@@ -44,12 +39,13 @@ public:
     EntryRendering(const EntryRendering&) = delete;
     EntryRendering& operator=(const EntryRendering&) = delete;
 
-    // Renders the short or long entry read whole into `entry` at `offset`;
-    // valid until the next call and while `entry`'s body is held.
-    // `readWhole` tells whether every byte of it came from the file. A body
-    // shorter than its counts need shows the lines and references that
-    // begin inside it; what was left out is added to `damage`.
-    const ShownEntry& Render(u32 offset, const Entry& entry, bool readWhole,
+    // Renders the short or long entry read whole into `entry` at `offset`
+    // of a guide file of `fileSize` bytes; valid until the next call and
+    // while `entry`'s body is held. `readWhole` tells whether every byte of
+    // it came from the file. A body shorter than its counts need shows the
+    // lines and references that begin inside it; what the entry lacks is
+    // added to `damage` (view/entry_damage.h), as the viewer notes it.
+    const ShownEntry& Render(u32 offset, const Entry& entry, bool readWhole, std::uint64_t fileSize,
                              std::vector<DamageNote>* damage);
 
 private:

@@ -42,6 +42,10 @@ inline constexpr ULONG WM_INITMENU = 0x0033;
 inline constexpr ULONG WM_MENUSELECT = 0x0034;
 inline constexpr ULONG WM_MENUEND = 0x0035;
 inline constexpr ULONG WM_INITDLG = 0x003B;
+// Asked of a frame's client once, when the frame is made: mp2 TRACKINFO*,
+// whose ptlMinTrackSize the client may set to the smallest size of its area
+// (0 x 0 on entry: no limit); the frame is never made smaller by the user.
+inline constexpr ULONG WM_QUERYTRACKINFO = 0x004E;
 inline constexpr ULONG WM_ERASEBACKGROUND = 0x004F;
 inline constexpr ULONG WM_MOUSEMOVE = 0x0070;
 inline constexpr ULONG WM_BUTTON1DOWN = 0x0071;
@@ -485,7 +489,11 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 //                      shows a bar across the pane (no selection: MLM_QUERYSEL is
 //                      unchanged), and a double click on a line puts the cursor
 //                      there and sends the owner MLN_CHOOSELINE instead of marking
-//                      a word. Reply the state before. MLM_QUERYCHOICELINES
+//                      a word. The cursor never stands after the last line end:
+//                      it goes to the start of the last line. Reply the state
+//                      before. MLM_QUERYCHOICELINES
+// MLM_CENTERCURSOR     scrolls the pane so that the cursor's line stands in its
+//                      middle, as far as the text reaches (ours)
 // Notification (WM_CONTROL to the owner, mp2 the pane): MLN_CHOOSELINE.
 inline constexpr ULONG MLM_SETTEXTLIMIT = 0x01B0;
 inline constexpr ULONG MLM_QUERYTEXTLIMIT = 0x01B1;
@@ -526,6 +534,7 @@ inline constexpr ULONG MLM_DISABLEREFRESH = 0x01E6;
 inline constexpr ULONG MLM_ENABLEREFRESH = 0x01E7;
 inline constexpr ULONG MLM_SETCHOICELINES = 0x01F0;  // ours
 inline constexpr ULONG MLM_QUERYCHOICELINES = 0x01F1;
+inline constexpr ULONG MLM_CENTERCURSOR = 0x01F2;  // ours
 
 inline constexpr USHORT MLN_CHOOSELINE = 0x0020;  // ours
 

@@ -92,6 +92,13 @@ struct POINTL {
     LONG y;
 };
 
+// What WM_QUERYTRACKINFO asks: the sizes a window may be given, of the
+// client's area (here only the smallest is used).
+struct TRACKINFO {
+    POINTL ptlMinTrackSize;
+    POINTL ptlMaxTrackSize;
+};
+
 struct RECTL {
     LONG xLeft;
     LONG yBottom;

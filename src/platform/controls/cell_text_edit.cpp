@@ -227,6 +227,12 @@ void CellTextEdit::FitFontToCells() {
     cellAdvance_ = QFontMetricsF(f).horizontalAdvance(QString(QChar(0x2500)));
 }
 
+void CellTextEdit::SetCaretShown(bool shown) {
+    if (shown == caretShown_) return;
+    caretShown_ = shown;
+    viewport()->update(cursorRect());
+}
+
 void CellTextEdit::SetText(const QString& text) {
     settingText_ = &text;
     setPlainText(text);
@@ -350,7 +356,8 @@ void CellTextEdit::paintEvent(QPaintEvent* e) {
                     selections.push_back(o);
                 }
             }
-            const bool drawCursor = (editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard)) &&
+            const bool drawCursor = caretShown_ &&
+                                    (editable || (textInteractionFlags() & Qt::TextSelectableByKeyboard)) &&
                                     context.cursorPosition >= blpos && context.cursorPosition < blpos + bllen;
             bool drawCursorAsBlock = drawCursor && overwriteMode();
             if (drawCursorAsBlock) {

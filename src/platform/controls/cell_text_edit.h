@@ -24,6 +24,11 @@ public:
     // through for cells where it is rather than copied out of the document.
     void SetText(const QString& text);
 
+    // Whether the text caret is drawn (it is by default). Hidden, it still
+    // stands where it stood and moves as ever; only its mark is not drawn.
+    void SetCaretShown(bool shown);
+    bool CaretShown() const { return caretShown_; }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -34,6 +39,7 @@ private:
     void FitFontToCells();
 
     const QString* settingText_ = nullptr;  // the text SetText is setting
+    bool caretShown_ = true;
     qreal cellAdvance_ = 0;  // of a line character in the document's font
 };
 

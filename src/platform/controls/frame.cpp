@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 
 #include "platform/core/layer.h"
 
@@ -58,6 +59,18 @@ QRect ShellPosition() {
 }
 
 void Fail(HWND frame) { WinDestroyWindow(frame); }
+
+// The client tells the smallest size its area may have; the window around
+// it (the action bar and the frame's borders added) is then never made
+// smaller, neither by the user nor by the shell.
+void LimitClientSize(HWND client) {
+    TRACKINFO track{};
+    WinSendMsg(client, WM_QUERYTRACKINFO, 0, MPFROMP(&track));
+    Window* c = Find(client);
+    if (!c || !c->widget) return;
+    const auto limit = [](LONG v) { return static_cast<int>(std::clamp<LONG>(v, 0, 0x7FFF)); };
+    c->widget->setMinimumSize(limit(track.ptlMinTrackSize.x), limit(track.ptlMinTrackSize.y));
+}
 
 }  // namespace
 
@@ -148,6 +161,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
         c->managedGeometry = true;
         if (c->widget) widget->setCentralWidget(c->widget);
         if (phwndClient) *phwndClient = client;
+        LimitClientSize(client);
     }
     w = Find(frame);
     if (!w) return NULLHANDLE;

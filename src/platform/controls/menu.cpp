@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QTimer>
 
 #include "platform/core/layer.h"
 
@@ -50,6 +51,37 @@ public:
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+};
+
+// Esc in a menu that hangs on the action bar closes it, and Qt then leaves
+// the bar selected (its item highlighted, the focus on the bar), so that
+// the next Esc would only leave the bar. Here the bar is left with the menu:
+// once the menu is closed, Esc is the window's again (Back in the viewer).
+// A menu that hangs on another menu goes back to that one, as ever.
+class LeaveBarWithMenu : public QObject {
+public:
+    LeaveBarWithMenu(HWND menu, QObject* parent) : QObject(parent), menu_(menu) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        if (QMenuBar* bar = HoldingBar()) {
+            // After the menu has handled the key and closed: the bar in its
+            // selected state takes Esc as the key that leaves it.
+            QTimer::singleShot(0, bar, [bar] {
+                if (!bar->hasFocus()) return;
+                QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(bar, &leave);
+            });
+        }
+        return false;
+    }
+
+private:
+    QMenuBar* HoldingBar() const;
+    HWND menu_;
 };
 
 HWND ActionBarOf(HWND menu) {
@@ -123,6 +155,15 @@ bool HolderItem(HWND submenu, HWND* holder, USHORT* id) {
         }
     }
     return false;
+}
+
+QMenuBar* LeaveBarWithMenu::HoldingBar() const {
+    HWND holder = NULLHANDLE;
+    USHORT id = 0;
+    if (!HolderItem(menu_, &holder, &id)) return nullptr;
+    const MenuState* h = StateOf(holder);
+    Window* w = Find(holder);
+    return h && h->actionBar && w ? qobject_cast<QMenuBar*>(w->widget.data()) : nullptr;
 }
 
 QAction* ActionAt(MenuState& s, std::size_t index) {
@@ -233,6 +274,7 @@ HWND CreateMenuWindow(HWND owner, bool actionBar) {
         QObject::connect(popup, &QMenu::hovered, popup, [hwnd](QAction* a) {
             if (a && !a->isSeparator()) SendMenuSelect(hwnd, static_cast<USHORT>(a->data().toUInt()), false);
         });
+        popup->installEventFilter(new LeaveBarWithMenu(hwnd, popup));
         AttachWidget(*w, popup);
     }
     w->state = std::move(state);

@@ -304,7 +304,9 @@ void CreateMle(Window& w, QWidget* parent) {
     e->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     e->setLineWrapMode((w.style & MLS_WORDWRAP) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     e->setVerticalScrollBarPolicy((w.style & MLS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    e->setHorizontalScrollBarPolicy((w.style & MLS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // The sideways bar only while a line is wider than the pane: it would
+    // take a line's height from the text for nothing.
+    e->setHorizontalScrollBarPolicy((w.style & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     e->setFrameShape((w.style & MLS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     e->setTabChangesFocus((w.style & MLS_IGNORETAB) != 0);
     e->setContextMenuPolicy(Qt::NoContextMenu);
@@ -488,6 +490,9 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return SetChoiceLines(*e, mp1 != 0);
         case MLM_QUERYCHOICELINES:
             return QueryChoiceLines(*e);
+        case MLM_CENTERCURSOR:
+            e->centerCursor();
+            return TRUE;
         case WM_ENABLE:
             return 0;
         default:

@@ -5,7 +5,11 @@
 //   width, like the highlight of a menu, so the reader sees which line Enter
 //   follows. The bar is drawn beside the text, not selected: the selection
 //   the program reads stays what it was. While text is marked the bar gives
-//   way to the marking;
+//   way to the marking. The bar stays on the lines of the text: the empty
+//   place after the last line end (where Ctrl+End, a click below the text
+//   or Down on the last line would put the cursor) is no line, and the
+//   cursor goes back to the start of the last line instead. While the bar
+//   shows, the text caret does not: the bar marks the line;
 // - with choice lines on, a double click on a line puts the cursor there
 //   and tells the owner (WM_CONTROL, MLN_CHOOSELINE) instead of marking a
 //   word.
@@ -34,7 +38,10 @@ public:
 
     void ShowBar() {
         QList<QTextEdit::ExtraSelection> bars;
-        if (choiceLines && !textCursor().hasSelection()) {
+        const bool bar = choiceLines && !textCursor().hasSelection();
+        if (bar && KeepCursorOnALine()) return;  // moved: the cursor's signal shows the bar
+        SetCaretShown(!bar);
+        if (bar) {
             QTextEdit::ExtraSelection bar;
             // With a full-width format a cursor without a selection stands for its whole line.
             bar.cursor = textCursor();
@@ -83,6 +90,16 @@ protected:
 
 private:
     bool KeepsTab() const { return isReadOnly() && !tabChangesFocus(); }
+
+    // Moves a cursor that stands after the last line end to the start of the
+    // last line; true when it moved.
+    bool KeepCursorOnALine() {
+        const QTextBlock block = textCursor().block();
+        if (block.next().isValid() || block.length() > 1 || !block.previous().isValid()) return false;
+        QTextCursor onLine(block.previous());
+        setTextCursor(onLine);
+        return true;
+    }
 
     HWND hwnd_;
 };

@@ -2,6 +2,9 @@
 // focus and no mouse input: a click on one belongs to the window under it.
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <qdrawutil.h>
 
 #include "platform/core/layer.h"
 
@@ -16,6 +19,32 @@ struct StaticState : ControlState {
     // A text with what code page 437 lacks (a message box's file name).
     void SetTextUnicode(HWND hwnd, const QString& text) override;
     std::string TextUtf8(HWND hwnd) const override;
+};
+
+// A group box as the platform draws it: the frame's top edge runs through
+// the middle of the caption, which stands on it a little in from the left,
+// so the whole box below the caption's middle is room for the controls it
+// frames. (Qt's styles put the frame below the caption, and the controls a
+// template places in the lower part of the box then sit on its top edge.)
+class GroupBox : public QGroupBox {
+public:
+    GroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QFontMetrics metrics(font());
+        const QString caption = title();
+        // An etched line; the styles' own group box frame makes room for a caption above it.
+        const QRect frame = rect().adjusted(0, caption.isEmpty() ? 0 : metrics.height() / 2, 0, 0);
+        qDrawShadeRect(&painter, frame, palette(), true, 1, 0);
+        if (caption.isEmpty()) return;
+        const int space = metrics.averageCharWidth() / 2;
+        const QRect label(2 * space, 0, metrics.horizontalAdvance(caption) + 2 * space, metrics.height());
+        painter.fillRect(label, palette().brush(QPalette::Window));
+        style()->drawItemText(&painter, label, Qt::AlignCenter, palette(), isEnabled(), caption,
+                              QPalette::WindowText);
+    }
 };
 
 // "#n" names icon n.
@@ -94,7 +123,7 @@ void CreateStatic(Window& w, QWidget* parent) {
     state->kind = w.style & SS_PRIMARYSTYLES;
     QWidget* widget = nullptr;
     if (state->kind == SS_GROUPBOX) {
-        widget = new QGroupBox(LabelText(w.style | DT_MNEMONIC, w.text), parent);
+        widget = new GroupBox(LabelText(w.style | DT_MNEMONIC, w.text), parent);
         // A group box frames the controls in it: it lies under them.
         widget->lower();
     } else {

@@ -85,7 +85,7 @@ std::vector<CatalogFont> BuildCatalog(LONG resolution) {
     std::vector<QRawFont> own;  // of each qualifying family
     for (const QString& family : QFontDatabase::families()) {
         if (QFontDatabase::isPrivateFamily(family) || !QFontDatabase::isFixedPitch(family) ||
-            !QFontDatabase::isSmoothlyScalable(family) || FaceName(family).empty())
+            !QFontDatabase::isSmoothlyScalable(family) || FaceName(WithoutFoundry(family)).empty())
             continue;
         QRawFont raw = OwnFont(family);
         if (!HasBoxCharacters(raw)) continue;
@@ -95,10 +95,11 @@ std::vector<CatalogFont> BuildCatalog(LONG resolution) {
     const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
     std::vector<CatalogFont> catalog;
     LONG match = 0;
-    for (const QString& family : OrderFamilies(qualifying, system)) {
+    for (const QString& family : OrderFamilies(OneFamilyOfEachName(qualifying), system)) {
         const QRawFont& raw = own[static_cast<std::size_t>(qualifying.indexOf(family))];
+        const std::string face = FaceName(WithoutFoundry(family));
         for (int points : kCatalogPointSizes) {
-            CatalogFont font{family, FaceName(family), static_cast<SHORT>(points * 10), ++match, {}};
+            CatalogFont font{family, face, static_cast<SHORT>(points * 10), ++match, {}};
             font.metrics = Measure(font, raw, resolution);
             catalog.push_back(std::move(font));
         }
@@ -125,6 +126,24 @@ CatalogState& Catalog() {
 }
 
 }  // namespace
+
+QString WithoutFoundry(const QString& family) {
+    // Qt writes "Family [Foundry]"; a family's own name ends in no "]".
+    if (!family.endsWith(QLatin1Char(']'))) return family;
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
+QStringList OneFamilyOfEachName(const QStringList& families) {
+    QStringList kept, names;
+    for (const QString& family : families) {
+        const QString name = WithoutFoundry(family);
+        if (names.contains(name)) continue;
+        names.push_back(name);
+        kept.push_back(family);
+    }
+    return kept;
+}
 
 QStringList OrderFamilies(const QStringList& qualifying, const QString& systemFixed) {
     QStringList ordered;

@@ -85,7 +85,9 @@ FATTRS AttrsOfFont(const QFont& font) {
     if (font.underline()) fa.fsSelection |= FATTR_SEL_UNDERSCORE;
     if (font.strikeOut()) fa.fsSelection |= FATTR_SEL_STRIKEOUT;
     fa.lMatch = CatalogMatchOf(font);
-    const std::string face = FromQString(font.family());
+    // A public font goes by its face name, which has no foundry in it.
+    const CatalogFont* publicFont = CatalogFontByMatch(fa.lMatch);
+    const std::string face = publicFont ? publicFont->face : FromQString(font.family());
     std::memcpy(fa.szFacename, face.data(), std::min(face.size(), sizeof fa.szFacename - 1));
     fa.usCodePage = kCodePage;
     fa.lMaxBaselineExt = fm.height();
