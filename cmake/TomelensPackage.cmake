@@ -1,8 +1,9 @@
 # The Debian package: everything `cmake --install` puts in place, under /usr.
 #
 # dpkg-shlibdeps names the packages of the libraries the programs link (Qt 6
-# among them; Qt's X11 platform plugin comes with libqt6gui6). The font is
-# named by hand: Qt finds it through fontconfig at run time, not by linking.
+# among them; Qt's X11 platform plugin comes with libqt6gui6). The font and
+# Qt's Wayland platform are named by hand: Qt loads them at run time (the font
+# through fontconfig), not by linking.
 # The icon, menu, file-type and manual caches are brought up to date by the
 # triggers of the packages that own them, so this package has no maintainer
 # scripts, and removing it leaves nothing of its own behind.
@@ -28,7 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOMELENS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION doc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-wayland")
 # Double-clicking a guide needs the file-type database; printing needs lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")

@@ -23,7 +23,7 @@ check_file_list "$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | se
 field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Package)" == tomelens ]] || fail "Package: $(field Package)"
 depends="$(field Depends)"
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core qt6-wayland; do
     grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends names no $needed: $depends"
 done
 # No maintainer scripts: the caches are the triggers' work, and nothing is
