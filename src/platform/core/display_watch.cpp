@@ -111,6 +111,9 @@ QApplication* StartQtApplication(int& argc, char** argv) {
         const QMessageLogContext context(nullptr, 0, nullptr, m.category.c_str());
         qt_message_output(m.type, context, m.text);
     }
+    // The desktop entry of the program's windows: Wayland's app id (and the
+    // taskbar's match) names it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TOMELENS_APP_ID));
     WatchDisplay();
     return app;
 }
