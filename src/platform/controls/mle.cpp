@@ -112,10 +112,18 @@ LONG FormatLength(QPlainTextEdit& e, ULONG format, LONG start, LONG count) {
     return (end - s) + (format == MLFIE_CFTEXT ? LineEndsIn(e, s, end) : 0);
 }
 
+// The system's colours (the window background, the default text) are not
+// set but left to the style's palette, so the pane follows the desktop's
+// light or dark scheme, also when it changes while the program runs; any
+// other colour is set and stays.
 void ApplyColors(QPlainTextEdit& e, const MleState& s) {
-    QPalette p = e.palette();
-    p.setColor(QPalette::Text, ColorFromIndex(s.textColor));
-    p.setColor(QPalette::Base, ColorFromIndex(s.backColor));
+    QPalette p;  // the application's, with nothing set of its own
+    const auto set = [&p](QPalette::ColorRole role, LONG index) {
+        if (index != CLR_BACKGROUND && index != CLR_NEUTRAL && index != CLR_DEFAULT)
+            p.setColor(role, ColorFromIndex(index));
+    };
+    set(QPalette::Text, s.textColor);
+    set(QPalette::Base, s.backColor);
     e.setPalette(p);
     e.viewport()->update();
 }
