@@ -139,6 +139,8 @@ TEST(WaylandTest, WithWaylandDisplayAloneTheViewerRunsNativelyAnswersItsMessages
         [] {
             if (probe::WindowText(MainFrame) != "Wayland guide" || PaneLine(0).empty()) return false;
             Say("platform=" + QGuiApplication::platformName().toStdString());
+            // Wayland's app id, by which the desktop finds the entry and icon.
+            Say("app id=" + QGuiApplication::desktopFileName().toStdString());
             Say("shown=" + PaneLine(0));
             return true;
         },
@@ -164,7 +166,7 @@ TEST(WaylandTest, WithWaylandDisplayAloneTheViewerRunsNativelyAnswersItsMessages
     };
     const DriveRun run = RunDriven(weston, dir.path(), "sample.ng", std::move(steps));
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, "platform=wayland\nshown=" + kContentsLines[0] + "\nexpanded=" + kBetaLines[0] +
+    EXPECT_EQ(run.output, "platform=wayland\napp id=org.tomelens.tomelens\nshown=" + kContentsLines[0] + "\nexpanded=" + kBetaLines[0] +
                               "\nback=" + kContentsLines[0] + "\n");
 }
 
