@@ -103,6 +103,17 @@ def pump(seconds):
         time.sleep(0.02)
 
 
+def settle(done, timeout=10.0):
+    """Takes the events sent until `done()` holds (or `timeout` passes), as a
+    busy machine may be slow to answer a key."""
+    end = time.time() + timeout
+    while time.time() < end:
+        pump(0.05)
+        if done():
+            break
+    pump(0.2)
+
+
 for kind in ("object:text-changed:insert", "object:text-caret-moved"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
@@ -139,9 +150,9 @@ start_of = [sum(len(l) + 1 for l in lines[:i]) for i in range(len(lines))]
 if pane.queryText().caretOffset != 0:
     fault("the caret starts at %d, not 0" % pane.queryText().caretOffset)
 key("Down")
-pump(0.5)
+settle(lambda: pane.queryText().caretOffset == start_of[1])
 key("Down")
-pump(0.5)
+settle(lambda: pane.queryText().caretOffset == start_of[2])
 caret = pane.queryText().caretOffset
 if caret != start_of[2]:
     fault("after Down Down the caret is at %d, not at the third line's start %d" % (caret, start_of[2]))
@@ -154,11 +165,12 @@ choice = next(i for i, link in enumerate(first["links"]) if link)
 target = first["links"][choice]
 for _ in range(choice - 2):
     key("Down")
-pump(0.5)
+settle(lambda: pane.queryText().caretOffset == start_of[choice])
 events.clear()
 key("Return")
-pump(1.5)
 second = entry(target)
+settle(lambda: text_of(pane).rstrip("\n") == "\n".join(second["lines"]))
+pump(0.3)
 if second:
     new_text = "\n".join(second["lines"])
     told = [e[3] for e in events if e[0] == "object:text-changed:insert" and e[1] == pane_name]
