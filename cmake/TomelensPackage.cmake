@@ -1,13 +1,16 @@
 # The Debian package: everything `cmake --install` puts in place, under /usr.
 #
 # dpkg-shlibdeps names the packages of the libraries the programs link (Qt 6
-# among them; Qt's X11 platform plugin comes with libqt6gui6). The font is
-# named by hand: Qt finds it through fontconfig at run time, not by linking.
+# among them; Qt's X11 platform plugin comes with libqt6gui6). The font and
+# Qt's Wayland platform are named by hand: Qt loads them at run time (the font
+# through fontconfig), not by linking.
 # The icon, menu, file-type and manual caches are brought up to date by the
 # triggers of the packages that own them, so this package has no maintainer
 # scripts, and removing it leaves nothing of its own behind.
-set(TOMELENS_PACKAGE_MAINTAINER "Tomelens developers <tomelens@localhost>"
-    CACHE STRING "The Maintainer field of the Debian package")
+# Whoever builds the package for others sets the maintainer; the default
+# says that nobody has.
+set(TOMELENS_PACKAGE_MAINTAINER "Tomelens developers <maintainer-unset@tomelens.invalid>"
+    CACHE STRING "The Maintainer field of the Debian package (name <address>)")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tomelens)
@@ -28,9 +31,31 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOMELENS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION doc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-wayland")
 # Double-clicking a guide needs the file-type database; printing needs lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TOMELENS_HOMEPAGE}")
+
+# The copyright file and the Debian changelog, whose entry is this version
+# (dated the release's day) and names the maintainer; compressed as Debian
+# compresses it, with no name or time in the gzip header.
+set(TOMELENS_DEBIAN_VERSION "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+execute_process(COMMAND date -u -R -d "${TOMELENS_RELEASE_DATE} 12:00:00"
+                OUTPUT_VARIABLE TOMELENS_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${PROJECT_BINARY_DIR}/debian/changelog.Debian @ONLY)
+# The entries of the packages before, which this version follows.
+if(PROJECT_VERSION VERSION_GREATER 0.1.0)
+  file(READ ${PROJECT_SOURCE_DIR}/cmake/debian/changelog.earlier earlier)
+  file(APPEND ${PROJECT_BINARY_DIR}/debian/changelog.Debian "${earlier}")
+endif()
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
+  COMMAND gzip -9nkf ${PROJECT_BINARY_DIR}/debian/changelog.Debian
+  DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.Debian
+  COMMENT "Compressing the Debian changelog")
+add_custom_target(tomelens_debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.Debian.gz
+        DESTINATION share/doc/tomelens)
 include(CPack)

@@ -63,6 +63,9 @@ MRESULT Create(HWND client) {
     }
     LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
                                  LinkListWidth(width), kLinkListHeight, kLinkListId);
+    // What a screen reader calls the two; the buttons are named by their labels.
+    WinSetAccessibleName(TextPaneWindow, "Text pane");
+    WinSetAccessibleName(LinkListWindow, "See also");
     AssociateHelp(client);
 
     // The empty guide-menu placeholders leave the action bar until a guide

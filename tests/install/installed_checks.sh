@@ -5,6 +5,7 @@
 failures=0
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 guide_type=application/x-tomelens-guide
+app_id=org.tomelens.tomelens
 programs=(tomelens tomelens-dump tomelens-grep tomelens-html tomelens-make)
 
 # The one version of everything: CMake's project version.
@@ -37,11 +38,11 @@ check_file_list() {
 check_icons() {
     local root="$1" size png
     for size in 16 32 48 64 128 256; do
-        png="$root/usr/share/icons/hicolor/${size}x${size}/apps/tomelens.png"
+        png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
         grep -q "^PNG image data, $size x $size," <<<"$(file -b "$png")" ||
             fail "$png is not a $size x $size PNG: $(file -b "$png")"
     done
-    grep -q SVG <<<"$(file -b "$root/usr/share/icons/hicolor/scalable/apps/tomelens.svg")" ||
+    grep -q SVG <<<"$(file -b "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg")" ||
         fail "the scalable icon is no SVG"
 }
 
@@ -85,12 +86,36 @@ check_manual_pages() {
     done
 }
 
+# The entry under the application id, and the old name kept beside it for
+# one version: hidden from menus, starting the same program.
 check_desktop_entry() {
-    local root="$1" out
-    out="$(desktop-file-validate "$root/usr/share/applications/tomelens.desktop" 2>&1)" ||
-        fail "desktop-file-validate: $out"
-    [[ -z "$out" ]] && return
-    fail "desktop-file-validate has something to say: $out"
+    local root="$1" out entry apps="$1/usr/share/applications"
+    for entry in "$app_id.desktop" tomelens.desktop; do
+        out="$(desktop-file-validate "$apps/$entry" 2>&1)" || fail "desktop-file-validate $entry: $out"
+        [[ -z "$out" ]] || fail "desktop-file-validate has something to say of $entry: $out"
+        grep -qx 'Exec=tomelens %f' "$apps/$entry" || fail "$entry does not start tomelens with the file"
+        grep -qx "Icon=$app_id" "$apps/$entry" || fail "$entry does not show the icon $app_id"
+    done
+    grep -qx 'NoDisplay=true' "$apps/tomelens.desktop" || fail "the old entry tomelens.desktop shows in menus"
+    grep -q '^MimeType=' "$apps/tomelens.desktop" && fail "the old entry tomelens.desktop claims guides too"
+}
+
+# The software centre's entry: valid as AppStream's strictest check has it,
+# for this version, and consistent with the installed desktop entry and
+# icons (validate-tree reads the installed tree as a software centre does).
+check_appstream() {
+    local root="$1" scratch="$2" metainfo="$1/usr/share/metainfo/$app_id.metainfo.xml" out version
+    out="$(appstreamcli validate --pedantic --no-net --no-color "$metainfo" 2>&1)" ||
+        fail "appstreamcli validate --pedantic: $out"
+    grep -q '^[EWIP]:' <<<"$out" && fail "appstreamcli validate --pedantic has something to say: $out"
+    out="$(appstreamcli validate-tree --pedantic --no-net --no-color "$root" 2>&1)" ||
+        fail "appstreamcli validate-tree --pedantic: $out"
+    grep -q '^[EWIP]:' <<<"$out" && fail "appstreamcli validate-tree --pedantic has something to say: $out"
+    version="$(sed -n 's/^project(Tomelens VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")"
+    grep -q "<release version=\"$version\" date=\"[0-9-]*\">" "$metainfo" ||
+        fail "the AppStream entry has no release $version"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "the AppStream entry launches no $app_id.desktop"
 }
 
 # The file type of guides, as a file manager tells it: by content when the
@@ -102,8 +127,9 @@ check_file_type() {
     local name expected got out
     mkdir -p "$scratch/files" "$scratch/home" "$scratch/data"
     # Only the installed database and the system's; no desktop's own tool.
+    # GLib takes an entry only when its program is on the PATH.
     local env=(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID
-               HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/home/.config"
+               PATH="$root/usr/bin:$PATH" HOME="$scratch/home" XDG_DATA_HOME="$scratch/data" XDG_CONFIG_HOME="$scratch/home/.config"
                XDG_DATA_DIRS="$share:/usr/share")
     out="$("${env[@]}" update-mime-database "$share/mime" 2>&1)" || fail "update-mime-database: $out"
     [[ -z "$out" ]] || fail "update-mime-database has something to say: $out"
@@ -130,7 +156,17 @@ check_file_type() {
         [[ "$got" == "$expected" ]] || fail "gio info $name: content type '$got', not $expected"
     done
     got="$("${env[@]}" xdg-mime query default "$guide_type" 2>&1)"
-    [[ "$got" == "tomelens.desktop" ]] || fail "xdg-mime query default $guide_type: '$got', not tomelens.desktop"
+    [[ "$got" == "$app_id.desktop" ]] || fail "xdg-mime query default $guide_type: '$got', not $app_id.desktop"
+    got="$("${env[@]}" gio mime "$guide_type" 2>&1 | sed -n 's/^Default application for .*: //p')"
+    [[ "$got" == "$app_id.desktop" ]] || fail "gio mime $guide_type: default '$got', not $app_id.desktop"
+    # A user who chose Tomelens by its old name keeps it.
+    mkdir -p "$scratch/home/.config"
+    printf '[Default Applications]\n%s=tomelens.desktop\n' "$guide_type" >"$scratch/home/.config/mimeapps.list"
+    got="$("${env[@]}" xdg-mime query default "$guide_type" 2>&1)"
+    [[ "$got" == "tomelens.desktop" ]] || fail "a default chosen by the old name gives '$got', not tomelens.desktop"
+    got="$("${env[@]}" gio mime "$guide_type" 2>&1 | sed -n 's/^Default application for .*: //p')"
+    [[ "$got" == "tomelens.desktop" ]] || fail "gio mime with the old name chosen: default '$got', not tomelens.desktop"
+    rm "$scratch/home/.config/mimeapps.list"
 }
 
 # The installed viewer as a user starts it on a display, from a directory
@@ -169,6 +205,7 @@ check_installed() {
     check_programs "$root" "$scratch"
     check_manual_pages "$root" "$scratch"
     check_desktop_entry "$root"
+    check_appstream "$root" "$scratch"
     check_file_type "$root" "$scratch" "$share"
     check_viewer "$root" "$scratch" "$close_window"
 }

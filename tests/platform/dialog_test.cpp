@@ -339,3 +339,40 @@ TEST_F(DialogTest, MessagesForTheMainWindowAreDispatchedInsideTheLoop) {
 }
 
 }  // namespace
+
+// What a screen reader calls a dialog's controls that have no text of their
+// own: the caption of the smallest group box around each ("~" gone), else
+// the dialog's title; a control with a text keeps to it.
+const DlgItemTemplate kNamingItems[] = {
+    {10, WC_ENTRYFIELD, "", ES_MARGIN | WS_TABSTOP | WS_VISIBLE, 18, 64, 100, 8},
+    {11, WC_STATIC, "~Pattern", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 10, 56, 132, 28},
+    {12, WC_STATIC, "Outer", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 150, 4, 100, 90},
+    {13, WC_STATIC, "Inner", SS_GROUPBOX | WS_GROUP | WS_VISIBLE, 155, 10, 90, 60},
+    {14, WC_LISTBOX, nullptr, WS_TABSTOP | WS_VISIBLE, 160, 16, 80, 40},
+    {15, WC_LISTBOX, nullptr, WS_TABSTOP | WS_VISIBLE, 10, 4, 60, 40},
+    {16, WC_BUTTON, "Whole words", BS_AUTOCHECKBOX | WS_VISIBLE, 80, 20, 60, 10},
+    // Text, but no group box: a label beside a control names nothing.
+    {17, WC_STATIC, "Beside", SS_TEXT | WS_VISIBLE, 80, 40, 40, 8},
+};
+const DlgTemplate kNaming = MakeDlgTemplate("Naming test", FCF_TITLEBAR, WS_CLIPSIBLINGS | FS_DLGBORDER, 2, 2,
+                                            260, 100, kNamingItems);
+
+TEST_F(DialogTest, ControlsWithoutATextAreNamedByTheirGroupBoxOrTheDialog) {
+    WinRegisterDlgTemplate(NULLHANDLE, 9901, &kNaming);
+    const HWND dlg = WinLoadDlg(HWND_DESKTOP, client_, WinDefDlgProc, NULLHANDLE, 9901, nullptr);
+    ASSERT_NE(dlg, NULLHANDLE);
+    const struct {
+        USHORT id;
+        const char* name;
+    } cases[] = {{10, "Pattern"}, {14, "Inner"}, {15, "Naming test"}, {16, ""}};
+    for (const auto& c : cases) EXPECT_EQ(Item(dlg, c.id)->accessibleName(), QString::fromUtf8(c.name)) << c.id;
+    WinDestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, AWindowTheProgramNamesKeepsThatName) {
+    const HWND list = WinCreateWindow(client_, WC_LISTBOX, nullptr, WS_VISIBLE, 0, 0, 100, 50, client_, HWND_TOP,
+                                      77, nullptr, nullptr);
+    ASSERT_TRUE(WinSetAccessibleName(list, "See also"));
+    EXPECT_EQ(WidgetOf(list)->accessibleName(), QStringLiteral("See also"));
+    EXPECT_FALSE(WinSetAccessibleName(NULLHANDLE, "nothing"));
+}

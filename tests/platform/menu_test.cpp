@@ -1,6 +1,7 @@
 // Menus of the action bar: items queried, taken off, put back, deleted,
 // disabled; choosing one posts its command.
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,7 +34,10 @@ TEST_F(MenuTest, TheActionBarShowsTheTemplateWithMnemonicsAndKeyTexts) {
     ASSERT_NE(file.hwndSubMenu, NULLHANDLE);
     QAction* open = ActionOf(file.hwndSubMenu, 0);
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->text(), QStringLiteral("&Open...\tF2"));
+    // The key text after the tab is the item's key: shown in the key column
+    // and named to screen readers, apart from the item's name.
+    EXPECT_EQ(open->text(), QStringLiteral("&Open..."));
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_TRUE(open->isEnabled());
     EXPECT_TRUE(ActionOf(file.hwndSubMenu, 1)->isSeparator());
     EXPECT_FALSE(ActionOf(file.hwndSubMenu, 2)->isEnabled()) << "Search starts disabled";
@@ -47,6 +51,35 @@ TEST_F(MenuTest, TheActionBarShowsTheTemplateWithMnemonicsAndKeyTexts) {
     char text[8];
     EXPECT_EQ(LONGFROMMR(WinSendMsg(menu_, MM_QUERYITEMTEXT, MPFROM2SHORT(100, sizeof text), MPFROMP(text))), 7);
     EXPECT_STREQ(text, "~Search");
+}
+
+// An item's text, as MM_SETITEMTEXT gives it: the name before the tab (0x09),
+// the key after it; a text after the tab that names no key stays in the name.
+struct ItemText {
+    const char* text;
+    const char* name;  // the action's text
+    QKeySequence key;  // its shortcut
+};
+
+TEST_F(MenuTest, AnItemsKeyTextBecomesItsKeyAndTheRestItsName) {
+    const QAction* open = ActionOf(Query(1100, false).hwndSubMenu, 0);
+    const ItemText cases[] = {
+        {"~Open...\tF2", "&Open...", QKeySequence(Qt::Key_F2)},
+        {"Copy\tCtrl+Ins", "Copy", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"Search the ~guide...\tShift+F3", "Search the &guide...", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+        {"Sa~ve Options\tAlt+V", "Sa&ve Options", QKeySequence(Qt::ALT | Qt::Key_V)},
+        {"Fish & chips", "Fish && chips", QKeySequence()},
+        {"Odd\tno such key", "Odd\tno such key", QKeySequence()},
+        {"Trailing tab\t", "Trailing tab\t", QKeySequence()},
+    };
+    for (const ItemText& c : cases) {
+        ASSERT_TRUE(WinSendMsg(menu_, MM_SETITEMTEXT, MPFROMSHORT(1101), MPFROMP(c.text))) << c.text;
+        EXPECT_EQ(open->text(), QString::fromUtf8(c.name)) << c.text;
+        EXPECT_EQ(open->shortcut(), c.key) << c.text;
+        char back[64];
+        WinSendMsg(menu_, MM_QUERYITEMTEXT, MPFROM2SHORT(1101, sizeof back), MPFROMP(back));
+        EXPECT_STREQ(back, c.text) << "the program gets its own text back";
+    }
 }
 
 TEST_F(MenuTest, PlaceholdersComeOffAndGoBackWithTheirSavedItems) {

@@ -90,6 +90,10 @@ HWND WinQueryFocus(HWND hwndDesktop);
 HWND WinQueryActiveWindow(HWND hwndDesktop);
 
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
+// The name a screen reader gives the window, where its text does not name
+// it (a text pane, a list). An addition of this layer: the system it follows
+// had no screen readers.
+BOOL WinSetAccessibleName(HWND hwnd, PCSZ pszName);
 // The same with UTF-8 text, for what code page 437 cannot hold (names from
 // the file system, a dash). A frame, a dialog or an entry field shows it as given;
 // WinQueryWindowText gives it back in code page 437, "?" for what that lacks.

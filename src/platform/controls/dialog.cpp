@@ -291,6 +291,7 @@ HWND pmlayer::LoadDialogFromTemplate(HWND hwndParent, HWND hwndOwner, PFNWP pfnD
                         HWND_BOTTOM, it.id, nullptr, nullptr);
         if (!Find(dlg)) return NULLHANDLE;
     }
+    NameDialogControls(dlg);
 
     d = Find(dlg);
     const HWND first = FirstTabStop(*d);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -166,6 +167,27 @@ QMenuBar* LeaveBarWithMenu::HoldingBar() const {
     return h && h->actionBar && w ? qobject_cast<QMenuBar*>(w->widget.data()) : nullptr;
 }
 
+// An item's text: before its tab, the item's name; after it, its key, which
+// the action then carries as its shortcut: Qt shows it in the key column and
+// gives it to screen readers with the mnemonic. Qt never acts on it: the
+// frame's accelerator table claims the key before any shortcut (accel.cpp),
+// and the shortcut would match only inside the open menu itself.
+void SetItemText(QAction& action, std::string_view cp437) {
+    const QString text = MnemonicText(cp437);
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    const QKeySequence key = tab < 0 ? QKeySequence()
+                                     : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
+    if (key.isEmpty() || key[0].key() == Qt::Key_unknown) {
+        action.setText(text);
+        action.setShortcut(QKeySequence());
+        return;
+    }
+    action.setText(text.left(tab));
+    action.setShortcutContext(Qt::WidgetShortcut);
+    action.setShortcutVisibleInContextMenu(true);
+    action.setShortcut(key);
+}
+
 QAction* ActionAt(MenuState& s, std::size_t index) {
     return index < s.items.size() ? s.items[index].action.data() : nullptr;
 }
@@ -204,7 +226,7 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
             PostInputMessage(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         });
     }
-    action->setText(MnemonicText(r.text));
+    SetItemText(*action, r.text);
     action->setData(QVariant::fromValue<uint>(mi->id));
     r.action = action;
     w->widget->insertAction(ActionAt(s, pos), action);
@@ -374,7 +396,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return MRFROMSHORT(static_cast<USHORT>(index));
                 case MM_SETITEMTEXT:
                     r.text = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
-                    if (r.action) r.action->setText(MnemonicText(r.text));
+                    if (r.action) SetItemText(*r.action, r.text);
                     return TRUE;
                 case MM_QUERYITEMTEXT:
                     return MRFROMLONG(CopyOut(r.text, SHORT2FROMMP(mp1), static_cast<char*>(PVOIDFROMMP(mp2))));

@@ -112,10 +112,15 @@ LONG FormatLength(QPlainTextEdit& e, ULONG format, LONG start, LONG count) {
     return (end - s) + (format == MLFIE_CFTEXT ? LineEndsIn(e, s, end) : 0);
 }
 
+// The system's own colour of a role (the default text for the text, the
+// window background for the background) is not set but left to the style's
+// palette, so the pane follows the desktop's light or dark scheme, also when
+// it changes while the program runs; any other colour is set and stays.
 void ApplyColors(QPlainTextEdit& e, const MleState& s) {
-    QPalette p = e.palette();
-    p.setColor(QPalette::Text, ColorFromIndex(s.textColor));
-    p.setColor(QPalette::Base, ColorFromIndex(s.backColor));
+    QPalette p;  // the application's, with nothing set of its own
+    if (s.textColor != CLR_NEUTRAL) p.setColor(QPalette::Text, ColorFromIndex(s.textColor));
+    if (s.backColor != CLR_BACKGROUND && s.backColor != CLR_DEFAULT)
+        p.setColor(QPalette::Base, ColorFromIndex(s.backColor));
     e.setPalette(p);
     e.viewport()->update();
 }

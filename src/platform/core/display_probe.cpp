@@ -22,26 +22,27 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
-// The platforms Qt will try, in order: QT_QPA_PLATFORM is a list separated
-// by ";", each name possibly followed by ":" and its options. Without it Qt
-// takes X, or Wayland in a Wayland session.
-std::vector<std::string> PlatformsToTry() {
+// The platforms named in QT_QPA_PLATFORM, a list separated by ";", each
+// name possibly followed by ":" and its options (kept).
+std::vector<std::string> NamedPlatforms(const std::string& list) {
     std::vector<std::string> names;
-    const std::string list = Env("QT_QPA_PLATFORM");
-    if (list.empty()) {
-        if (Env("XDG_SESSION_TYPE") == "wayland") names.push_back("wayland");
-        names.push_back("xcb");
-        return names;
-    }
     std::size_t start = 0;
     while (start <= list.size()) {
         std::size_t end = list.find(';', start);
         if (end == std::string::npos) end = list.size();
-        std::string name = list.substr(start, end - start);
-        name = name.substr(0, name.find(':'));
-        if (!name.empty()) names.push_back(name);
+        std::string entry = list.substr(start, end - start);
+        if (!entry.empty() && entry[0] != ':') names.push_back(entry);
         start = end + 1;
     }
+    return names;
+}
+
+// Without QT_QPA_PLATFORM: a desktop that names a Wayland compositor is
+// given a native Wayland client; X (XWayland there) only after it.
+std::vector<std::string> DesktopPlatforms() {
+    std::vector<std::string> names;
+    if (!Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland") names.push_back("wayland");
+    names.push_back("xcb");
     return names;
 }
 
@@ -75,7 +76,8 @@ bool WaylandAnswers() {
     return answers;
 }
 
-bool Reachable(std::string_view platform) {
+bool Reachable(std::string_view entry) {
+    const std::string_view platform = entry.substr(0, entry.find(':'));
     if (platform == "xcb") return XServerAnswers();
     if (platform.substr(0, 7) == "wayland") return WaylandAnswers();
     // The rest need no display server; should one of them fail all the
@@ -85,13 +87,22 @@ bool Reachable(std::string_view platform) {
 
 int EndOnIOError(Display*) { EndQuietly(); }
 
+std::string g_chosen;
+
 }  // namespace
 
 bool DisplayReachable() {
-    for (const std::string& platform : PlatformsToTry())
-        if (Reachable(platform)) return true;
-    return false;
+    const std::string named = Env("QT_QPA_PLATFORM");
+    g_chosen.clear();
+    for (const std::string& platform : named.empty() ? DesktopPlatforms() : NamedPlatforms(named)) {
+        if (!Reachable(platform)) continue;
+        if (!g_chosen.empty()) g_chosen += ';';
+        g_chosen += platform;
+    }
+    return !g_chosen.empty();
 }
+
+const std::string& ChosenPlatforms() { return g_chosen; }
 
 void ExitOnXConnectionLoss(void* xDisplay) {
     if (xDisplay) XSetIOErrorHandler(EndOnIOError);

@@ -157,6 +157,13 @@ void WaitUntil(F done) {
     while (QueueEmpty() && !done()) WaitForEvents();
 }
 
+// ---- Screen readers (accessible.cpp) ------------------------------------------------
+// Dialogs are told as dialogs to screen readers (once, before the first).
+void InstallAccessibleRoles();
+// Names the dialog's controls that have no text of their own after the
+// group box around each, or else after the dialog's title.
+void NameDialogControls(HWND dialog);
+
 // ---- Timers (timer.cpp) ---------------------------------------------------------------
 // Ends every timer, for WinTerminate.
 void StopAllTimers();
