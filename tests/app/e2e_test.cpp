@@ -84,6 +84,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // The program keeps its reading state in the test's folder, never in
+    // the home folder of whoever runs the tests.
+    void SetUp() override { ::setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1); }
+
     TempDir dir_;
 };
 

@@ -147,6 +147,8 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         {kCmdHelpForHelp, "~Help for Help...", false}, {kCmdExtendedHelp, "~Extended Help...", false},
         {kCmdKeysHelp, "~Keys Help...", false},    {kCmdHelpIndex, "Help ~Index...\tF11", false},
         {kCmdProductInfo, "~Product information\tF12", false},
+        // The guides read last, and the address of the entry on show.
+        {kRecentGuidesMenu, "~Recent guides", false}, {kCmdCopyAddress, "Copy ~address", true},
     };
     for (const auto& item : kFile) {
         const HWND sub = probe::SubmenuOf(menu_, item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
@@ -154,9 +156,17 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(Submenu(kFileMenu).size(), 16u);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 18u);
     const std::vector<MenuEntry> file = Submenu(kFileMenu);
-    EXPECT_EQ(file[4].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[1].id, kRecentGuidesMenu) << "right after Open";
+    EXPECT_EQ(file[5].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[7].id, kCmdCopy);
+    EXPECT_EQ(file[8].id, kCmdCopyAddress) << "right after Copy";
+    // Filled by the program; it starts with one disabled line.
+    const HWND recent = probe::SubmenuOf(probe::SubmenuOf(menu_, kFileMenu), kRecentGuidesMenu);
+    ASSERT_NE(recent, NULLHANDLE);
+    EXPECT_EQ(probe::MenuItemText(recent, kCmdNoRecentGuide), "(none)");
+    EXPECT_TRUE(MenuItemDisabled(kCmdNoRecentGuide));
     EXPECT_EQ(Submenu(kHelpMenu).size(), 6u);
 }
 
@@ -186,6 +196,7 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
         {kFontDialogId, &FontDialog, "Fonts available"},
         {kColorDialogId, &ColorDialog, "Colors available"},
         {kGuideSearchDialogId, &GuideSearchDialog, "Search the guide"},
+        {kRecentGuidesDialogId, &RecentGuidesDialog, "Recent guides"},
     };
     for (const auto& d : kDialogs) {
         const HWND dialog = WinLoadDlg(HWND_DESKTOP, client_, PlainDialog, NULLHANDLE, d.id, nullptr);
