@@ -164,6 +164,11 @@ QMainWindow* AppFixture::MainWindow() {
     return nullptr;
 }
 
+std::string AppFixture::MainWindowTitle() {
+    QMainWindow* main = MainWindow();
+    return main ? main->windowTitle().toStdString() : std::string();
+}
+
 QWidget* AppFixture::ClientWidget() const {
     QMainWindow* main = MainWindow();
     return main ? main->centralWidget() : nullptr;
