@@ -171,7 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Its text is the next word, whatever it looks like: the viewer starts.
         OptionRun{"FindTakesTheNextWord", "--find --version", 0, "", ""},
         OptionRun{"FindBeforeAnUnknownOption", "--find x --bogus", 2, "",
-                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"}),
+                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"},
+        // --at takes an entry's offset, in decimal, and nothing else.
+        OptionRun{"AtWithAnOffset", "--at 378 guide.ng", 0, "", ""},
+        OptionRun{"AtJoined", "--at=378 guide.ng", 0, "", ""},
+        OptionRun{"AtWithoutOffset", "guide.ng --at", 2, "",
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"},
+        OptionRun{"AtWithABadOffset", "--at 0x17a guide.ng", 2, "",
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"},
+        OptionRun{"AtPastFourGiB", "--at=4294967296 guide.ng", 2, "",
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"}),
     [](const ::testing::TestParamInfo<OptionRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
