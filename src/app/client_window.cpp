@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "app/command_line_place.h"
 #include "app/commands.h"
 #include "app/help_menu.h"
+#include "app/place_note.h"
+#include "app/reading_session.h"
+#include "app/recent_guides.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
@@ -16,11 +20,13 @@
 #include "view/history.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
+#include "view/places.h"
 #include "view/viewer_handles.h"
 
 const StripButton StripButtons[kStripButtonCount] = {
-    {kCmdExpand, "Expand"}, {kCmdBack, "Back"},       {kCmdPreviousEntry, "<"}, {kCmdNextEntry, ">"},
-    {kCmdSearch, "Search"}, {kCmdSearchNext, "Next"}, {kCmdFonts, "Fonts"},     {kCmdColors, "Colors"},
+    {kCmdExpand, "Expand"}, {kCmdBack, "Back"},       {kCmdForward, "Forward"}, {kCmdPreviousEntry, "<"},
+    {kCmdNextEntry, ">"},   {kCmdSearch, "Search"},   {kCmdSearchNext, "Next"}, {kCmdFonts, "Fonts"},
+    {kCmdColors, "Colors"},
 };
 
 LONG LinkListWidth(LONG clientWidth) { return std::max(kLinkListWidth, (clientWidth - kLinkListX) / 2); }
@@ -58,9 +64,11 @@ MRESULT Create(HWND client) {
     // A click on a button leaves the keyboard focus in the text pane.
     for (int i = 0; i < kStripButtonCount; ++i) {
         CreateChild(client, WC_BUTTON, StripButtons[i].label,
-                    WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, (i % 4) * kButtonPitchX,
-                    (i / 4) * kButtonPitchY, kButtonWidth, kButtonHeight, StripButtons[i].id);
+                    WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, (i % kButtonsPerRow) * kButtonPitchX,
+                    (i / kButtonsPerRow) * kButtonPitchY, kButtonWidth, kButtonHeight, StripButtons[i].id);
     }
+    // Nowhere to go forward to yet.
+    ShowForwardState();
     LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
                                  LinkListWidth(width), kLinkListHeight, kLinkListId);
     // What a screen reader calls the two; the buttons are named by their labels.
@@ -77,9 +85,10 @@ MRESULT Create(HWND client) {
     // The pane takes the options' font and colours when a guide is loaded.
     ReadOptions(WinQueryAnchorBlock(client), &CurrentOptions);
     BuildFontList(client);
+    FillRecentGuidesMenu(client);
 
     // Posts command 223, handled once the message loop runs.
-    OpenCommandLineGuide(client);
+    OpenCommandLineGuide(client, ExamineCommandLinePlace().name);
     return 0;
 }
 
@@ -145,6 +154,7 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_QUERYTRACKINFO:
             return QueryTrackInfo(mp2);
         case WM_CLOSE:
+            SaveReadingStateAtEnd(hwnd);
             CloseGuideSearchWindow();
             CloseGuide(CurrentGuide);
             WinPostMsg(hwnd, WM_QUIT, 0, 0);
@@ -168,10 +178,18 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON2UP:
             GoBack();
             return 0;
+        case WM_SIDEBUTTONUP:
+            // Anywhere over the window, as in a browser.
+            if (SHORT1FROMMP(mp1) == SIDEBUTTON_BACK) GoBack();
+            if (SHORT1FROMMP(mp1) == SIDEBUTTON_FORWARD) GoForward();
+            return 0;
         case HM_QUERY_KEYS_HELP:
             return KeysHelpReply(mp1);
         case WM_COMMAND:
             if (DispatchCommand(hwnd, SHORT1FROMMP(mp1), mp1)) return 0;
+            break;
+        case WM_TIMER:
+            if (EndPlaceNote(hwnd, SHORT1FROMMP(mp1))) return 0;
             break;
         case kMsgPrintEnded:
             PrintEnded(hwnd, mp1);

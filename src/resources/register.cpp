@@ -10,6 +10,7 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kFontDialogId, &FontDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kGuideSearchDialogId, &GuideSearchDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kRecentGuidesDialogId, &RecentGuidesDialog);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterStringTable(NULLHANDLE, MessageStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());

@@ -13,6 +13,7 @@
 // placeholders and "~Help".
 extern const MenuTemplate MainMenu;
 extern const MenuTemplate FileMenu;
+extern const MenuTemplate RecentGuidesMenu;
 extern const MenuTemplate HelpMenu;
 
 // Accelerator table 1: 19 keys of the main window.
@@ -24,6 +25,7 @@ extern const DlgTemplate SearchDialog;       // 5
 extern const DlgTemplate FontDialog;         // 6
 extern const DlgTemplate ColorDialog;        // 7
 extern const DlgTemplate GuideSearchDialog;  // 9060, modeless
+extern const DlgTemplate RecentGuidesDialog; // 9100
 
 // Ids 0..17 the colour names, 18..31 empty.
 extern const StringTemplate ColorNameStrings[kStringCount];

@@ -191,7 +191,7 @@ if second:
 
 # The buttons, by their labels.
 buttons = [b.name for b in find_all(frame, pyatspi.ROLE_PUSH_BUTTON)]
-if buttons != ["Expand", "Back", "<", ">", "Search", "Next", "Fonts", "Colors"]:
+if buttons != ["Expand", "Back", "Forward", "<", ">", "Search", "Next", "Fonts", "Colors"]:
     fault("the buttons are %r" % buttons)
 
 
@@ -248,7 +248,7 @@ dialogs = [
     ("F6", "Colors available", {pyatspi.ROLE_LIST: ["Background", "Foreground"],
                                 pyatspi.ROLE_PUSH_BUTTON: ["Cancel", "Help", "Set"]}),
     ("F2", "Open a guide", {pyatspi.ROLE_LIST: ["Open a guide"],
-                            pyatspi.ROLE_PUSH_BUTTON: ["Cancel", "Help", "Open"]}),
+                            pyatspi.ROLE_PUSH_BUTTON: ["Cancel", "Help", "Open", "Recent..."]}),
     ("shift+F3", "Search the guide", {pyatspi.ROLE_TEXT: ["Text"],
                                       pyatspi.ROLE_LIST: ["Search the guide"],
                                       pyatspi.ROLE_CHECK_BOX: ["Case sensitive", "Regular expression", "Whole words"],

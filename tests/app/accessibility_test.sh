@@ -41,7 +41,7 @@ done
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>display >xvfb.log 2>&1 & xvfb=\$!
 for i in \$(seq 100); do [ -s display ] && break; sleep 0.1; done
 export DISPLAY=:\$(cat display)
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR='$scratch' ASAN_OPTIONS="\${ASAN_OPTIONS:-}:strict_string_checks=0" \
+QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR='$scratch' XDG_DATA_HOME='$scratch/data' ASAN_OPTIONS="\${ASAN_OPTIONS:-}:strict_string_checks=0" \
     timeout 100 '$program' guide.ng >viewer.log 2>&1 & viewer=\$!
 w=\$(timeout 30 xdotool search --sync --onlyvisible --name '^$title\$' | head -n 1)
 [ -n "\$w" ] && xdotool windowfocus --sync "\$w"

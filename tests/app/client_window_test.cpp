@@ -35,7 +35,8 @@ protected:
             Box box;
         } kButtons[] = {
             {kCmdExpand, "Expand", {0, 0, 60, 31}},  {kCmdBack, "Back", {61, 0, 60, 31}},
-            {kCmdPreviousEntry, "<", {122, 0, 60, 31}}, {kCmdNextEntry, ">", {183, 0, 60, 31}},
+            {kCmdForward, "Forward", {122, 0, 60, 31}},
+            {kCmdPreviousEntry, "<", {183, 0, 60, 31}}, {kCmdNextEntry, ">", {244, 0, 60, 31}},
             {kCmdSearch, "Search", {0, 33, 60, 31}}, {kCmdSearchNext, "Next", {61, 33, 60, 31}},
             {kCmdFonts, "Fonts", {122, 33, 60, 31}}, {kCmdColors, "Colors", {183, 33, 60, 31}},
         };
@@ -45,7 +46,7 @@ protected:
             EXPECT_EQ(probe::WindowText(button), b.label);
             EXPECT_EQ(BoxOf(PositionOf(button)), b.box) << b.label;
         }
-        EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{244, 0, linkWidth, 65}));
+        EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{305, 0, linkWidth, 65}));
     }
     void ExpectPaneAboveStrip() {
         const RECTL client = ClientRect();
@@ -79,9 +80,9 @@ TEST_F(ClientLayoutTest, ResizingMovesThePaneAndGivesTheLinkListItsShare) {
         LONG clientWidth, clientHeight;  // 0: as asked
         LONG linkWidth;
     } kSizes[] = {
-        {900, 700, 0, 0, 328},
-        {1400, 900, 0, 0, 578},
-        {730, 400, 0, 0, 243},
+        {900, 700, 0, 0, 297},
+        {1400, 900, 0, 0, 547},
+        {791, 400, 0, 0, 243},
         {700, 90, 0, 200, 242},     // no lower than 200
         {500, 300, 560, 0, 242},    // no narrower than 560
         {200, 150, 560, 200, 242},

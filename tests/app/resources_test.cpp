@@ -91,6 +91,12 @@ const KeyCase kKeysWithoutGuide[] = {
     // The guide search works also before a guide is loaded; F3 with Shift is not F3.
     {"Shift+F3", Qt::Key_F3, Qt::ShiftModifier, "", kCmdSearchGuide},
     {"Ctrl+F3", Qt::Key_F3, Qt::ControlModifier, "", 0},
+    // Back and Forward as in a browser; Left and Right alone stay the pane's.
+    {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "", kCmdBackKey},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", kCmdBackKey},
+    {"Alt+Right", Qt::Key_Right, Qt::AltModifier, "", kCmdForward},
+    {"Left", Qt::Key_Left, Qt::NoModifier, "", 0},
+    {"Right", Qt::Key_Right, Qt::NoModifier, "", 0},
 };
 
 // Once a guide is loaded (the items enabled), their keys work too.
@@ -110,8 +116,8 @@ std::vector<USHORT> Expected(const KeyCase& c) {
 
 TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
     // The 19 rows of the program's table, the two keys of the conveniences,
-    // and Shift+F3 of the guide search.
-    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u);
+    // Shift+F3 of the guide search, and Back and Forward as in a browser.
+    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u + 3u);
     for (const KeyCase& c : kKeysWithoutGuide)
         EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
     for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})
@@ -144,6 +150,8 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         {kCmdHelpForHelp, "~Help for Help...", false}, {kCmdExtendedHelp, "~Extended Help...", false},
         {kCmdKeysHelp, "~Keys Help...", false},    {kCmdHelpIndex, "Help ~Index...\tF11", false},
         {kCmdProductInfo, "~Product information\tF12", false},
+        // The guides read last, and the address of the entry on show.
+        {kRecentGuidesMenu, "~Recent guides", false}, {kCmdCopyAddress, "Copy ~address", true},
     };
     for (const auto& item : kFile) {
         const HWND sub = probe::SubmenuOf(menu_, item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
@@ -151,9 +159,17 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(Submenu(kFileMenu).size(), 16u);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 18u);
     const std::vector<MenuEntry> file = Submenu(kFileMenu);
-    EXPECT_EQ(file[4].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[1].id, kRecentGuidesMenu) << "right after Open";
+    EXPECT_EQ(file[5].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[7].id, kCmdCopy);
+    EXPECT_EQ(file[8].id, kCmdCopyAddress) << "right after Copy";
+    // Filled by the program; it starts with one disabled line.
+    const HWND recent = probe::SubmenuOf(probe::SubmenuOf(menu_, kFileMenu), kRecentGuidesMenu);
+    ASSERT_NE(recent, NULLHANDLE);
+    EXPECT_EQ(probe::MenuItemText(recent, kCmdNoRecentGuide), "(none)");
+    EXPECT_TRUE(MenuItemDisabled(kCmdNoRecentGuide));
     EXPECT_EQ(Submenu(kHelpMenu).size(), 6u);
 }
 
@@ -239,6 +255,7 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
         {kFontDialogId, &FontDialog, "Fonts available"},
         {kColorDialogId, &ColorDialog, "Colors available"},
         {kGuideSearchDialogId, &GuideSearchDialog, "Search the guide"},
+        {kRecentGuidesDialogId, &RecentGuidesDialog, "Recent guides"},
     };
     for (const auto& d : kDialogs) {
         const HWND dialog = WinLoadDlg(HWND_DESKTOP, client_, PlainDialog, NULLHANDLE, d.id, nullptr);

@@ -98,6 +98,14 @@ std::string KeyName(const ACCEL& key) {
         if (key.key == VK_ESC) return name + "Esc";
         if (key.key == VK_ENTER) return name + "keypad Enter";
         if (key.key == VK_INSERT) return name + "Ins";
+        const struct {
+            USHORT key;
+            const char* name;
+        } kNamed[] = {{VK_BACKSPACE, "Backspace"}, {VK_LEFT, "Left"},    {VK_RIGHT, "Right"},
+                      {VK_UP, "Up"},               {VK_DOWN, "Down"},    {VK_PAGEUP, "PgUp"},
+                      {VK_PAGEDOWN, "PgDn"},       {VK_HOME, "Home"},    {VK_END, "End"}};
+        for (const auto& n : kNamed)
+            if (key.key == n.key) return name + n.name;
     } else if (key.fs & AF_SCANCODE) {
         // The letters' scan codes of a PC keyboard, row by row.
         const struct {

@@ -109,6 +109,8 @@ DriveRun RunDriven(const WestonSession& weston, const std::string& dir, const st
         ::setenv("XDG_RUNTIME_DIR", weston.RuntimeDir().c_str(), 1);
         ::setenv("WAYLAND_DISPLAY", weston.Socket().c_str(), 1);
         if (::chdir(dir.c_str()) != 0) ::_exit(5);
+        // The reading state of the run stays in the test's folder.
+        ::setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
         g_steps = &steps;
         qAddPreRoutine(StartDrive);
         const char* argv[] = {"tomelens", guide.c_str(), nullptr};

@@ -93,7 +93,10 @@ check_desktop_entry() {
     for entry in "$app_id.desktop" tomelens.desktop; do
         out="$(desktop-file-validate "$apps/$entry" 2>&1)" || fail "desktop-file-validate $entry: $out"
         [[ -z "$out" ]] || fail "desktop-file-validate has something to say of $entry: $out"
-        grep -qx 'Exec=tomelens %f' "$apps/$entry" || fail "$entry does not start tomelens with the file"
+        # The entry takes addresses (tomelens: URLs) and files; the old one files.
+        local exec='Exec=tomelens %u'
+        [[ "$entry" == tomelens.desktop ]] && exec='Exec=tomelens %f'
+        grep -qx "$exec" "$apps/$entry" || fail "$entry does not start tomelens with the file"
         grep -qx "Icon=$app_id" "$apps/$entry" || fail "$entry does not show the icon $app_id"
     done
     grep -qx 'NoDisplay=true' "$apps/tomelens.desktop" || fail "the old entry tomelens.desktop shows in menus"
@@ -167,6 +170,9 @@ check_file_type() {
     got="$("${env[@]}" gio mime "$guide_type" 2>&1 | sed -n 's/^Default application for .*: //p')"
     [[ "$got" == "tomelens.desktop" ]] || fail "gio mime with the old name chosen: default '$got', not tomelens.desktop"
     rm "$scratch/home/.config/mimeapps.list"
+    # A tomelens: link in a browser or an editor opens the viewer too.
+    got="$("${env[@]}" xdg-mime query default x-scheme-handler/tomelens 2>&1)"
+    [[ "$got" == "$app_id.desktop" ]] || fail "xdg-mime query default x-scheme-handler/tomelens: '$got', not $app_id.desktop"
 }
 
 # The installed viewer as a user starts it on a display, from a directory

@@ -69,8 +69,11 @@ TEST_F(MenuTest, AnItemsKeyTextBecomesItsKeyAndTheRestItsName) {
         {"Search the ~guide...\tShift+F3", "Search the &guide...", QKeySequence(Qt::SHIFT | Qt::Key_F3)},
         {"Sa~ve Options\tAlt+V", "Sa&ve Options", QKeySequence(Qt::ALT | Qt::Key_V)},
         {"Fish & chips", "Fish && chips", QKeySequence()},
-        {"Odd\tno such key", "Odd\tno such key", QKeySequence()},
-        {"Trailing tab\t", "Trailing tab\t", QKeySequence()},
+        // A second column that is no key: after a gap, so no tab reaches a
+        // screen reader.
+        {"Odd\tno such key", "Odd    no such key", QKeySequence()},
+        {"~1 Guide\t/home/me/guide.ng", "&1 Guide    /home/me/guide.ng", QKeySequence()},
+        {"Trailing tab\t", "Trailing tab    ", QKeySequence()},
     };
     for (const ItemText& c : cases) {
         ASSERT_TRUE(WinSendMsg(menu_, MM_SETITEMTEXT, MPFROMSHORT(1101), MPFROMP(c.text))) << c.text;

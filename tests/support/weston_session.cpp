@@ -76,6 +76,8 @@ std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& name
         const std::string v = *e;
         bool drop = false;
         for (const std::string& name : names) drop = drop || v.rfind(name + "=", 0) == 0;
+        // What `extra` sets replaces the inherited value.
+        for (const std::string& set : extra) drop = drop || v.rfind(set.substr(0, set.find('=') + 1), 0) == 0;
         if (!drop) env.push_back(v);
     }
     env.insert(env.end(), extra.begin(), extra.end());
@@ -185,7 +187,9 @@ std::string WestonSession::ClientEnvironment() const {
 pid_t WestonSession::SpawnClient(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                                  const std::string& dir, const std::string& output) const {
     std::vector<std::string> words = argv;
-    std::vector<std::string> extra = {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_};
+    // The client's reading state stays in its folder, not the user's.
+    std::vector<std::string> extra = {"XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket_,
+                                      "XDG_DATA_HOME=" + dir + "/data"};
     extra.insert(extra.end(), extraEnv.begin(), extraEnv.end());
     std::vector<std::string> env = EnvironmentWithout(kDisplayVariables, extra);
     std::vector<char*> argp = Pointers(words), envp = Pointers(env);

@@ -55,6 +55,12 @@ inline constexpr ULONG WM_BUTTON2DOWN = 0x0074;
 inline constexpr ULONG WM_BUTTON2UP = 0x0075;
 inline constexpr ULONG WM_BUTTON2DBLCLK = 0x0076;
 inline constexpr ULONG WM_CHAR = 0x007A;
+// Ours: a side button of the pointer (back or forward: buttons 8 and 9 of
+// X11) released over any window of a frame, posted to the frame's client.
+// mp1 (SIDEBUTTON_BACK or SIDEBUTTON_FORWARD, 0), mp2 (0, KC_* flags).
+inline constexpr ULONG WM_SIDEBUTTONUP = 0x0FE0;
+inline constexpr USHORT SIDEBUTTON_BACK = 1;
+inline constexpr USHORT SIDEBUTTON_FORWARD = 2;
 inline constexpr ULONG WM_USER = 0x1000;  // first message number free for the program
 
 // Sources of WM_COMMAND (low half of mp2).
@@ -67,6 +73,9 @@ inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
 inline constexpr USHORT DID_OK = 1;
 inline constexpr USHORT DID_CANCEL = 2;
 inline constexpr USHORT DID_ERROR = 0xFFFF;
+
+// WinSetClipboardTextUtf8: the primary selection as well.
+inline constexpr ULONG CLIPF_PRIMARY = 0x0001;
 
 // Message boxes (WinMessageBox): the style, what the box returns, and the id
 // of the static control that shows its text (its button is DID_OK).
@@ -484,6 +493,10 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 // MLM_SETTEXTCOLOR, MLM_SETBACKCOLOR mp1 CLR_* index; reply the previous index
 // MLM_QUERYTEXTCOLOR, MLM_QUERYBACKCOLOR reply the current index
 // MLM_DISABLEREFRESH, MLM_ENABLEREFRESH no repainting between the two
+// MLM_QUERYFIRSTCHAR   reply the insertion point of the start of the first line shown
+// MLM_SETFIRSTCHAR     mp1 insertion point: scrolls so that its line is the first shown
+//                      (as far as the text reaches); the cursor stays where it is and the
+//                      sideways scrolling as it was. Reply TRUE
 // MLM_SETREADONLY mp1 TRUE/FALSE; MLM_QUERYREADONLY; MLM_SETWRAP mp1 TRUE/FALSE
 // MLM_SETCHOICELINES   mp1 TRUE/FALSE: every line is a choice. The cursor line
 //                      shows a bar across the pane (no selection: MLM_QUERYSEL is
@@ -525,6 +538,8 @@ inline constexpr ULONG MLM_SETTEXTCOLOR = 0x01D5;
 inline constexpr ULONG MLM_QUERYTEXTCOLOR = 0x01D6;
 inline constexpr ULONG MLM_SETBACKCOLOR = 0x01D7;
 inline constexpr ULONG MLM_QUERYBACKCOLOR = 0x01D8;
+inline constexpr ULONG MLM_SETFIRSTCHAR = 0x01DA;
+inline constexpr ULONG MLM_QUERYFIRSTCHAR = 0x01DB;
 inline constexpr ULONG MLM_CUT = 0x01DD;
 inline constexpr ULONG MLM_COPY = 0x01DE;
 inline constexpr ULONG MLM_PASTE = 0x01DF;

@@ -151,6 +151,13 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
 ULONG WinMessageBoxUtf8(HWND hwndParent, HWND hwndOwner, const char* utf8Text, const char* utf8Caption,
                         ULONG idWindow, ULONG flStyle);
 
+// ---- Clipboard ----------------------------------------------------------------------------
+// Ours: puts UTF-8 text on the clipboard as Unicode text, replacing what
+// was there, and with CLIPF_PRIMARY in the primary selection too, on a
+// system that has one (on X11 what a middle click pastes). FALSE when
+// there is no clipboard.
+BOOL WinSetClipboardTextUtf8(HAB hab, const char* utf8, ULONG fl);
+
 // ---- Resources ----------------------------------------------------------------------------
 // Copies string id into the buffer: at most cchMax - 1 bytes and a zero byte.
 // Returns the bytes copied (0 for an unknown id, with an empty text).

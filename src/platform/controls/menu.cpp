@@ -178,7 +178,9 @@ void SetItemText(QAction& action, std::string_view cp437) {
     const QKeySequence key = tab < 0 ? QKeySequence()
                                      : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
     if (key.isEmpty() || key[0].key() == Qt::Key_unknown) {
-        action.setText(text);
+        // A second column that is no key (a recent guide's path) follows the
+        // name after a gap: a tab would stay in what a screen reader reads.
+        action.setText(tab < 0 ? text : text.left(tab) + QStringLiteral("    ") + text.mid(tab + 1));
         action.setShortcut(QKeySequence());
         return;
     }

@@ -50,6 +50,7 @@ HAB WinInitialize(ULONG) {
     s.started = true;
     StartFontCatalog();
     InstallKeyFilter();
+    InstallSideButtons();
     InstallInputOrder();
     return 1;
 }
@@ -65,6 +66,7 @@ BOOL WinTerminate(HAB hab) {
     StopAllTimers();
     FinishFontCatalog();
     RemoveInputOrder();
+    RemoveSideButtons();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.app) StopWatchingDisplay();
