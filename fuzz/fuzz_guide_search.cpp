@@ -8,7 +8,7 @@
 #include "fuzz_check.h"
 #include "guide/guide_records.h"
 #include "input_file.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "search/guide_search.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string title;
     for (u32 k = kTitleOffset; k < kTitleOffset + kTitleSize && k < size && data[k] != 0; ++k)
         title.push_back(static_cast<char>(data[k]));
-    const std::string pattern = (pick & 8) ? title : Cp437ToUtf8(title);
+    const std::string pattern = (pick & 8) ? title : CodePageToUtf8(Cp437(), title);
     SearchPatternError error;
     std::shared_ptr<const SearchPattern> compiled = CompileSearchPattern(pattern, options, &error);
     if (!compiled) {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "search/cp437_case.h"
+#include "search/code_page_case.h"
 #include "search/guide_choices.h"
 #include "search/search_results_text.h"
 
 std::string ChoiceKey(std::string_view cp437) {
     std::string key(TrimmedBlanks(cp437));
-    FoldCp437Bytes(reinterpret_cast<const u8*>(key.data()), reinterpret_cast<u8*>(key.data()), key.size());
+    FoldCodePageBytes(Cp437(), reinterpret_cast<const u8*>(key.data()), reinterpret_cast<u8*>(key.data()), key.size());
     return key;
 }
 

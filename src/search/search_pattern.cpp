@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/cp437.h"
-#include "search/cp437_case.h"
+#include "runtime/code_page.h"
+#include "search/code_page_case.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ std::string Hex(char32_t c) {
 // The pattern in code page 437, or why it cannot be.
 bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* error) {
     char32_t bad = 0;
-    if (!Utf8ToCp437Exactly(utf8, bytes, &bad)) {
+    if (!Utf8ToCodePageExactly(Cp437(), utf8, bytes, &bad)) {
         *error = {SearchPatternProblem::NotCodePage437,
                   bad == kNotUtf8 ? "the pattern is not valid UTF-8"
                                   : "the character U+" + Hex(bad) + " is not in code page 437, so no guide shows it"};
@@ -39,8 +39,8 @@ bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* erro
 std::string WordClass() {
     std::string s = "0-9A-Z_a-z";
     for (int b = 0x80; b < 256; ++b) {
-        if (!IsCp437WordByte(static_cast<u8>(b))) continue;
-        s += "\\x{" + Hex(Cp437ToUnicode(static_cast<u8>(b))) + "}";
+        if (!IsCodePageWordByte(Cp437(), static_cast<u8>(b))) continue;
+        s += "\\x{" + Hex(CodePageToUnicode(Cp437(), static_cast<u8>(b))) + "}";
     }
     return s;
 }
@@ -74,7 +74,7 @@ RE2::Options ReOptions(bool caseSensitive) {
 }
 
 bool IsWordAt(std::string_view text, std::size_t at) {
-    return at < text.size() && IsCp437WordByte(static_cast<u8>(text[at]));
+    return at < text.size() && IsCodePageWordByte(Cp437(), static_cast<u8>(text[at]));
 }
 
 // The first place of the needle in `hay` from `from` on; npos when none.
@@ -129,7 +129,7 @@ bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     std::string_view hay = text;
     if (!p.caseSensitive) {
         s.folded.resize(text.size());
-        FoldCp437Bytes(reinterpret_cast<const u8*>(text.data()), s.folded.data(), text.size());
+        FoldCodePageBytes(Cp437(), reinterpret_cast<const u8*>(text.data()), s.folded.data(), text.size());
         hay = std::string_view(reinterpret_cast<const char*>(s.folded.data()), text.size());
     }
     std::size_t pos = 0;  // the start of line `index`
@@ -196,7 +196,7 @@ bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     }
     const RE2& re = s.sharedRe ? *p.re : *s.re;
     s.utf8.resize(text.size() * 3 + 16);
-    const char* utf8End = WriteCp437TextAsUtf8(text, s.utf8.data());
+    const char* utf8End = WriteCodePageTextAsUtf8(Cp437(), text, s.utf8.data());
     const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
     const re2::StringPiece whole(utf8.data(), utf8.size());
     std::size_t pos = 0;    // the start of line `index` in the UTF-8 text
@@ -242,7 +242,7 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
     p->wholeWords = options.wholeWords;
     if (!options.regularExpression) {
         if (!p->caseSensitive)
-            FoldCp437Bytes(reinterpret_cast<const u8*>(bytes.data()), reinterpret_cast<u8*>(bytes.data()), bytes.size());
+            FoldCodePageBytes(Cp437(), reinterpret_cast<const u8*>(bytes.data()), reinterpret_cast<u8*>(bytes.data()), bytes.size());
         p->needle = std::move(bytes);
         return p;
     }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "support/xorshift_random.h"
 
 namespace {
@@ -65,20 +65,20 @@ TEST(AsciiWords, Utf8AndJsonWritersMatchTheTableConversion) {
         // Mostly plain text, so that the runs of sixteen are taken too.
         for (char& c : bytes) c = (rng.Next() % 4) ? static_cast<char>('a' + rng.Next() % 26) : static_cast<char>(AnyByte(rng));
         std::string expected;
-        AppendCp437AsUtf8(expected, bytes);
+        AppendCodePageAsUtf8(expected, Cp437(), bytes);
         std::string out(3 * bytes.size() + 16, '#');
-        ASSERT_EQ(std::string(out.data(), WriteCp437AsUtf8(bytes, out.data())), expected);
+        ASSERT_EQ(std::string(out.data(), WriteCodePageAsUtf8(Cp437(), bytes, out.data())), expected);
 
         // As text split into lines, a line feed stays one.
         std::string lines;
         std::size_t from = 0;
         for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', from)) {
-            AppendCp437AsUtf8(lines, std::string_view(bytes).substr(from, at - from));
+            AppendCodePageAsUtf8(lines, Cp437(), std::string_view(bytes).substr(from, at - from));
             lines += '\n';
             from = at + 1;
         }
-        AppendCp437AsUtf8(lines, std::string_view(bytes).substr(from));
-        ASSERT_EQ(std::string(out.data(), WriteCp437TextAsUtf8(bytes, out.data())), lines);
+        AppendCodePageAsUtf8(lines, Cp437(), std::string_view(bytes).substr(from));
+        ASSERT_EQ(std::string(out.data(), WriteCodePageTextAsUtf8(Cp437(), bytes, out.data())), lines);
 
         // Inside a JSON string, character by character.
         std::string json;
@@ -86,9 +86,9 @@ TEST(AsciiWords, Utf8AndJsonWritersMatchTheTableConversion) {
             if (c == '"' || c == '\\') json += '\\';
             if (c == '\0') json += "\\u0000";
             else if (c == '"' || c == '\\') json += c;
-            else AppendUtf8(json, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+            else AppendUtf8(json, CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(c)));
         }
         std::string jsonOut(6 * bytes.size() + 16, '#');
-        ASSERT_EQ(std::string(jsonOut.data(), WriteCp437AsJsonText(bytes, jsonOut.data())), json);
+        ASSERT_EQ(std::string(jsonOut.data(), WriteCodePageAsJsonText(Cp437(), bytes, jsonOut.data())), json);
     }
 }

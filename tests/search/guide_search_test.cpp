@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/cp437.h"
-#include "search/cp437_case.h"
+#include "runtime/code_page.h"
+#include "search/code_page_case.h"
 #include "search/guide_search.h"
 #include "support/guide_builder.h"
 #include "support/temp_file.h"
@@ -38,7 +38,7 @@ std::string MatchesIn(const std::string& pattern, const GuideSearchOptions& o, c
     std::shared_ptr<const SearchPattern> p = CompileSearchPattern(pattern, o, nullptr);
     if (!p) return "(refused)";
     std::string s;
-    for (const SearchMatch& m : FindLineMatches(*p, Utf8ToCp437(line))) {
+    for (const SearchMatch& m : FindLineMatches(*p, Utf8ToCodePage(Cp437(), line))) {
         if (!s.empty()) s += ' ';
         s += std::to_string(m.start) + "+" + std::to_string(m.length);
     }
@@ -108,7 +108,7 @@ TEST(SearchPatterns, CaseFoldingPairsTheSameLettersForFixedAndRegularPatterns) {
     for (int a = 1; a < 256; ++a) {
         if (a == '\n') continue;
         std::string utf8;
-        AppendUtf8(utf8, Cp437ToUnicode(static_cast<u8>(a)));
+        AppendUtf8(utf8, CodePageToUnicode(Cp437(), static_cast<u8>(a)));
         fixed[a] = CompileSearchPattern(utf8, Fixed(false), nullptr);
         std::string quoted = "\\Q" + utf8 + "\\E";
         regex[a] = CompileSearchPattern(quoted, Regex(false), nullptr);
@@ -121,7 +121,7 @@ TEST(SearchPatterns, CaseFoldingPairsTheSameLettersForFixedAndRegularPatterns) {
         for (int b = 1; b < 256; ++b) {
             if (b == '\n') continue;
             const std::string line(1, static_cast<char>(b));
-            const bool same = FoldCp437(static_cast<u8>(a)) == FoldCp437(static_cast<u8>(b));
+            const bool same = FoldCodePage(Cp437(), static_cast<u8>(a)) == FoldCodePage(Cp437(), static_cast<u8>(b));
             ASSERT_EQ(!FindLineMatches(*fixed[a], line).empty(), same) << a << " " << b;
             ASSERT_EQ(!FindLineMatches(*regex[a], line).empty(), same) << a << " " << b;
             ASSERT_EQ(!FindLineMatches(*exact[a], line).empty(), a == b) << a << " " << b;
@@ -198,7 +198,7 @@ std::vector<GuideSearchHit> SearchBytes(const Bytes& guide, const std::string& p
 std::vector<std::string> Lines(const std::vector<GuideSearchHit>& hits) {
     std::vector<std::string> out;
     for (const GuideSearchHit& h : hits)
-        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text));
+        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(Cp437(), h.text));
     return out;
 }
 

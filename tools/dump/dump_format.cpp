@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ void AppendForm(DumpOutput& out, std::string_view bytes, TextForm form) {
         return;
     }
     char* at = out.Reserve(3 * bytes.size());
-    out.Commit(WriteCp437AsUtf8(bytes, at));
+    out.Commit(WriteCodePageAsUtf8(Cp437(), bytes, at));
 }
 
 // {"<key>": text, "offset": offset}: a menu choice, a see-also reference.
@@ -84,7 +84,7 @@ void WriteEntryText(DumpOutput& out, const ShownEntry& e, TextForm form) {
         out.Append(e.text);  // its lines already end in line feeds, and hold none
     } else {
         char* at = out.Reserve(3 * e.text.size());
-        out.Commit(WriteCp437TextAsUtf8(e.text, at));
+        out.Commit(WriteCodePageTextAsUtf8(Cp437(), e.text, at));
     }
     if (!e.seeAlso.empty()) {
         out.Append("[see also]\n");

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 void JsonStream::Indent() {
     const std::size_t width = 2 * static_cast<std::size_t>(depth_);
@@ -68,7 +68,7 @@ void JsonStream::String(std::string_view cp437) {
     BeforeValue();
     char* at = out_.Reserve(6 * cp437.size() + 2);
     *at++ = '"';
-    at = WriteCp437AsJsonText(cp437, at);
+    at = WriteCodePageAsJsonText(Cp437(), cp437, at);
     *at++ = '"';
     out_.Commit(at);
 }

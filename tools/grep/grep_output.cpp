@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ void AppendJsonText(std::string& out, std::string_view cp437) {
     out.push_back('"');
     const std::size_t at = out.size();
     out.resize(at + 6 * cp437.size());
-    char* end = WriteCp437AsJsonText(cp437, out.data() + at);
+    char* end = WriteCodePageAsJsonText(Cp437(), cp437, out.data() + at);
     out.resize(static_cast<std::size_t>(end - out.data()));
     out.push_back('"');
 }
@@ -80,7 +80,7 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
     out.push_back(':');
     AppendNumber(out, hit.line);
     out.push_back(':');
-    AppendCp437AsUtf8(out, hit.text);
+    AppendCodePageAsUtf8(out, Cp437(), hit.text);
     out.push_back('\n');
 }
 

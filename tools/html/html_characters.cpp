@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/ascii_words.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "html_code_page.h"
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 const CodePageCharacters& CodePage437() {
     static const CodePageCharacters table = [] {
         CodePageCharacters t{};
-        for (int b = 0; b < 256; ++b) t.unicode[b] = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+        for (int b = 0; b < 256; ++b) t.unicode[b] = CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(b));
         return t;
     }();
     return table;

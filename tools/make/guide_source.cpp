@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "guide/guide_records.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "text_line.h"
 #include "view/entry_text.h"
 #include "view/guide_menu_table.h"
@@ -69,7 +69,7 @@ private:
                 Error("a tab in text; write spaces instead");
                 return false;
             }
-            const int byte = ch == 0 ? -1 : UnicodeToCp437(ch);
+            const int byte = ch == 0 ? -1 : UnicodeToCodePage(Cp437(), ch);
             if (byte < 0) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));

@@ -1,5 +1,5 @@
 // The one code page 437 table: what the tools print and the viewer shows.
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 #include <gtest/gtest.h>
 
@@ -17,34 +17,34 @@ TEST(Cp437, ShowsControlBytesAsTheCodePagesGraphics) {
         {0xDB, 0x2588}, {0xE1, 0x00DF}, {0xE3, 0x03C0}, {0xFE, 0x25A0}, {0xFF, 0x00A0},
         {0x0D, 0x266A}, {0x80, 0x00C7}, {0xCD, 0x2550},
     };
-    for (const Case& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.shown) << int(c.byte);
+    for (const Case& c : cases) EXPECT_EQ(CodePageToUnicode(Cp437(), c.byte), c.shown) << int(c.byte);
 }
 
 TEST(Cp437, EveryByteComesBackFromItsCharacter) {
     for (int b = 0; b < 256; ++b)
-        EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(b))), b) << "byte " << b;
+        EXPECT_EQ(UnicodeToCodePage(Cp437(), CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(b))), b) << "byte " << b;
 }
 
 TEST(Cp437, CharactersOutsideTheCodePageHaveNoByte) {
-    EXPECT_EQ(UnicodeToCp437(U'€'), -1);
-    EXPECT_EQ(UnicodeToCp437(U'\t'), -1);  // byte 9 shows as ○
-    EXPECT_EQ(UnicodeToCp437(0x1F600), -1);
-    EXPECT_EQ(UnicodeToCp437Text(U'\t'), 9);
-    EXPECT_EQ(UnicodeToCp437Text(U'\n'), 10);
-    EXPECT_EQ(UnicodeToCp437Text(U'é'), 0x82);
+    EXPECT_EQ(UnicodeToCodePage(Cp437(), U'€'), -1);
+    EXPECT_EQ(UnicodeToCodePage(Cp437(), U'\t'), -1);  // byte 9 shows as ○
+    EXPECT_EQ(UnicodeToCodePage(Cp437(), 0x1F600), -1);
+    EXPECT_EQ(UnicodeToCodePageText(Cp437(), U'\t'), 9);
+    EXPECT_EQ(UnicodeToCodePageText(Cp437(), U'\n'), 10);
+    EXPECT_EQ(UnicodeToCodePageText(Cp437(), U'é'), 0x82);
 }
 
 TEST(Cp437, ConvertsStringsBothWaysAndMarksUnknownCharacters) {
-    EXPECT_EQ(Cp437ToUtf8("caf\x82 \xC9\xCD\xBB \x01\x7F"), "café ╔═╗ ☺⌂");
-    EXPECT_EQ(Utf8ToCp437("café ╔═╗ ☺⌂"), "caf\x82 \xC9\xCD\xBB \x01\x7F");
-    EXPECT_EQ(Utf8ToCp437("5 €, \xFF!"), "5 ?, ?!");
+    EXPECT_EQ(CodePageToUtf8(Cp437(), "caf\x82 \xC9\xCD\xBB \x01\x7F"), "café ╔═╗ ☺⌂");
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "café ╔═╗ ☺⌂"), "caf\x82 \xC9\xCD\xBB \x01\x7F");
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "5 €, \xFF!"), "5 ?, ?!");
     const std::string bytes = "\xC9\xCD\xBB caf\x82";
-    const std::string utf8 = Cp437ToUtf8(bytes);
+    const std::string utf8 = CodePageToUtf8(Cp437(), bytes);
     EXPECT_EQ(utf8, "\u2554\u2550\u2557 caf\u00E9");
-    EXPECT_EQ(Utf8ToCp437(utf8), bytes);
-    EXPECT_EQ(Utf8ToCp437("\u20AC1"), "?1");  // the euro sign is not in the code page
-    EXPECT_EQ(Utf8ToCp437("a\tb\n"), "a\tb\n");
-    EXPECT_EQ(Utf8ToCp437("\xE2\x94"), "??");  // cut in the middle: each byte is bad
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), utf8), bytes);
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "\u20AC1"), "?1");  // the euro sign is not in the code page
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "a\tb\n"), "a\tb\n");
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "\xE2\x94"), "??");  // cut in the middle: each byte is bad
 }
 
 // The exact way back, for text that must not change (a pattern, a word to find).
@@ -66,7 +66,7 @@ TEST(Cp437, ConvertsExactlyOrNamesWhatItCannot) {
     for (const Case& c : cases) {
         std::string bytes;
         char32_t bad = 0;
-        EXPECT_EQ(Utf8ToCp437Exactly(c.utf8, &bytes, &bad), c.ok) << c.utf8;
+        EXPECT_EQ(Utf8ToCodePageExactly(Cp437(), c.utf8, &bytes, &bad), c.ok) << c.utf8;
         EXPECT_EQ(bytes, c.bytes) << c.utf8;
         if (!c.ok) {
             EXPECT_EQ(bad, c.bad) << c.utf8;
@@ -74,15 +74,15 @@ TEST(Cp437, ConvertsExactlyOrNamesWhatItCannot) {
     }
     std::string bytes;
     char32_t bad = 1;
-    EXPECT_FALSE(Utf8ToCp437Exactly(std::string_view("a\0", 2), &bytes, &bad)) << "no text shows U+0000";
+    EXPECT_FALSE(Utf8ToCodePageExactly(Cp437(), std::string_view("a\0", 2), &bytes, &bad)) << "no text shows U+0000";
     EXPECT_EQ(bad, 0u);
 }
 
 TEST(Cp437, ShowsTabLineFeedAndCarriageReturnAsGraphicsButTakesThemBackAsTyped) {
     // A shown line holds no line end: every byte there is a character.
-    EXPECT_EQ(Cp437ToUtf8("a\tb\nc\rd"), "a\u25CBb\u25D9c\u266Ad");
-    EXPECT_EQ(Utf8ToCp437("a\tb\nc\rd"), "a\tb\nc\rd");
-    EXPECT_EQ(Utf8ToCp437("\u25CB\u25D9\u266A"), "\t\n\r");
+    EXPECT_EQ(CodePageToUtf8(Cp437(), "a\tb\nc\rd"), "a\u25CBb\u25D9c\u266Ad");
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "a\tb\nc\rd"), "a\tb\nc\rd");
+    EXPECT_EQ(Utf8ToCodePage(Cp437(), "\u25CB\u25D9\u266A"), "\t\n\r");
 }
 
 TEST(Utf8, DecodesValidFormsAndRejectsTheRest) {
