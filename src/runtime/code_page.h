@@ -24,7 +24,8 @@ inline constexpr int kCodePageCount = 14;
 inline constexpr u16 kDefaultCodePage = 437;
 
 // What a byte's character is, for the words of the search and the detection:
-// a letter (Unicode category L) of a script, with its case.
+// a letter (Unicode category L) of a script, with its case; or a piece of a
+// box.
 inline constexpr u8 kScriptMask = 0x07;
 inline constexpr u8 kScriptCommon = 0;  // a letter of no one script (µ)
 inline constexpr u8 kScriptLatin = 1;
@@ -35,6 +36,7 @@ inline constexpr u8 kScriptOther = 5;
 inline constexpr u8 kLetter = 0x08;
 inline constexpr u8 kUpper = 0x10;  // capital (or title case) letter
 inline constexpr u8 kLower = 0x20;  // small letter; a letter with neither has no case
+inline constexpr u8 kBoxPiece = 0x40;  // a line, block or shade (U+2500..U+259F), never a letter
 
 // A character's UTF-8 form (every character of a code page takes at most
 // three bytes), and its form inside a JSON string.
@@ -51,7 +53,7 @@ struct CodePage {
     u16 number;                         // 437, 866, ...
     const char* name;                   // "Cyrillic (Russian)", in English
     char16_t unicode[256];              // the character each byte shows
-    u8 kind[256];                       // kLetter, case and script of each byte's character
+    u8 kind[256];                       // kLetter, case and script, or kBoxPiece, of each byte's character
     u8 fold[256];                       // each byte's form without case (see code_page_case.h)
     bool word[256];                     // letters, ASCII digits and "_"
     CodePageUtf8Form utf8[256];         // UTF-8 of each byte's character

@@ -12,7 +12,7 @@ struct CodePageSource {
     const char* name;
     char16_t unicode[256];  // the character of each byte; U+FFFD where the code page has none
     char16_t folded[256];   // its simple Unicode case fold (itself when it has none)
-    u8 kind[256];           // kLetter, kUpper, kLower and the script
+    u8 kind[256];           // kLetter, kUpper, kLower and the script; kBoxPiece
 };
 
 inline constexpr char16_t kUndefinedCharacter = 0xFFFD;

@@ -4,7 +4,8 @@
 //   make_code_pages OUTPUT UnicodeData.txt CaseFolding.txt Scripts.txt
 //
 // Each byte's character comes from the C library's iconv, the code page to
-// UTF-32; what kind of character it is (a letter, its case, its script) and
+// UTF-32; what kind of character it is (a letter, its case, its script, or
+// a piece of a box) and
 // its simple case fold from the Unicode character data. Bytes 0x01..0x1F and
 // 0x7F are the exception: iconv gives their control codes, but every DOS
 // code page shows the same graphics for them, listed here.
@@ -158,6 +159,7 @@ u8 ScriptOf(const std::vector<ScriptRange>& ranges, u32 c) {
 }
 
 u8 KindOf(char16_t c, const std::map<u32, std::string>& categories, const std::vector<ScriptRange>& scripts) {
+    if (c >= 0x2500 && c <= 0x259F) return kBoxPiece;
     const auto it = categories.find(c);
     if (it == categories.end() || it->second.empty() || it->second[0] != 'L') return 0;
     const std::string& category = it->second;
