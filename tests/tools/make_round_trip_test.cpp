@@ -59,7 +59,10 @@ TEST_F(RoundTripTest, HeaderAndMenus) {
               Json({{"magic", "EH"},
                     {"title", "Round trip é"},
                     {"credits", {"first credit", "╔═╗ second", "", "", ""}},
-                    {"menuCount", 2}}));
+                    {"menuCount", 2},
+                    {"codePage", 437},
+                    {"codePageName", "English (United States)"},
+                    {"codePageFound", true}}));
     EXPECT_EQ(DumpJson(DumpCommand::Menus),
               Json::array({{{"title", "Main"},
                             {"choices",

@@ -1,0 +1,103 @@
+// The tools on a guide written in code page 866: the dump, found by itself
+// or chosen with --code-page, and the bytes it writes as bytes.
+#include <gtest/gtest.h>
+
+#include "runtime/code_page.h"
+#include "tool_fixture.h"
+
+namespace {
+
+const std::string kDumpProgram = TOMELENS_DUMP_PROGRAM;
+
+using G = GuideBuilder;
+
+std::string In866(const std::string& utf8) {
+    std::string bytes;
+    char32_t bad = 0;
+    EXPECT_TRUE(Utf8ToCodePageExactly(*FindCodePage(866), utf8, &bytes, &bad));
+    return bytes;
+}
+
+// A small reference guide in Russian: a menu, a list and two pages, with a
+// frame drawn around a table.
+G RussianGuide() {
+    G g;
+    g.Title(In866("Справочник по памяти"));
+    g.AddMenu(In866("Память"), {{In866("Выделение"), G::Ref(2)}, {In866("Освобождение"), G::Ref(3)}});
+    g.AddShort({{In866("Выделение памяти"), G::Ref(2)}, {In866("Освобождение памяти"), G::Ref(3)}});
+    g.AddLong({In866("Функция выделяет блок ПАМЯТИ заданного размера и"),
+               In866("возвращает указатель на него; при ошибке возвращается ноль."),
+               In866("┌────────┬──────────┐"), In866("│Регистр │Значение  │"), In866("└────────┴──────────┘")},
+              {{In866("Освобождение"), G::Ref(3)}});
+    g.AddLong({In866("Освобождает блок памяти, выделенный ранее."), In866("Ёмкость блока: см. выше.")});
+    g.ChainInOrder();
+    return g;
+}
+
+class CodePageDumpTest : public testing::Test {
+protected:
+    void SetUp() override { path_ = dir_.Write("russian.ng", guide_.Build()); }
+    ProgramRun Run(std::vector<std::string> args) {
+        args.push_back(path_);
+        return RunProgram(kDumpProgram, args);
+    }
+    G guide_ = RussianGuide();
+    TempDir dir_;
+    std::string path_;
+};
+
+TEST_F(CodePageDumpTest, InfoSaysWhichCodePageItFound) {
+    ProgramRun info = Run({"info"});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("title: Справочник по памяти\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("\ncode page: 866 Cyrillic (Russian) (found)\n"), std::string::npos) << info.out;
+
+    ProgramRun chosen = Run({"--code-page", "437", "info"});
+    EXPECT_NE(chosen.out.find("\ncode page: 437 English (United States)\n"), std::string::npos) << chosen.out;
+
+    const Json json = ParseJson(Run({"--json", "info"}).out);
+    EXPECT_EQ(json["codePage"], 866);
+    EXPECT_EQ(json["codePageName"], "Cyrillic (Russian)");
+    EXPECT_EQ(json["codePageFound"], true);
+}
+
+TEST_F(CodePageDumpTest, EntriesMenusAndJsonAreShownInTheGuidesCodePage) {
+    ProgramRun all = Run({"all"});
+    EXPECT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_NE(all.out.find("Функция выделяет блок ПАМЯТИ заданного размера и\n"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("│Регистр │Значение  │\n"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("Ёмкость блока"), std::string::npos) << all.out;
+    const std::string second = std::to_string(guide_.OffsetOf(3));
+    EXPECT_EQ(Run({"menus"}).out, "Память\n  Выделение\t-> " + std::to_string(guide_.OffsetOf(2)) +
+                                      "\n  Освобождение\t-> " + second + "\n");
+
+    const Json first = ParseJson(Run({"--json", "first"}).out);
+    EXPECT_EQ(first["lines"], Json({"Выделение памяти", "Освобождение памяти"}));
+    const Json page =
+        ParseJson(RunProgram(kDumpProgram, {"--json", "entry", path_, std::to_string(guide_.OffsetOf(2))}).out);
+    EXPECT_EQ(page["seeAlso"][0]["title"], "Освобождение");
+}
+
+TEST_F(CodePageDumpTest, ACodePageChosenIsUsedAndRawBytesStayTheGuidesOwn) {
+    // The same bytes read as 437: accented letters where the Cyrillic ones were.
+    ProgramRun wrong = Run({"--code-page", "437", "first"});
+    EXPECT_NE(wrong.out.find("éδñÑ½Ñ¡¿Ñ"), std::string::npos) << wrong.out;  // "Выделение"
+    EXPECT_EQ(wrong.out.find("Выделение"), std::string::npos);
+
+    ProgramRun raw = Run({"--raw", "first"});
+    EXPECT_NE(raw.out.find(In866("Выделение памяти") + "\t-> "), std::string::npos);
+    EXPECT_EQ(Run({"--raw", "--code-page", "437", "first"}).out, raw.out);
+}
+
+TEST_F(CodePageDumpTest, ACodePageThatIsNotOfferedIsAUsageError) {
+    for (const char* value : {"1252", "", "86", "866x", "-866", "99999"}) {
+        ProgramRun run = Run({"--code-page", value, "info"});
+        EXPECT_EQ(run.exitCode, kDumpUsage) << value;
+        EXPECT_NE(run.err.find("--code-page must be one of 437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, "
+                               "865, 866, 869, not \"" + std::string(value) + "\""),
+                  std::string::npos)
+            << run.err;
+    }
+}
+
+}  // namespace
