@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "view/entry_text.h"
-#include "view/shown_text.h"
 
 namespace {
 
@@ -77,14 +76,6 @@ struct Sample {
         text.push_back('\n');
         highBytes += high;
     }
-
-    void AddLines(std::string_view lines) {
-        while (!lines.empty() && !Full()) {
-            const std::size_t end = lines.find('\n');
-            Add(lines.substr(0, end));
-            lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-        }
-    }
 };
 
 // The n strings of a menu entry (its title and choices), from body offset 12 * n - 4.
@@ -95,6 +86,20 @@ void AddMenuStrings(Sample& sample, const Entry& entry) {
     for (std::uint64_t k = 0; k < n && at < body.size && !sample.Full(); ++k) {
         sample.Add(BodyString(body, static_cast<u32>(at)));
         at = SkipBodyString(body, static_cast<u32>(at));
+    }
+}
+
+// The shown lines of a short or long entry that begin inside its body (a
+// damaged entry may promise 65,535 lines in a few bytes).
+void AddEntryLines(Sample& sample, const Entry& entry) {
+    const BodyView body = EntryBody(entry);
+    const u32 lines = entry.header.itemCount;
+    std::uint64_t at = entry.header.entryType == kShortEntry ? std::uint64_t{kShortEntryItemSize} * lines : 0;
+    u8 shown[kLineBufferSize];
+    for (u32 k = 0; k < lines && at < body.size && !sample.Full(); ++k) {
+        const ShownLine line = ConvertStoredLine(body, static_cast<u32>(at), shown);
+        sample.Add(std::string_view(reinterpret_cast<const char*>(shown), line.length));
+        at += line.consumed;
     }
 }
 
@@ -124,7 +129,6 @@ std::string GuideTextSample(GuideReaderState& reader, const GuideHeader& header,
     Sample sample;
     sample.Add(GuideTitle(header));
     for (u32 k = 0; k < kCreditCount; ++k) sample.Add(GuideCredit(header, static_cast<int>(k)));
-    std::vector<u8> buffer(kTextBufferSize);
     u32 at = kGuideHeaderSize;
     for (u32 entries = 0; entries < kEntryLimit && at < fileSize && at - kGuideHeaderSize < kReadLimit &&
                           !sample.Full();
@@ -134,7 +138,7 @@ std::string GuideTextSample(GuideReaderState& reader, const GuideHeader& header,
         const bool whole = LastReadWhole(reader);
         if (whole && entry.header.entryType == kMenuEntry) AddMenuStrings(sample, entry);
         if (whole && (entry.header.entryType == kShortEntry || entry.header.entryType == kLongEntry))
-            sample.AddLines(ConvertShownText(entry, buffer.data()).text);
+            AddEntryLines(sample, entry);
         ReleaseEntryBody(entry);
         if (!whole || !NextEntryOffset(at, entry.header, &at)) break;
     }
