@@ -38,8 +38,19 @@
 // for more. `Stop` ends the run within a few milliseconds, from any thread,
 // at any time. Start, the taking and Progress belong to one thread (the
 // viewer's); only Stop may come from another.
+//
+// Memory. What waits to be taken is bounded in bytes, not in hits (a hit's
+// line and matches can be large): at most `waitingBytesMax` of batches and
+// of hits made ahead of their turn wait in a run at once (and one chunk of
+// hits more for each thread, a few kilobytes). A thread at the bound waits
+// for room, or leaves a slice it searches for later. A run taken guide by
+// guide (`inGuideOrder`, for a tool that writes the guides one after
+// another) keeps room for the guide being taken: the later guides may fill
+// half of the bound, and the threads that have nothing to do meanwhile help
+// with the guides being searched, slice by slice, the first guide first.
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,7 +77,15 @@ struct GuideSearchOptions {
     // guideIndex of the run's list): less to copy for a tool that writes
     // many of them.
     bool leanHits = false;
+    // Batches are taken guide by guide in the order of the list
+    // (WaitForGuideBatches); see Memory above.
+    bool inGuideOrder = false;
+    // Bytes that may wait untaken (see Memory above); 0: the default. For
+    // SearchGuideFile called alone: what its slices may hold.
+    std::size_t waitingBytesMax = 0;
 };
+
+inline constexpr std::size_t kWaitingBytesDefault = 12u << 20;
 
 // A character range of a shown line.
 struct SearchMatch {
@@ -125,6 +144,7 @@ struct GuideSearchReport {
                           // only for a guide searched to its end)
     std::uint64_t entries = 0;      // short and long entries searched
     std::uint64_t lines = 0;        // matching lines (hits)
+    std::uint64_t waitingBytesPeak = 0;  // called alone: the most bytes of hits its slices held at once
 };
 
 // Searches one guide on the calling thread with a reader of its own. Each
@@ -155,6 +175,7 @@ struct GuideSearchProgress {
     u32 guidesDone = 0;
     u32 guideCount = 0;
     bool finished = false;    // no thread runs any more (all searched, or stopped)
+    std::uint64_t waitingBytesPeak = 0;  // the most bytes that waited in the run at once
 };
 
 // One run over a list of guides. Not copyable; destroying it stops it.
@@ -184,6 +205,11 @@ public:
     bool TakeBatches(std::vector<GuideSearchBatch>* out);
     // The same, waiting up to `timeout` for a batch when there is none.
     bool WaitForBatches(std::vector<GuideSearchBatch>* out, std::chrono::milliseconds timeout);
+    // With inGuideOrder: moves the batches of guide `guide` made so far (about
+    // a megabyte of them at most) to the end of `out`, waiting up to
+    // `timeout` for one when there is none. Taking a guide tells the run that
+    // the guides before it are taken whole. True when it took any.
+    bool WaitForGuideBatches(u32 guide, std::vector<GuideSearchBatch>* out, std::chrono::milliseconds timeout);
 
     GuideSearchProgress Progress() const;
     // The run is finished and every batch was taken.
