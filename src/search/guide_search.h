@@ -103,6 +103,14 @@ struct GuideSearchHit {
     std::string entryFirstLine;  // the entry's first shown line (code page 437)
 };
 
+// A hit as a run taken in guide order can hand it out without making it.
+struct GuideSearchHitView {
+    u32 entry;
+    u32 line;
+    std::string_view text;
+    const std::vector<SearchMatch>& matches;
+};
+
 // Why a pattern was refused.
 enum class SearchPatternProblem {
     None,
@@ -210,6 +218,11 @@ public:
     // `timeout` for one when there is none. Taking a guide tells the run that
     // the guides before it are taken whole. True when it took any.
     bool WaitForGuideBatches(u32 guide, std::vector<GuideSearchBatch>* out, std::chrono::milliseconds timeout);
+    // The same without making the hits: `hit` sees each of them in order
+    // (what it points to lasts for the call), and when the guide's last batch
+    // is among them, `guideDone` is set and `report` filled.
+    bool WaitForGuideHits(u32 guide, const std::function<void(const GuideSearchHitView&)>& hit, bool* guideDone,
+                          GuideSearchReport* report, std::chrono::milliseconds timeout);
 
     GuideSearchProgress Progress() const;
     // The run is finished and every batch was taken.

@@ -35,6 +35,9 @@ constexpr std::size_t kTakeBytes = 1u << 20;
 // How often a thread waiting for room or for work looks again: room also
 // comes from slices handed out, which tell nobody.
 constexpr auto kPoll = std::chrono::milliseconds(5);
+// Guides in slices handed out at once, taken in order: each has a thread
+// and a reader of its own, and a few are enough to keep the taker busy.
+constexpr unsigned kDeliverersMax = 4;
 
 // A batch as it waits in the queue: its hits made (the viewer's way, taken
 // as they are), or packed (taken in guide order, made into hits by the
@@ -234,7 +237,7 @@ struct GuideSearch::Run {
                 // A guide in slices gets a thread of its own to hand out its
                 // hits, which waits while the guides before it are taken;
                 // this one goes on helping.
-                if (delivering >= board.threads) {
+                if (delivering >= std::min(board.threads, kDeliverersMax)) {
                     room.wait_for(lock, kPoll);
                     continue;
                 }
@@ -253,6 +256,9 @@ struct GuideSearch::Run {
             }
             nextGuide.store(index + 1);
             lock.unlock();
+            // One reader at a time: the search opens its own.
+            helper.guide.reset();
+            helper.path.clear();
             SearchOne(index);
         }
         Leave();
@@ -306,6 +312,10 @@ struct GuideSearch::Run {
         std::lock_guard lock(mutex);
         if (whole && !stop.load()) entriesCounted.store(true);
     }
+
+    // Takes batches of `guide` off the queue (about kTakeBytes of them),
+    // waiting up to `timeout` for one; false when there was none.
+    bool TakeGuide(u32 guide, std::chrono::milliseconds timeout, std::vector<QueuedBatch>* taken);
 
     void Join() {
         std::lock_guard lock(joining);
@@ -415,42 +425,69 @@ bool GuideSearch::WaitForBatches(std::vector<GuideSearchBatch>* out, std::chrono
     return TakeBatches(out);
 }
 
-bool GuideSearch::WaitForGuideBatches(u32 guide, std::vector<GuideSearchBatch>* out,
-                                      std::chrono::milliseconds timeout) {
-    Run& r = *run_;
-    std::unique_lock lock(r.mutex);
-    if (guide > r.board.front.load()) {
+bool GuideSearch::Run::TakeGuide(u32 guide, std::chrono::milliseconds timeout, std::vector<QueuedBatch>* taken) {
+    std::unique_lock lock(mutex);
+    if (guide > board.front.load()) {
         // The guide's batches made so far become the front's, and its
         // thread, and those of the guides after it, may have room now.
-        r.board.front = guide;
-        r.frontBytes = 0;
-        const auto at = r.byGuide.find(guide);
-        if (at != r.byGuide.end())
-            for (const QueuedBatch& q : at->second) r.frontBytes += q.bytes;
+        board.front = guide;
+        frontBytes = 0;
+        const auto at = byGuide.find(guide);
+        if (at != byGuide.end())
+            for (const QueuedBatch& q : at->second) frontBytes += q.bytes;
         lock.unlock();
-        r.room.notify_all();
+        room.notify_all();
         lock.lock();
     }
-    r.ready.wait_for(lock, timeout, [&] { return r.byGuide.count(guide) != 0 || r.searched.load(); });
-    const auto at = r.byGuide.find(guide);
-    if (at == r.byGuide.end()) return false;
-    // Taken off the queue here; made into hits outside the lock.
-    std::vector<QueuedBatch> taken;
+    ready.wait_for(lock, timeout, [&] { return byGuide.count(guide) != 0 || searched.load(); });
+    const auto at = byGuide.find(guide);
+    if (at == byGuide.end()) return false;
     std::size_t bytes = 0;
     std::size_t count = 0;
     for (QueuedBatch& q : at->second) {
         if (bytes >= kTakeBytes) break;
         bytes += q.bytes;
-        taken.push_back(std::move(q));
+        taken->push_back(std::move(q));
         ++count;
     }
-    if (count == at->second.size()) r.byGuide.erase(at);
+    if (count == at->second.size()) byGuide.erase(at);
     else at->second.erase(at->second.begin(), at->second.begin() + static_cast<std::ptrdiff_t>(count));
-    r.Taken(bytes);
-    if (guide == r.board.front.load()) r.frontBytes -= std::min(r.frontBytes, bytes);
+    Taken(bytes);
+    if (guide == board.front.load()) frontBytes -= std::min(frontBytes, bytes);
     lock.unlock();
-    r.room.notify_all();
+    room.notify_all();
+    return true;
+}
+
+bool GuideSearch::WaitForGuideBatches(u32 guide, std::vector<GuideSearchBatch>* out,
+                                      std::chrono::milliseconds timeout) {
+    Run& r = *run_;
+    // Made into hits outside the lock.
+    std::vector<QueuedBatch> taken;
+    if (!r.TakeGuide(guide, timeout, &taken)) return false;
     for (QueuedBatch& q : taken) out->push_back(r.Hand(q));
+    return true;
+}
+
+bool GuideSearch::WaitForGuideHits(u32 guide, const std::function<void(const GuideSearchHitView&)>& hit,
+                                   bool* guideDone, GuideSearchReport* report, std::chrono::milliseconds timeout) {
+    Run& r = *run_;
+    std::vector<QueuedBatch> taken;
+    if (!r.TakeGuide(guide, timeout, &taken)) return false;
+    std::vector<SearchMatch> found;
+    for (QueuedBatch& q : taken) {
+        std::size_t at = 0;
+        for (u32 k = 0; k < q.packedHits; ++k) {
+            const HitRecord h = UnpackHit(q.packed, at, found);
+            hit(GuideSearchHitView{h.entry, h.line, h.text, found});
+        }
+        for (const GuideSearchHit& h : q.batch.hits) hit(GuideSearchHitView{h.entry, h.line, h.text, h.matches});
+        r.board.pool.Give(std::move(q.packed));
+        if (q.batch.guideDone) {
+            *guideDone = true;
+            *report = std::move(q.batch.report);
+        }
+    }
     return true;
 }
 

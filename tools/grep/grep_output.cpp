@@ -57,7 +57,7 @@ std::string GrepGuideName(const GrepFormat& format, std::string_view path) {
     return name;
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit) {
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit) {
     if (format.json) {
         out += "{\"guide\": ";
         out += guide;

@@ -17,7 +17,7 @@ struct GrepFormat {
 std::string GrepGuideName(const GrepFormat& format, std::string_view path);
 
 // `guide` is the hit's guide, from GrepGuideName (hits made lean carry none).
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit);
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit);
 void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count);
 void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide);
 

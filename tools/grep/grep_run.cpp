@@ -84,59 +84,54 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     search.Start(paths, pattern, options);
 
     GrepOutput out(fd);
-    std::vector<GuideSearchBatch> batches;
     const bool lines = !command.count && !command.listGuides;
-    std::string name;  // of guide `named`, as written
-    u32 named = UINT32_MAX;
+    std::string name;  // of guide `next`, as written
     for (u32 next = 0; next < targets.size();) {
-        batches.clear();
-        search.WaitForGuideBatches(next, &batches, std::chrono::milliseconds(200));
         const GrepTarget& target = targets[next];
-        if (named != next) {
-            name = GrepGuideName(format, target.path);
-            named = next;
-        }
-        for (const GuideSearchBatch& b : batches) {
-            // Written out as it grows: a line is as long as its guide's path.
-            if (lines)
-                for (const GuideSearchHit& hit : b.hits) {
-                    AppendHit(out.Text(), format, name, hit);
-                    out.MaybeFlush();
+        if (name.empty()) name = GrepGuideName(format, target.path);
+        bool done = false;
+        GuideSearchReport r;
+        search.WaitForGuideHits(
+            next,
+            [&](const GuideSearchHitView& hit) {
+                matched = true;
+                if (!lines) return;
+                AppendHit(out.Text(), format, name, hit);
+                // Written out as it grows: a line is as long as its guide's path.
+                out.MaybeFlush();
+            },
+            &done, &r, std::chrono::milliseconds(200));
+        if (!done) continue;
+        if (r.lines > 0) matched = true;
+        std::string err;
+        switch (r.outcome) {
+            case GuideSearchOutcome::NotAGuide:
+                if (!target.named) break;
+                [[fallthrough]];
+            case GuideSearchOutcome::CannotOpen:
+                err = kProgram + target.path + ": " + r.problem + "\n";
+                trouble = true;
+                break;
+            case GuideSearchOutcome::Damaged:
+                err = kProgram + target.path + ": " + r.problem + "\n";
+                [[fallthrough]];
+            default:
+                if (command.listGuides) {
+                    if (r.lines > 0) AppendGuideName(out.Text(), format, name);
+                } else if (command.count) {
+                    AppendCount(out.Text(), format, name, r.lines);
                 }
-            if (!b.hits.empty()) matched = true;
-            if (!b.guideDone) continue;
-            if (b.report.lines > 0) matched = true;
-            const GuideSearchReport& r = b.report;
-            std::string err;
-            switch (r.outcome) {
-                case GuideSearchOutcome::NotAGuide:
-                    if (!target.named) break;
-                    [[fallthrough]];
-                case GuideSearchOutcome::CannotOpen:
-                    err = kProgram + target.path + ": " + r.problem + "\n";
-                    trouble = true;
-                    break;
-                case GuideSearchOutcome::Damaged:
-                    err = kProgram + target.path + ": " + r.problem + "\n";
-                    [[fallthrough]];
-                default:
-                    if (command.listGuides) {
-                        if (r.lines > 0) AppendGuideName(out.Text(), format, name);
-                    } else if (command.count) {
-                        AppendCount(out.Text(), format, name, r.lines);
-                    }
-                    break;
-            }
-            // A guide's complaint follows what it wrote.
-            out.Flush();
-            result.err += err;
-            if (fd >= 0) {
-                WriteText(STDERR_FILENO, result.err);
-                result.err.clear();
-            }
-            ++next;
+                break;
         }
-        out.MaybeFlush();
+        // A guide's complaint follows what it wrote.
+        out.Flush();
+        result.err += err;
+        if (fd >= 0) {
+            WriteText(STDERR_FILENO, result.err);
+            result.err.clear();
+        }
+        ++next;
+        name.clear();
     }
     out.Flush();
     if (fd < 0) result.out = std::move(out.Text());
