@@ -85,7 +85,7 @@ struct GuideSearchOptions {
     std::size_t waitingBytesMax = 0;
 };
 
-inline constexpr std::size_t kWaitingBytesDefault = 12u << 20;
+inline constexpr std::size_t kWaitingBytesDefault = 64u << 20;
 
 // A character range of a shown line.
 struct SearchMatch {

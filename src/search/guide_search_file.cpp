@@ -34,13 +34,14 @@ bool OffersSlices(const SliceBoard& board, std::uint64_t size) {
 GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& pattern,
                                   const GuideSearchOptions& options, const std::function<bool(GuideSearchHit&&)>& hit,
                                   const std::atomic<bool>* stop, const std::function<void()>& entryDone) {
-    return SearchGuideShared(
-        path, 0, pattern, options,
-        [&](const HitRecord& r) { return hit(MakeHit(r, path, options.leanHits, 0)); }, stop, entryDone, nullptr);
+    HitTaker taker;
+    taker.record = [&](const HitRecord& r) { return hit(MakeHit(r, path, options.leanHits, 0)); };
+    taker.made = [&](GuideSearchHit&& h) { return hit(std::move(h)); };
+    return SearchGuideShared(path, 0, pattern, options, taker, stop, entryDone, nullptr);
 }
 
 GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, const SearchPattern& pattern,
-                                    const GuideSearchOptions& options, const RecordSink& hit,
+                                    const GuideSearchOptions& options, const HitTaker& hit,
                                     const std::atomic<bool>* stop, const std::function<void()>& entryDone,
                                     SliceBoard* board) {
     GuideSearchReport report;
@@ -56,9 +57,9 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
     const auto stopped = [&] { return stop && stop->load(std::memory_order_relaxed); };
     bool ended = false;  // by the limit, the sink or a stop
     // Hands one hit to the caller, counting it against the limit.
-    const RecordSink deliver = [&](const HitRecord& h) {
+    const auto handed = [&](bool taken) {
         ++report.lines;
-        if (!hit(h)) {
+        if (!taken) {
             report.outcome = GuideSearchOutcome::Stopped;
             return ended = true, false;
         }
@@ -68,6 +69,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         }
         return true;
     };
+    const RecordSink deliver = [&](const HitRecord& h) { return handed(hit.record(h)); };
     // With countOnly: lines counted by a searcher, against the limit.
     const auto addCounted = [&](u32 lines) {
         report.lines += lines;
@@ -116,6 +118,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         q.guideIndex = guideIndex;
         q.pattern = &pattern;
         q.options = &options;
+        q.makeHits = static_cast<bool>(hit.made);
         q.size = size;
         q.board = board ? board : &alone;
         q.stop = stop;
@@ -148,7 +151,9 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                 while (!q.Cancelled()) {
                     if (HelpWithSlice(q, helper)) continue;
                     std::unique_lock lock(q.mutex);
-                    q.changed.wait_for(lock, kPoll);
+                    // Nothing left to take: what is left later is the deliverer's.
+                    if (q.nextSlice >= q.slices.size() && q.left == 0) break;
+                    q.freed.wait_for(lock, kPoll);
                 }
             });
         }
@@ -179,15 +184,17 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                 }
                 lock.unlock();
                 q.board->Sub(chunk.held);
-                q.changed.notify_all();
+                q.freed.notify_all();
                 for (u32 e = 0; e < chunk.entries; ++e) {
                     ++report.entries;
                     if (entryDone) entryDone();
                 }
                 if (options.countOnly && !addCounted(chunk.lines)) break;
                 std::size_t at = 0;
-                for (u32 k = 0; k < chunk.count; ++k)
-                    if (!deliver(UnpackHit(chunk.hits, at, found))) break;
+                for (u32 k = 0; k < chunk.count && !ended; ++k) {
+                    if (chunk.made.empty()) deliver(UnpackHit(chunk.hits, at, found));
+                    else handed(hit.made(std::move(chunk.made[k])));
+                }
                 q.board->pool.Give(std::move(chunk.hits));
                 continue;
             }
@@ -196,7 +203,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                 slice.chunks = {};
                 q.turn.store(turn + 1);
                 lock.unlock();
-                q.changed.notify_all();
+                q.freed.notify_all();
                 continue;
             }
             if (!slice.taken || mine) {
@@ -217,7 +224,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                 slice.done = !ended;
                 if (slice.done) q.turn.store(turn + 1);
                 lock.unlock();
-                q.changed.notify_all();
+                q.freed.notify_all();
                 continue;
             }
             q.changed.wait_for(lock, kPoll);
@@ -227,7 +234,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
             board->open.erase(std::find(board->open.begin(), board->open.end(), &q));
         }
         q.abandon = true;
-        q.changed.notify_all();
+        q.freed.notify_all();
         for (std::thread& t : threads) t.join();
         std::unique_lock lock(q.mutex);
         q.changed.wait(lock, [&] { return q.helpersIn == 0; });

@@ -168,12 +168,24 @@ struct GuideSearch::Run {
         const bool pack = options.inGuideOrder;
         Clock::time_point firstHit{};
         bool stopped = false;
-        const auto hit = [&](const HitRecord& r) {
+        // A hit made, the viewer's way.
+        const auto keep = [&](GuideSearchHit&& h) {
+            h.guideIndex = index;
+            if (q.Empty()) firstHit = Clock::now();
+            if (q.batch.hits.empty()) q.batch.hits.reserve(kBatchHits);
+            q.batch.hits.push_back(std::move(h));
+            q.hitHeapBytes += HitHeapBytes(q.batch.hits.back());
+            return q.batch.hits.size() >= kBatchHits || q.Bytes() >= batchBytes;
+        };
+        HitTaker taker;
+        taker.record = [&](const HitRecord& r) {
             matches.fetch_add(r.matches->size(), std::memory_order_relaxed);
             matchingLines.fetch_add(1, std::memory_order_relaxed);
-            if (q.Empty()) firstHit = Clock::now();
             bool full = false;
-            if (pack) {
+            if (!pack) {
+                full = keep(MakeHit(r, guides[index], options.leanHits, index));
+            } else {
+                if (q.Empty()) firstHit = Clock::now();
                 const std::size_t need = PackedHitBytes(r);
                 if (q.packed.size() + need > q.packed.capacity()) {
                     if (q.packedHits > 0 && !Publish(q)) return stopped = true, false;
@@ -181,21 +193,24 @@ struct GuideSearch::Run {
                 }
                 PackHit(q.packed, r);
                 full = ++q.packedHits >= kPackedBatchHits;
-            } else {
-                if (q.batch.hits.empty()) q.batch.hits.reserve(kBatchHits);
-                q.batch.hits.push_back(MakeHit(r, guides[index], options.leanHits, index));
-                q.hitHeapBytes += HitHeapBytes(q.batch.hits.back());
-                full = q.batch.hits.size() >= kBatchHits || q.Bytes() >= batchBytes;
             }
             if (full && !Publish(q)) stopped = true;
             return !stopped;
         };
+        // Taken as they are, the hits are made by the threads of the slices.
+        if (!pack)
+            taker.made = [&](GuideSearchHit&& h) {
+                matches.fetch_add(h.matches.size(), std::memory_order_relaxed);
+                matchingLines.fetch_add(1, std::memory_order_relaxed);
+                if (keep(std::move(h)) && !Publish(q)) stopped = true;
+                return !stopped;
+            };
         const auto entryDone = [&] {
             entriesDone.fetch_add(1, std::memory_order_relaxed);
             if (!q.Empty() && Clock::now() - firstHit >= kBatchWait && !Publish(q)) stopped = true;
         };
         GuideSearchReport report =
-            SearchGuideShared(guides[index], index, *pattern, options, hit, &stop, entryDone, &board);
+            SearchGuideShared(guides[index], index, *pattern, options, taker, &stop, entryDone, &board);
         if (stopped) report.outcome = GuideSearchOutcome::Stopped;
         if (options.countOnly) matchingLines.fetch_add(report.lines, std::memory_order_relaxed);
         if (report.outcome == GuideSearchOutcome::Stopped || report.outcome == GuideSearchOutcome::LimitReached)

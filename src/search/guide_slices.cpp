@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kMadeChunkHits = 256;
 
 // Under q.mutex: a slice that may be searched now, marked taken; kNone when
 // there is none, or no room for a chunk of it.
@@ -71,9 +72,12 @@ bool SearchSlice(SliceQueue& q, std::size_t k, SliceHelper& helper) {
         return board.waiting.load(std::memory_order_relaxed) + bytes <=
                board.LimitFor(q.guideIndex, k == q.turn.load(std::memory_order_relaxed));
     };
+    const std::size_t madeChunkHits =
+        std::clamp<std::size_t>(board.pool.BlockBytes() / sizeof(GuideSearchHit), 1, kMadeChunkHits);
     SliceChunk chunk;
     const auto push = [&] {
         ShrinkBlock(board.pool, chunk.hits);
+        if (chunk.made.capacity() > 2 * chunk.made.size() + 8) chunk.made.shrink_to_fit();
         chunk.held = chunk.Bytes();
         board.Add(chunk.held);
         {
@@ -91,14 +95,23 @@ bool SearchSlice(SliceQueue& q, std::size_t k, SliceHelper& helper) {
     u32 lastLine = 0;   // the line of its last hit made
     const RecordSink collect = [&](const HitRecord& h) {
         const std::size_t need = PackedHitBytes(h);
-        if (chunk.hits.size() + need > chunk.hits.capacity()) {
-            // A full chunk goes; a new one needs room.
-            if (chunk.count > 0) push();
-            if (progressed && !roomFor(board.pool.BlockBytes())) return left = true, false;
-            chunk.hits = board.pool.Take(need);
+        if (q.makeHits) {
+            // A full chunk goes; the hit needs room beside what waits.
+            if (chunk.made.size() >= madeChunkHits || chunk.Bytes() >= board.pool.BlockBytes()) push();
+            if (progressed && !roomFor(chunk.Bytes() + sizeof(GuideSearchHit) + need)) return left = true, false;
+            if (chunk.made.empty()) chunk.made.reserve(madeChunkHits);
+            chunk.made.push_back(MakeHit(h, *q.path, options.leanHits, q.guideIndex));
+            chunk.madeHeap += HitHeapBytes(chunk.made.back());
+        } else {
+            if (chunk.hits.size() + need > chunk.hits.capacity()) {
+                // A full chunk goes; a new one needs room.
+                if (chunk.count > 0) push();
+                if (progressed && !roomFor(board.pool.BlockBytes())) return left = true, false;
+                chunk.hits = board.pool.Take(need);
+            }
+            PackHit(chunk.hits, h);
         }
         progressed = true;
-        PackHit(chunk.hits, h);
         ++chunk.count;
         lastLine = h.line;
         return !q.Cancelled();
@@ -123,6 +136,7 @@ bool SearchSlice(SliceQueue& q, std::size_t k, SliceHelper& helper) {
         },
         [](u32, std::string_view) {}, from, until);
     ShrinkBlock(board.pool, chunk.hits);
+    if (chunk.made.capacity() > 2 * chunk.made.size() + 8) chunk.made.shrink_to_fit();
     chunk.held = chunk.Bytes();
     board.Add(chunk.held);
     {
@@ -141,6 +155,7 @@ bool SearchSlice(SliceQueue& q, std::size_t k, SliceHelper& helper) {
         }
     }
     q.changed.notify_all();
+    if (left) q.freed.notify_all();
     return true;
 }
 

@@ -72,14 +72,28 @@ struct SliceBoard {
     }
 };
 
+// Hits found ahead of their turn: packed, or made (SliceQueue::makeHits).
 struct SliceChunk {
     PackedBytes hits;
-    u32 count = 0;          // hits packed in it
+    std::vector<GuideSearchHit> made;
+    std::size_t madeHeap = 0;  // the made hits' own blocks
+    u32 count = 0;          // hits in it
     u32 entries = 0;        // entries searched whole since the last chunk
     u32 lines = 0;          // with countOnly: matching lines found in them
     std::size_t held = 0;   // what it adds to the board's `waiting`
 
-    std::size_t Bytes() const { return sizeof(SliceChunk) + MallocBytes(hits.capacity()); }
+    std::size_t Bytes() const {
+        return sizeof(SliceChunk) + MallocBytes(hits.capacity()) +
+               MallocBytes(made.capacity() * sizeof(GuideSearchHit)) + madeHeap;
+    }
+};
+
+// Where the hits of a guide go: as views, or made into hits by the thread
+// that found them when the taker keeps them as they are (`made` set), so
+// that the threads of the slices share the making.
+struct HitTaker {
+    RecordSink record;
+    std::function<bool(GuideSearchHit&&)> made;
 };
 
 struct Slice {
@@ -100,12 +114,14 @@ struct SliceQueue {
     u32 guideIndex = 0;
     const SearchPattern* pattern = nullptr;
     const GuideSearchOptions* options = nullptr;
+    bool makeHits = false;  // helpers make the hits (HitTaker::made) rather than pack them
     std::uint64_t size = 0;
     SliceBoard* board = nullptr;
     const std::atomic<bool>* stop = nullptr;
 
     std::mutex mutex;  // guards what follows
-    std::condition_variable changed;
+    std::condition_variable changed;  // for the deliverer: a chunk was made, a slice left or done
+    std::condition_variable freed;    // for the helpers: chunks handed out, a slice left
     std::vector<Slice> slices;
     std::size_t nextSlice = 0;  // slices before it were taken at least once
     std::size_t left = 0;       // of those, left by a helper and not taken again
@@ -138,6 +154,6 @@ bool HelpOnBoard(SliceBoard& board, SliceHelper& helper);
 // SearchGuideFile within a run: `board` (may be null) bounds what its slices
 // hold and, for a run taken in order, offers them to the run's threads.
 GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, const SearchPattern& pattern,
-                                    const GuideSearchOptions& options, const RecordSink& hit,
+                                    const GuideSearchOptions& options, const HitTaker& hit,
                                     const std::atomic<bool>* stop, const std::function<void()>& entryDone,
                                     SliceBoard* board);

@@ -49,6 +49,10 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     // The guides are written one after another: what the later ones find
     // waits in the search, within its bound, not here.
     options.inGuideOrder = true;
+    // What waits may take 12 MiB, about a fifth of the program's 64 MiB at
+    // most: the rest is the threads' readers and buffers, and what the heap
+    // keeps of blocks once freed.
+    options.waitingBytesMax = 12u << 20;
     if (command.listGuides) options.maxLinesPerGuide = 1;
     if (command.limited && (!command.listGuides || command.maxLines == 0)) options.maxLinesPerGuide = command.maxLines;
 
