@@ -41,13 +41,16 @@
 //
 // Memory. What waits to be taken is bounded in bytes, not in hits (a hit's
 // line and matches can be large): at most `waitingBytesMax` of batches and
-// of hits made ahead of their turn wait in a run at once (and one chunk of
-// hits more for each thread, a few kilobytes). A thread at the bound waits
-// for room, or leaves a slice it searches for later. A run taken guide by
-// guide (`inGuideOrder`, for a tool that writes the guides one after
-// another) keeps room for the guide being taken: the later guides may fill
-// half of the bound, and the threads that have nothing to do meanwhile help
-// with the guides being searched, slice by slice, the first guide first.
+// of hits found ahead of their turn wait in a run at once, and one block
+// of hits more for each thread (at most 64 KiB, less for a small bound). A
+// thread at the bound waits for room, or leaves the slice it searches where
+// it is for later. A run taken guide by guide (`inGuideOrder`, for a tool
+// that writes the guides one after another) keeps room for the guide being
+// taken: the later guides may fill half of the bound; a guide of 512 KB or
+// more is cut into slices that the threads with nothing else to do help
+// with, the first guide first (at most four such guides at once, each with
+// a thread of its own to hand out its hits); and its hits wait packed, to
+// be made by the taker or only looked at (WaitForGuideHits).
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -78,7 +81,7 @@ struct GuideSearchOptions {
     // many of them.
     bool leanHits = false;
     // Batches are taken guide by guide in the order of the list
-    // (WaitForGuideBatches); see Memory above.
+    // (WaitForGuideBatches, WaitForGuideHits); see Memory above.
     bool inGuideOrder = false;
     // Bytes that may wait untaken (see Memory above); 0: the default. For
     // SearchGuideFile called alone: what its slices may hold.
