@@ -45,6 +45,24 @@ std::string WordClass() {
     return s;
 }
 
+// Whether the pattern holds RE2's "\C", one byte in any encoding (not
+// within "\Q...\E" quoting, not after an escaped backslash). The text is
+// matched in UTF-8 only so that a shown character is one character: a byte
+// of it would make a match that begins or ends inside a character. (RE2
+// itself refuses it in a class.)
+bool HasAnyByte(std::string_view pattern) {
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '\\') continue;
+        const char next = pattern[i + 1];
+        if (quoted) quoted = next != 'E';
+        else if (next == 'Q') quoted = true;
+        else if (next == 'C') return true;
+        ++i;
+    }
+    return false;
+}
+
 // A pattern that ends inside "\Q" quoting would quote what is put after it.
 std::string CloseQuoting(std::string_view pattern) {
     bool quoted = false;
@@ -250,6 +268,12 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
     const RE2 alone(re2::StringPiece(utf8.data(), utf8.size()), ReOptions(options.caseSensitive));
     if (!alone.ok()) {
         *error = {SearchPatternProblem::BadRegularExpression, alone.error()};
+        return nullptr;
+    }
+    if (HasAnyByte(utf8)) {
+        *error = {SearchPatternProblem::BadRegularExpression,
+                  "\\C matches one byte of a character's UTF-8 form, which a shown line does not have; "
+                  ". matches one character"};
         return nullptr;
     }
     const std::string inner = CloseQuoting(utf8);

@@ -149,6 +149,10 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
         {"a(", true, SearchPatternProblem::BadRegularExpression, "missing )"},
         {"[z-a]", true, SearchPatternProblem::BadRegularExpression, "invalid character class range"},
         {"x{2000}", true, SearchPatternProblem::BadRegularExpression, "invalid repetition size"},
+        // One byte of a character's UTF-8 form: a shown line has none of its own.
+        {"caf\\C", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
+        {"(a|\\C)+", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
+        {"\\Q.\\E\\C", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
     };
     for (const Case& c : cases) {
         SearchPatternError error;
@@ -160,6 +164,11 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
     SearchPatternError error;
     EXPECT_TRUE(CompileSearchPattern("a(", Fixed(), &error));  // fixed: just characters
     EXPECT_EQ(error.problem, SearchPatternProblem::None);
+    // "\\C" only where it is the escape: quoted, after an escaped backslash, fixed.
+    for (const char* p : {"\\Q\\C\\E", "\\\\C", "\\Qa\\\\C"}) {
+        EXPECT_TRUE(CompileSearchPattern(p, Regex(), &error)) << p << ": " << error.message;
+    }
+    EXPECT_TRUE(CompileSearchPattern("\\C", Fixed(), &error));
 }
 
 TEST(SearchPatterns, NeverMatchAcrossALineEnd) {
