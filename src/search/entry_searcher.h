@@ -1,6 +1,7 @@
 #pragma once
 // Inside the engine: searching the entries of one open guide one at a time,
 // and the first damage met on the way.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,9 @@ struct EntrySearcher {
 
     bool countOnly = false;
     bool lean = false;
-    u32 counted = 0;  // with countOnly: matching lines found
+    // Hits still to be made; the matching lines after them are only counted.
+    std::uint64_t hitsLeft = UINT64_MAX;
+    u32 counted = 0;  // matching lines counted, not made into hits
     u32 countLimit = 0xFFFFFFFF;
     // The hits of the next entry searched up to this line were made before
     // (by a search of it that was left there); none of them is made again.
@@ -60,17 +63,29 @@ struct EntrySearcher {
         ReleaseEntryBody(entry);
         const u32 skip = skipThrough;
         skipThrough = 0;
-        return FindMatchingLines(pattern, shown.text, scratch,
-                                 [&](u32 index, std::string_view line, std::vector<SearchMatch>& matches) {
-                                     if (countOnly) return ++counted, counted < countLimit;
-                                     if (index < skip) return true;
-                                     HitRecord h;
-                                     h.entry = offset;
-                                     h.line = index + 1;
-                                     h.text = line;
-                                     h.matches = &matches;
-                                     if (!lean) h.firstLine = FirstShownLine(shown.text);
-                                     return sink(h);
-                                 });
+        const std::string_view first = lean ? std::string_view{} : FirstShownLine(shown.text);
+        const auto counting = [&] { return countOnly || hitsLeft == 0; };
+        return FindMatchingLines(
+            pattern, shown.text, scratch,
+            [&](u32 index, std::string_view line, std::vector<SearchMatch>& matches) {
+                if (counting()) return ++counted, counted < countLimit;
+                if (index < skip) return true;
+                if (hitsLeft != UINT64_MAX) --hitsLeft;
+                HitRecord h;
+                h.entry = offset;
+                h.line = index + 1;
+                h.text = line;
+                h.matches = &matches;
+                h.firstLine = first;
+                return sink(h);
+            },
+            // Lines only counted are counted a run at a time.
+            [&](u32, u32 count, u32* taken) {
+                *taken = 0;
+                if (!counting()) return true;
+                *taken = count < countLimit - counted ? count : countLimit - counted;
+                counted += *taken;
+                return counted < countLimit;
+            });
     }
 };

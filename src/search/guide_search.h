@@ -68,6 +68,9 @@ struct GuideSearchOptions {
     bool caseSensitive = false;
     bool wholeWords = false;
     u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
+    // Hand out at most this many hits of a guide: the matching lines after
+    // them are only counted (GuideSearchReport::lines). 0: every one.
+    u32 hitsMax = 0;
     unsigned threads = 0;      // worker threads of a run; 0: one per core
     bool countEntries = true;  // a run counts its guides' entries on a thread beside, for the progress
     // Threads that share the search of one large guide (SearchGuideFile);

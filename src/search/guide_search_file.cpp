@@ -69,7 +69,9 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         }
         return true;
     };
-    const RecordSink deliver = [&](const HitRecord& h) { return handed(hit.record(h)); };
+    // Past hitsMax a line is only counted.
+    const auto counting = [&] { return options.hitsMax != 0 && report.lines >= options.hitsMax; };
+    const RecordSink deliver = [&](const HitRecord& h) { return handed(counting() || hit.record(h)); };
     // With countOnly: lines counted by a searcher, against the limit.
     const auto addCounted = [&](u32 lines) {
         report.lines += lines;
@@ -89,6 +91,9 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         std::min<std::uint64_t>(std::max(1u, options.threadsPerGuide), size / kThreadBytesMin);
     const bool offered = board && OffersSlices(*board, size);
     EntrySearchScratch scratch;
+    // Alone on one thread, the pattern's own regular expression serves: a
+    // copy is for threads that would queue at its lock.
+    scratch.sharedRe = !board && ownThreads <= 1;
     EntrySearcher searcher{pattern, guide, scratch, {}};
     searcher.countOnly = options.countOnly;
     searcher.lean = options.leanHits;
@@ -98,10 +103,12 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
     const auto searchEntry = [&](u32 offset, const EntryHeader&) {
         if (ended) return false;
         if (stopped()) return noteStop(), false;
+        if (options.hitsMax != 0)
+            searcher.hitsLeft = report.lines >= options.hitsMax ? 0 : options.hitsMax - report.lines;
         searcher.Search(offset, deliver);
         ++report.entries;
         if (entryDone) entryDone();
-        if (options.countOnly) {
+        if (searcher.counted != 0) {
             addCounted(searcher.counted);
             searcher.counted = 0;
         }
@@ -193,7 +200,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                 std::size_t at = 0;
                 for (u32 k = 0; k < chunk.count && !ended; ++k) {
                     if (chunk.made.empty()) deliver(UnpackHit(chunk.hits, at, found));
-                    else handed(hit.made(std::move(chunk.made[k])));
+                    else handed(counting() || hit.made(std::move(chunk.made[k])));
                 }
                 q.board->pool.Give(std::move(chunk.hits));
                 continue;

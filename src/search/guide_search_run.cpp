@@ -299,7 +299,7 @@ struct GuideSearch::Run {
     // meet them, while they search.
     void Count() {
         // Its blocks are large: on the heap, not on this thread's stack.
-        const auto reader = std::make_unique<GuideReaderState>();
+        const auto reader = std::make_unique_for_overwrite<GuideReaderState>();
         AttachGuideReader(*reader, kNoFile);
         bool whole = true;
         for (const std::string& path : guides) {

@@ -72,6 +72,11 @@ TEST(SearchPatterns, FindTheirMatchesInAShownLine) {
         {"", Fixed(), "anything", "0+0"},
         {"x*", Regex(), "abc", "0+0"},  // only empty matches: the line, at its first
         {"x*", Regex(), "axxbx", "1+2 4+1"},
+        // Only ever empty: the first place is the line's match.
+        {"\\b", Regex(), "  ab cd", "2+0"},
+        {"$", Regex(), "abc", "3+0"},
+        {"(?:)", Regex(false, true), "-- ab", "0+0"},
+        {"\\b|b", Regex(), "  ab", "3+1"},  // a longer match later in the line wins
         {"☺", Fixed(), "smile ☺", "6+1"},  // a graphic byte is found as shown
         {"\\x{263A}", Regex(), "☺", "0+1"},
     };
@@ -231,6 +236,75 @@ TEST(GuideSearch, FindsEveryShownLineOfShortAndLongEntriesInFileOrder) {
     EXPECT_EQ(hits[0].entryFirstLine, "Find me");
     EXPECT_EQ(hits[2].matches.size(), 1u);
     EXPECT_EQ(Lines(SearchBytes(bytes, "find", Fixed(false))).size(), 4u);
+}
+
+TEST(GuideSearch, PatternsThatMatchEmptyLinesFindTheShownLinesOnlyAndAlikeInRunsOfThem) {
+    // Empty lines in a run, at the start and at the end of an entry's text,
+    // and the end of the text itself (after the last line feed, where no
+    // line is); a page cut off by the end of the file reads as thousands of
+    // empty lines.
+    GuideBuilder g;
+    const int list = g.AddShort({{"one", g.Ref(1)}, {"two", g.Ref(1)}});
+    const int page = g.AddLong({"", "mid", "", "", "", "x", ""});
+    const int cut = g.AddLong({"last"});
+    g.BodyLength(cut, 3000).ItemCount(cut, 3000);
+    g.TruncateTo(g.OffsetOf(cut) + 26 + 5);  // "last" and 2,995 zeros: empty lines
+    const Bytes bytes = g.Build();
+    const std::string l = std::to_string(g.OffsetOf(list)) + ":", p = std::to_string(g.OffsetOf(page)) + ":";
+    struct Case {
+        const char* pattern;
+        GuideSearchOptions options;
+        std::vector<std::string> lines;  // of the first two entries
+        u32 cutLines;                    // of the entry cut off
+    };
+    const Case cases[] = {
+        {"^$", Regex(), {p + "1:", p + "3:", p + "4:", p + "5:", p + "7:"}, 2995},
+        {"\\z", Regex(), {}, 0},
+        {"x*", Regex(), {l + "1:one", l + "2:two", p + "1:", p + "2:mid", p + "3:", p + "4:", p + "5:", p + "6:x", p + "7:"}, 2996},
+        {"\\A", Regex(), {l + "1:one", p + "1:"}, 1},
+        {"\\A$", Regex(), {p + "1:"}, 0},
+        {"^(x|)$", Regex(false, true), {p + "1:", p + "3:", p + "4:", p + "5:", p + "6:x", p + "7:"}, 2995},
+        {"o", Regex(), {l + "1:one", l + "2:two"}, 0},
+    };
+    for (const Case& k : cases) {
+        GuideSearchReport report;
+        const std::vector<GuideSearchHit> hits = SearchBytes(bytes, k.pattern, k.options, &report);
+        std::vector<std::string> lines;
+        u32 inCut = 0;
+        for (const GuideSearchHit& h : hits) {
+            if (h.entry == g.OffsetOf(cut)) {
+                ++inCut;
+                EXPECT_EQ(h.matches.size(), 1u) << k.pattern;
+                continue;
+            }
+            lines.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text));
+        }
+        EXPECT_EQ(lines, k.lines) << k.pattern;
+        EXPECT_EQ(inCut, k.cutLines) << k.pattern;
+        // Counted alone, as far as a limit, and past the hits asked for (the
+        // limit and the hits end inside a run of empty lines).
+        for (u32 limit : {0u, 500u, 3010u}) {
+            GuideSearchOptions o = k.options;
+            o.maxLinesPerGuide = limit;
+            const std::uint64_t all = limit == 0 ? hits.size() : std::min<std::uint64_t>(limit, hits.size());
+            o.countOnly = true;
+            EXPECT_EQ(SearchBytes(bytes, k.pattern, o, &report).size(), 0u);
+            EXPECT_EQ(report.lines, all) << k.pattern << " limit " << limit;
+            o.countOnly = false;
+            o.hitsMax = 600;
+            const std::vector<GuideSearchHit> some = SearchBytes(bytes, k.pattern, o, &report);
+            EXPECT_EQ(report.lines, all) << k.pattern << " limit " << limit;
+            ASSERT_EQ(some.size(), std::min<std::uint64_t>(all, 600)) << k.pattern;
+            for (std::size_t n = 0; n < some.size(); ++n) EXPECT_EQ(some[n].line, hits[n].line);
+        }
+        // Each hit as its line searched alone (the first line of an entry
+        // aside: "\A" finds only it).
+        for (const GuideSearchHit& h : hits) {
+            if (h.line > 1) {
+                EXPECT_EQ(h.matches.size(), FindLineMatches(*Compile(k.pattern, k.options), h.text).size());
+            }
+        }
+    }
 }
 
 TEST(GuideSearch, FindsWhatTheCodesShowAndNotTheCodes) {
@@ -563,6 +637,24 @@ TEST(GuideSearchSlices, ALargeGuideSearchedInSlicesGivesWhatOneThreadGives) {
                 o.countOnly = false;
             }
         }
+    }
+}
+
+TEST(GuideSearchSlices, PastTheHitsAskedForTheLinesAreOnlyCounted) {
+    TempDir dir;
+    const std::string path = dir.Write("large.ng", LargeGuide().Build());
+    for (unsigned threads : {1u, 4u}) {
+        GuideSearchOptions o = Fixed();
+        o.threadsPerGuide = threads;
+        GuideSearchReport all, capped;
+        const std::vector<std::string> every = Lines(SearchFile(path, "needle", o, &all));
+        ASSERT_GT(every.size(), 1000u);
+        o.hitsMax = 700;
+        const std::vector<std::string> first = Lines(SearchFile(path, "needle", o, &capped));
+        EXPECT_EQ(first, std::vector<std::string>(every.begin(), every.begin() + 700)) << threads;
+        EXPECT_EQ(capped.lines, all.lines) << threads;
+        EXPECT_EQ(capped.entries, all.entries);
+        EXPECT_EQ(capped.outcome, all.outcome);
     }
 }
 
