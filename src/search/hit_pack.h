@@ -95,9 +95,10 @@ inline void PackHit(PackedBytes& out, const HitRecord& hit) {
     put16(hit.text.size());
     put16(hit.firstLine.size());
     put16(matchCount);
-    std::memcpy(p, hit.text.data(), hit.text.size());
+    // (An empty view may have no bytes at all to copy from.)
+    if (!hit.text.empty()) std::memcpy(p, hit.text.data(), hit.text.size());
     p += hit.text.size();
-    std::memcpy(p, hit.firstLine.data(), hit.firstLine.size());
+    if (!hit.firstLine.empty()) std::memcpy(p, hit.firstLine.data(), hit.firstLine.size());
     p += hit.firstLine.size();
     for (const SearchMatch& m : *hit.matches) {
         put16(m.start);
