@@ -168,6 +168,7 @@ struct GuideSearch::Run {
         const bool pack = options.inGuideOrder;
         Clock::time_point firstHit{};
         bool stopped = false;
+        std::uint64_t handed = 0;  // hits, of the guide's matching lines
         // A hit made, the viewer's way.
         const auto keep = [&](GuideSearchHit&& h) {
             h.guideIndex = index;
@@ -181,6 +182,7 @@ struct GuideSearch::Run {
         taker.record = [&](const HitRecord& r) {
             matches.fetch_add(r.matches->size(), std::memory_order_relaxed);
             matchingLines.fetch_add(1, std::memory_order_relaxed);
+            ++handed;
             bool full = false;
             if (!pack) {
                 full = keep(MakeHit(r, guides[index], options.leanHits, index));
@@ -202,6 +204,7 @@ struct GuideSearch::Run {
             taker.made = [&](GuideSearchHit&& h) {
                 matches.fetch_add(h.matches.size(), std::memory_order_relaxed);
                 matchingLines.fetch_add(1, std::memory_order_relaxed);
+                ++handed;
                 if (keep(std::move(h)) && !Publish(q)) stopped = true;
                 return !stopped;
             };
@@ -212,7 +215,8 @@ struct GuideSearch::Run {
         GuideSearchReport report =
             SearchGuideShared(guides[index], index, *pattern, options, taker, &stop, entryDone, &board);
         if (stopped) report.outcome = GuideSearchOutcome::Stopped;
-        if (options.countOnly) matchingLines.fetch_add(report.lines, std::memory_order_relaxed);
+        // Lines only counted (countOnly, or past hitsMax).
+        if (report.lines > handed) matchingLines.fetch_add(report.lines - handed, std::memory_order_relaxed);
         if (report.outcome == GuideSearchOutcome::Stopped || report.outcome == GuideSearchOutcome::LimitReached)
             allWhole = false;
         q.batch.guideDone = true;
