@@ -151,7 +151,8 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
             q.nextSlice = 1;
         }
         std::vector<std::thread> threads;
-        const std::size_t helpers = std::min<std::size_t>(ownThreads - 1, q.slices.empty() ? 0 : q.slices.size() - 1);
+        const std::size_t helpers =
+            ownThreads <= 1 || q.slices.empty() ? 0 : std::min<std::size_t>(ownThreads - 1, q.slices.size() - 1);
         for (std::size_t t = 0; t < helpers; ++t) {
             threads.emplace_back([&q] {
                 SliceHelper helper;
