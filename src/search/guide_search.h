@@ -38,8 +38,22 @@
 // for more. `Stop` ends the run within a few milliseconds, from any thread,
 // at any time. Start, the taking and Progress belong to one thread (the
 // viewer's); only Stop may come from another.
+//
+// Memory. What waits to be taken is bounded in bytes, not in hits (a hit's
+// line and matches can be large): at most `waitingBytesMax` of batches and
+// of hits found ahead of their turn wait in a run at once, and one block
+// of hits more for each thread (at most 64 KiB, less for a small bound). A
+// thread at the bound waits for room, or leaves the slice it searches where
+// it is for later. A run taken guide by guide (`inGuideOrder`, for a tool
+// that writes the guides one after another) keeps room for the guide being
+// taken: the later guides may fill half of the bound; a guide of 512 KB or
+// more is cut into slices that the threads with nothing else to do help
+// with, the first guide first (at most four such guides at once, each with
+// a thread of its own to hand out its hits); and its hits wait packed, to
+// be made by the taker or only looked at (WaitForGuideHits).
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +68,9 @@ struct GuideSearchOptions {
     bool caseSensitive = false;
     bool wholeWords = false;
     u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
+    // Hand out at most this many hits of a guide: the matching lines after
+    // them are only counted (GuideSearchReport::lines). 0: every one.
+    u32 hitsMax = 0;
     unsigned threads = 0;      // worker threads of a run; 0: one per core
     bool countEntries = true;  // a run counts its guides' entries on a thread beside, for the progress
     // Threads that share the search of one large guide (SearchGuideFile);
@@ -66,7 +83,15 @@ struct GuideSearchOptions {
     // guideIndex of the run's list): less to copy for a tool that writes
     // many of them.
     bool leanHits = false;
+    // Batches are taken guide by guide in the order of the list
+    // (WaitForGuideBatches, WaitForGuideHits); see Memory above.
+    bool inGuideOrder = false;
+    // Bytes that may wait untaken (see Memory above); 0: the default. For
+    // SearchGuideFile called alone: what its slices may hold.
+    std::size_t waitingBytesMax = 0;
 };
+
+inline constexpr std::size_t kWaitingBytesDefault = 64u << 20;
 
 // A character range of a shown line.
 struct SearchMatch {
@@ -82,6 +107,14 @@ struct GuideSearchHit {
     std::string text;            // the shown line, code page 437 bytes, no line feed
     std::vector<SearchMatch> matches;  // in order, not overlapping
     std::string entryFirstLine;  // the entry's first shown line (code page 437)
+};
+
+// A hit as a run taken in guide order can hand it out without making it.
+struct GuideSearchHitView {
+    u32 entry;
+    u32 line;
+    std::string_view text;
+    const std::vector<SearchMatch>& matches;
 };
 
 // Why a pattern was refused.
@@ -125,6 +158,7 @@ struct GuideSearchReport {
                           // only for a guide searched to its end)
     std::uint64_t entries = 0;      // short and long entries searched
     std::uint64_t lines = 0;        // matching lines (hits)
+    std::uint64_t waitingBytesPeak = 0;  // called alone: the most bytes of hits its slices held at once
 };
 
 // Searches one guide on the calling thread with a reader of its own. Each
@@ -155,6 +189,7 @@ struct GuideSearchProgress {
     u32 guidesDone = 0;
     u32 guideCount = 0;
     bool finished = false;    // no thread runs any more (all searched, or stopped)
+    std::uint64_t waitingBytesPeak = 0;  // the most bytes that waited in the run at once
 };
 
 // One run over a list of guides. Not copyable; destroying it stops it.
@@ -184,6 +219,16 @@ public:
     bool TakeBatches(std::vector<GuideSearchBatch>* out);
     // The same, waiting up to `timeout` for a batch when there is none.
     bool WaitForBatches(std::vector<GuideSearchBatch>* out, std::chrono::milliseconds timeout);
+    // With inGuideOrder: moves the batches of guide `guide` made so far (about
+    // a megabyte of them at most) to the end of `out`, waiting up to
+    // `timeout` for one when there is none. Taking a guide tells the run that
+    // the guides before it are taken whole. True when it took any.
+    bool WaitForGuideBatches(u32 guide, std::vector<GuideSearchBatch>* out, std::chrono::milliseconds timeout);
+    // The same without making the hits: `hit` sees each of them in order
+    // (what it points to lasts for the call), and when the guide's last batch
+    // is among them, `guideDone` is set and `report` filled.
+    bool WaitForGuideHits(u32 guide, const std::function<void(const GuideSearchHitView&)>& hit, bool* guideDone,
+                          GuideSearchReport* report, std::chrono::milliseconds timeout);
 
     GuideSearchProgress Progress() const;
     // The run is finished and every batch was taken.

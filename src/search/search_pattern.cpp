@@ -45,6 +45,24 @@ std::string WordClass() {
     return s;
 }
 
+// Whether the pattern holds RE2's "\C", one byte in any encoding (not
+// within "\Q...\E" quoting, not after an escaped backslash). The text is
+// matched in UTF-8 only so that a shown character is one character: a byte
+// of it would make a match that begins or ends inside a character. (RE2
+// itself refuses it in a class.)
+bool HasAnyByte(std::string_view pattern) {
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '\\') continue;
+        const char next = pattern[i + 1];
+        if (quoted) quoted = next != 'E';
+        else if (next == 'Q') quoted = true;
+        else if (next == 'C') return true;
+        ++i;
+    }
+    return false;
+}
+
 // A pattern that ends inside "\Q" quoting would quote what is put after it.
 std::string CloseQuoting(std::string_view pattern) {
     bool quoted = false;
@@ -125,7 +143,37 @@ std::size_t LineEnd(std::string_view text, std::size_t at) {
 
 using LineVisit = std::function<bool(u32, std::string_view, std::vector<SearchMatch>&)>;
 
-bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+// The number of line feeds from `pos` of `text` on.
+std::size_t FeedsAt(std::string_view text, std::size_t pos) {
+    const std::size_t end = text.find_first_not_of('\n', pos);
+    return (end == std::string_view::npos ? text.size() : end) - pos;
+}
+
+// The `n` empty lines from line `index` on, at `at` of the code page 437
+// text, each found with p.emptyLine: to `runs` as far as it takes them, to
+// `visit` one at a time otherwise. Moves `index` past them; false when the
+// search was ended.
+bool EmptyLines(const SearchPattern& p, std::size_t n, const char* at, u32& index, EntrySearchScratch& s,
+                const LineVisit& visit, const RunVisit& runs) {
+    for (std::size_t k = 0; k < n;) {
+        if (runs) {
+            u32 taken = 0;
+            const bool more = runs(index, static_cast<u32>(n - k), &taken);
+            index += taken;
+            k += taken;
+            if (!more) return false;
+            if (k == n) break;
+        }
+        s.matches = p.emptyLine;
+        if (!visit(index, std::string_view(at + k, 0), s.matches)) return false;
+        ++index;
+        ++k;
+    }
+    return true;
+}
+
+bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit,
+                const RunVisit& runs) {
     std::string_view hay = text;
     if (!p.caseSensitive) {
         s.folded.resize(text.size());
@@ -135,6 +183,13 @@ bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     std::size_t pos = 0;  // the start of line `index`
     u32 index = 0;
     while (pos < text.size()) {
+        if (p.needle.empty() && text[pos] == '\n') {
+            // Empty lines: the empty needle is found at the start of each.
+            const std::size_t n = FeedsAt(text, pos);
+            if (!EmptyLines(p, n, text.data() + pos, index, s, visit, runs)) return false;
+            pos += n;
+            continue;
+        }
         const std::size_t at = FindNeedle(hay, p.needle, pos);
         if (at == std::string_view::npos) return true;
         index += static_cast<u32>(CountFeeds(text.data() + pos, text.data() + at));
@@ -176,7 +231,7 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
             if (out.empty()) out.push_back(SearchMatch{at, 0});
             // A pattern that matches nothing at all would otherwise cost a
             // search at every character of every line.
-            if (++emptySteps > kEmptyStepsMax) break;
+            if (p.onlyEmpty || ++emptySteps > kEmptyStepsMax) break;
             // Past the character after an empty match.
             from = mEnd + 1;
             while (from < end && (static_cast<u8>(utf8[from]) & 0xC0) == 0x80) ++from;
@@ -189,7 +244,10 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
     }
 }
 
-bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+// `emptyRuns`: empty lines after the first are found with p.emptyLine
+// rather than matched one by one.
+bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit,
+                const RunVisit& runs, bool emptyRuns = true) {
     if (!s.sharedRe && s.reOf != &p) {
         s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
         s.reOf = &p;
@@ -204,9 +262,22 @@ bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratc
     u32 index = 0;
     re2::StringPiece groups[2];
     while (pos < utf8.size()) {
+        if (emptyRuns && pos > 0 && utf8[pos] == '\n') {
+            // Empty lines, found as every empty line is (but the first,
+            // which "\A" finds too).
+            const std::size_t n = FeedsAt(utf8, pos);
+            if (p.emptyLine.empty()) index += static_cast<u32>(n);
+            else if (!EmptyLines(p, n, text.data() + cpPos, index, s, visit, runs)) return false;
+            pos += n;
+            cpPos += n;
+            continue;
+        }
         if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
         const std::size_t at = static_cast<std::size_t>(groups[p.group].data() - utf8.data());
         const std::size_t start = LineStart(utf8, pos, at);
+        // "^", "$" and "\z" match after the last line feed too, where no
+        // line is.
+        if (start >= utf8.size()) return true;
         const std::size_t feeds = CountFeeds(utf8.data() + pos, utf8.data() + start);
         for (std::size_t k = 0; k < feeds; ++k) cpPos = LineEnd(text, cpPos) + 1;
         index += static_cast<u32>(feeds);
@@ -244,12 +315,23 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
         if (!p->caseSensitive)
             FoldCodePageBytes(Cp437(), reinterpret_cast<const u8*>(bytes.data()), reinterpret_cast<u8*>(bytes.data()), bytes.size());
         p->needle = std::move(bytes);
+        if (p->needle.empty()) p->emptyLine = {SearchMatch{0, 0}};
         return p;
     }
     // The user's pattern alone first, so that an error speaks of it only.
     const RE2 alone(re2::StringPiece(utf8.data(), utf8.size()), ReOptions(options.caseSensitive));
     if (!alone.ok()) {
         *error = {SearchPatternProblem::BadRegularExpression, alone.error()};
+        return nullptr;
+    }
+    // Every string it can match lies between two bounds; an empty upper
+    // bound leaves only the empty string.
+    std::string least, most;
+    const bool bounded = alone.PossibleMatchRange(&least, &most, 8);
+    if (HasAnyByte(utf8)) {
+        *error = {SearchPatternProblem::BadRegularExpression,
+                  "\\C matches one byte of a character's UTF-8 form, which a shown line does not have; "
+                  ". matches one character"};
         return nullptr;
     }
     const std::string inner = CloseQuoting(utf8);
@@ -266,13 +348,24 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
         *error = {SearchPatternProblem::BadRegularExpression, p->re->error()};
         return nullptr;
     }
+    p->onlyEmpty = bounded && most.empty();
+    // Matched the long way: an empty line between two others.
+    EntrySearchScratch scratch;
+    scratch.sharedRe = true;
+    RegexLines(
+        *p, "\n\n\n", scratch,
+        [&](u32 index, std::string_view, std::vector<SearchMatch>& matches) {
+            if (index == 1) p->emptyLine = matches;
+            return index < 1;
+        },
+        {}, false);
     return p;
 }
 
 bool FindMatchingLines(const SearchPattern& pattern, std::string_view text, EntrySearchScratch& scratch,
-                       const LineVisit& line) {
-    return pattern.regularExpression ? RegexLines(pattern, text, scratch, line)
-                                     : FixedLines(pattern, text, scratch, line);
+                       const LineVisit& line, const RunVisit& runs) {
+    return pattern.regularExpression ? RegexLines(pattern, text, scratch, line, runs)
+                                     : FixedLines(pattern, text, scratch, line, runs);
 }
 
 std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, std::string_view line) {

@@ -32,6 +32,16 @@ public:
     std::string needle;            // fixed: code page 437 bytes, folded without case
     std::unique_ptr<re2::RE2> re;  // regular expression: over UTF-8
     int group = 0;                 // the submatch that is the user's match (1 with wholeWords)
+    // What the pattern finds in an empty line: the same in every one (but
+    // the first line of a text, which "\A" finds too), since a match never
+    // spans a line end and a line's edges look alike to "^", "$" and "\b".
+    // Runs of empty lines (an entry cut off by the end of its file reads as
+    // thousands) are not matched one by one.
+    std::vector<SearchMatch> emptyLine;
+    // The regular expression matches nothing but the empty string ("^",
+    // "\\b", ""): the first place of a line where it matches is all there is,
+    // with no need to look further along the line for a longer match.
+    bool onlyEmpty = false;
 };
 
 // Buffers one thread reuses from entry to entry, and its own copy of the
@@ -51,10 +61,17 @@ struct EntrySearchScratch {
     bool sharedRe = false;  // match with the pattern's own RE2 (a search of a few lines)
 };
 
+// A run of `count` matching empty lines from line `index` on, offered to a
+// caller that may take them at once (it only counts them): it sets `taken`
+// to how many it took (the rest go to `line` one by one) and returns false
+// to end.
+using RunVisit = std::function<bool(u32 index, u32 count, u32* taken)>;
+
 // Calls `line(index, text, matches)` for each line of `text` (shown lines,
 // each followed by one line feed; code page 437) that the pattern matches,
 // in order; `index` counts lines from 0. `line` returns false to end.
 // Returns false when it was ended so.
 bool FindMatchingLines(const SearchPattern& pattern, std::string_view text, EntrySearchScratch& scratch,
                        const std::function<bool(u32 index, std::string_view line,
-                                                std::vector<SearchMatch>& matches)>& line);
+                                                std::vector<SearchMatch>& matches)>& line,
+                       const RunVisit& runs = {});

@@ -72,6 +72,11 @@ TEST(SearchPatterns, FindTheirMatchesInAShownLine) {
         {"", Fixed(), "anything", "0+0"},
         {"x*", Regex(), "abc", "0+0"},  // only empty matches: the line, at its first
         {"x*", Regex(), "axxbx", "1+2 4+1"},
+        // Only ever empty: the first place is the line's match.
+        {"\\b", Regex(), "  ab cd", "2+0"},
+        {"$", Regex(), "abc", "3+0"},
+        {"(?:)", Regex(false, true), "-- ab", "0+0"},
+        {"\\b|b", Regex(), "  ab", "3+1"},  // a longer match later in the line wins
         {"☺", Fixed(), "smile ☺", "6+1"},  // a graphic byte is found as shown
         {"\\x{263A}", Regex(), "☺", "0+1"},
     };
@@ -149,6 +154,10 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
         {"a(", true, SearchPatternProblem::BadRegularExpression, "missing )"},
         {"[z-a]", true, SearchPatternProblem::BadRegularExpression, "invalid character class range"},
         {"x{2000}", true, SearchPatternProblem::BadRegularExpression, "invalid repetition size"},
+        // One byte of a character's UTF-8 form: a shown line has none of its own.
+        {"caf\\C", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
+        {"(a|\\C)+", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
+        {"\\Q.\\E\\C", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
     };
     for (const Case& c : cases) {
         SearchPatternError error;
@@ -160,6 +169,11 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
     SearchPatternError error;
     EXPECT_TRUE(CompileSearchPattern("a(", Fixed(), &error));  // fixed: just characters
     EXPECT_EQ(error.problem, SearchPatternProblem::None);
+    // "\\C" only where it is the escape: quoted, after an escaped backslash, fixed.
+    for (const char* p : {"\\Q\\C\\E", "\\\\C", "\\Qa\\\\C"}) {
+        EXPECT_TRUE(CompileSearchPattern(p, Regex(), &error)) << p << ": " << error.message;
+    }
+    EXPECT_TRUE(CompileSearchPattern("\\C", Fixed(), &error));
 }
 
 TEST(SearchPatterns, NeverMatchAcrossALineEnd) {
@@ -222,6 +236,75 @@ TEST(GuideSearch, FindsEveryShownLineOfShortAndLongEntriesInFileOrder) {
     EXPECT_EQ(hits[0].entryFirstLine, "Find me");
     EXPECT_EQ(hits[2].matches.size(), 1u);
     EXPECT_EQ(Lines(SearchBytes(bytes, "find", Fixed(false))).size(), 4u);
+}
+
+TEST(GuideSearch, PatternsThatMatchEmptyLinesFindTheShownLinesOnlyAndAlikeInRunsOfThem) {
+    // Empty lines in a run, at the start and at the end of an entry's text,
+    // and the end of the text itself (after the last line feed, where no
+    // line is); a page cut off by the end of the file reads as thousands of
+    // empty lines.
+    GuideBuilder g;
+    const int list = g.AddShort({{"one", g.Ref(1)}, {"two", g.Ref(1)}});
+    const int page = g.AddLong({"", "mid", "", "", "", "x", ""});
+    const int cut = g.AddLong({"last"});
+    g.BodyLength(cut, 3000).ItemCount(cut, 3000);
+    g.TruncateTo(g.OffsetOf(cut) + 26 + 5);  // "last" and 2,995 zeros: empty lines
+    const Bytes bytes = g.Build();
+    const std::string l = std::to_string(g.OffsetOf(list)) + ":", p = std::to_string(g.OffsetOf(page)) + ":";
+    struct Case {
+        const char* pattern;
+        GuideSearchOptions options;
+        std::vector<std::string> lines;  // of the first two entries
+        u32 cutLines;                    // of the entry cut off
+    };
+    const Case cases[] = {
+        {"^$", Regex(), {p + "1:", p + "3:", p + "4:", p + "5:", p + "7:"}, 2995},
+        {"\\z", Regex(), {}, 0},
+        {"x*", Regex(), {l + "1:one", l + "2:two", p + "1:", p + "2:mid", p + "3:", p + "4:", p + "5:", p + "6:x", p + "7:"}, 2996},
+        {"\\A", Regex(), {l + "1:one", p + "1:"}, 1},
+        {"\\A$", Regex(), {p + "1:"}, 0},
+        {"^(x|)$", Regex(false, true), {p + "1:", p + "3:", p + "4:", p + "5:", p + "6:x", p + "7:"}, 2995},
+        {"o", Regex(), {l + "1:one", l + "2:two"}, 0},
+    };
+    for (const Case& k : cases) {
+        GuideSearchReport report;
+        const std::vector<GuideSearchHit> hits = SearchBytes(bytes, k.pattern, k.options, &report);
+        std::vector<std::string> lines;
+        u32 inCut = 0;
+        for (const GuideSearchHit& h : hits) {
+            if (h.entry == g.OffsetOf(cut)) {
+                ++inCut;
+                EXPECT_EQ(h.matches.size(), 1u) << k.pattern;
+                continue;
+            }
+            lines.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text));
+        }
+        EXPECT_EQ(lines, k.lines) << k.pattern;
+        EXPECT_EQ(inCut, k.cutLines) << k.pattern;
+        // Counted alone, as far as a limit, and past the hits asked for (the
+        // limit and the hits end inside a run of empty lines).
+        for (u32 limit : {0u, 500u, 3010u}) {
+            GuideSearchOptions o = k.options;
+            o.maxLinesPerGuide = limit;
+            const std::uint64_t all = limit == 0 ? hits.size() : std::min<std::uint64_t>(limit, hits.size());
+            o.countOnly = true;
+            EXPECT_EQ(SearchBytes(bytes, k.pattern, o, &report).size(), 0u);
+            EXPECT_EQ(report.lines, all) << k.pattern << " limit " << limit;
+            o.countOnly = false;
+            o.hitsMax = 600;
+            const std::vector<GuideSearchHit> some = SearchBytes(bytes, k.pattern, o, &report);
+            EXPECT_EQ(report.lines, all) << k.pattern << " limit " << limit;
+            ASSERT_EQ(some.size(), std::min<std::uint64_t>(all, 600)) << k.pattern;
+            for (std::size_t n = 0; n < some.size(); ++n) EXPECT_EQ(some[n].line, hits[n].line);
+        }
+        // Each hit as its line searched alone (the first line of an entry
+        // aside: "\A" finds only it).
+        for (const GuideSearchHit& h : hits) {
+            if (h.line > 1) {
+                EXPECT_EQ(h.matches.size(), FindLineMatches(*Compile(k.pattern, k.options), h.text).size());
+            }
+        }
+    }
 }
 
 TEST(GuideSearch, FindsWhatTheCodesShowAndNotTheCodes) {
@@ -454,21 +537,27 @@ TEST(GuideSearchRun, StopsPromptlyAtAnyMomentAndCanStartAgain) {
 }
 
 TEST(GuideSearchRun, AStopFromTheReadingThreadWhileWorkersWaitForRoom) {
-    // More hits than the queue holds, never taken: the workers wait for room.
+    // More hits than the queue holds, never taken: the workers wait for room
+    // (or, taken in order, the threads that hand out guides in slices do).
     TempDir dir;
     const std::vector<std::string> paths = WriteGuides(dir, 4, 20000);
-    GuideSearchOptions o = Fixed();
-    o.threads = 4;
-    GuideSearch search;
-    SearchPatternError error;
-    ASSERT_TRUE(search.Start(paths, "needle", o, &error));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto before = std::chrono::steady_clock::now();
-    search.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
-    std::vector<GuideSearchBatch> batches;
-    EXPECT_TRUE(search.TakeBatches(&batches));
-    EXPECT_TRUE(search.Done());
+    for (bool inOrder : {false, true}) {
+        GuideSearchOptions o = Fixed();
+        o.threads = 4;
+        o.inGuideOrder = inOrder;
+        o.waitingBytesMax = 1u << 20;
+        GuideSearch search;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start(paths, "needle", o, &error));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(search.Progress().finished) << inOrder;
+        const auto before = std::chrono::steady_clock::now();
+        search.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << inOrder;
+        std::vector<GuideSearchBatch> batches;
+        EXPECT_TRUE(search.TakeBatches(&batches));
+        EXPECT_TRUE(search.Done());
+    }
 }
 
 TEST(GuideSearchRun, FirstHitsArriveLongBeforeTheRunEnds) {
@@ -551,6 +640,24 @@ TEST(GuideSearchSlices, ALargeGuideSearchedInSlicesGivesWhatOneThreadGives) {
     }
 }
 
+TEST(GuideSearchSlices, PastTheHitsAskedForTheLinesAreOnlyCounted) {
+    TempDir dir;
+    const std::string path = dir.Write("large.ng", LargeGuide().Build());
+    for (unsigned threads : {1u, 4u}) {
+        GuideSearchOptions o = Fixed();
+        o.threadsPerGuide = threads;
+        GuideSearchReport all, capped;
+        const std::vector<std::string> every = Lines(SearchFile(path, "needle", o, &all));
+        ASSERT_GT(every.size(), 1000u);
+        o.hitsMax = 700;
+        const std::vector<std::string> first = Lines(SearchFile(path, "needle", o, &capped));
+        EXPECT_EQ(first, std::vector<std::string>(every.begin(), every.begin() + 700)) << threads;
+        EXPECT_EQ(capped.lines, all.lines) << threads;
+        EXPECT_EQ(capped.entries, all.entries);
+        EXPECT_EQ(capped.outcome, all.outcome);
+    }
+}
+
 TEST(GuideSearchSlices, AStopEndsEverySlice) {
     TempDir dir;
     const std::string path = dir.Write("large.ng", LargeGuide().Build());
@@ -569,6 +676,149 @@ TEST(GuideSearchSlices, AStopEndsEverySlice) {
     const GuideSearchReport ended = SearchGuideFile(path, *pattern, o, [&](GuideSearchHit&&) { return ++hits < 50; });
     EXPECT_EQ(ended.outcome, GuideSearchOutcome::Stopped);
     EXPECT_EQ(hits, 50);
+}
+
+
+// "entry:line:text start+length ..." of each hit: what a taker writes.
+std::vector<std::string> Described(const std::vector<GuideSearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const GuideSearchHit& h : hits) {
+        std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text);
+        for (const SearchMatch& m : h.matches) d += " " + std::to_string(m.start) + "+" + std::to_string(m.length);
+        out.push_back(d);
+    }
+    return out;
+}
+
+// A guide of `entries` pages of `lines` lines that all hold "needle" (some
+// twice), long enough to make many bytes of hits.
+Bytes DenseGuide(int entries, int lines, int seed) {
+    GuideBuilder g;
+    for (int e = 0; e < entries; ++e) {
+        std::vector<std::string> page;
+        for (int l = 0; l < lines; ++l)
+            page.push_back("needle " + std::to_string(seed) + "." + std::to_string(e) + "." + std::to_string(l) +
+                           ((e + l) % 5 == 0 ? " and a needle more" : "") + std::string(40 + (l * 7) % 60, '-'));
+        g.AddLong(page);
+    }
+    return g.Build();
+}
+
+TEST(GuideSearchSlices, WithLittleRoomTheSlicesAreLeftAndTakenAgainAndGiveWhatOneThreadGives) {
+    // About 100 bytes a line and a hit on each: far more hits than the room,
+    // so the helpers leave their slices, inside entries too.
+    TempDir dir;
+    const std::string path = dir.Write("dense.ng", DenseGuide(60, 500, 1));
+    GuideSearchOptions o = Fixed();
+    o.threadsPerGuide = 1;
+    GuideSearchReport one;
+    const std::vector<std::string> alone = Described(SearchFile(path, "needle", o, &one));
+    ASSERT_EQ(alone.size(), 30000u);
+    for (std::size_t room : {std::size_t{0}, std::size_t{64} << 10, std::size_t{8} << 10}) {
+        o.threadsPerGuide = 4;
+        o.waitingBytesMax = room;
+        GuideSearchReport sliced;
+        EXPECT_EQ(Described(SearchFile(path, "needle", o, &sliced)), alone) << room;
+        EXPECT_EQ(sliced.outcome, one.outcome);
+        EXPECT_EQ(sliced.lines, one.lines);
+        EXPECT_EQ(sliced.entries, one.entries);
+        // The bound, and a block of hits for each of the three helpers (2 KiB
+        // for a small bound) and the hit that filled it.
+        if (room != 0) {
+            EXPECT_LE(sliced.waitingBytesPeak, room + 3 * 5u * 1024) << room;
+        }
+    }
+}
+
+// Takes every batch of a run taken in order, guide by guide, slowly: what
+// each guide found, and how many guides said they were done.
+struct InOrder {
+    std::vector<std::vector<std::string>> byGuide;
+    std::vector<GuideSearchReport> reports;
+};
+
+InOrder TakeInOrder(GuideSearch& search, std::size_t guides, bool views) {
+    InOrder got;
+    got.byGuide.resize(guides);
+    got.reports.resize(guides);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (u32 g = 0; g < guides && std::chrono::steady_clock::now() < until;) {
+        bool done = false;
+        if (views) {
+            search.WaitForGuideHits(
+                g,
+                [&](const GuideSearchHitView& h) {
+                    std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" +
+                                    Cp437ToUtf8(std::string(h.text));
+                    for (const SearchMatch& m : h.matches)
+                        d += " " + std::to_string(m.start) + "+" + std::to_string(m.length);
+                    got.byGuide[g].push_back(d);
+                },
+                &done, &got.reports[g], std::chrono::milliseconds(50));
+        } else {
+            std::vector<GuideSearchBatch> batches;
+            search.WaitForGuideBatches(g, &batches, std::chrono::milliseconds(50));
+            for (const GuideSearchBatch& b : batches) {
+                EXPECT_EQ(b.guideIndex, g);
+                const std::vector<std::string> d = Described(b.hits);
+                got.byGuide[g].insert(got.byGuide[g].end(), d.begin(), d.end());
+                if (b.guideDone) {
+                    done = true;
+                    got.reports[g] = b.report;
+                }
+            }
+        }
+        // A slow writer: the guides after this one wait meanwhile.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (done) ++g;
+    }
+    return got;
+}
+
+TEST(GuideSearchRun, TakenGuideByGuideEachGuideGivesItsHitsInOrderWithinTheBound) {
+    // Small guides, and guides of more than 512 KB that are cut into slices.
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int k = 0; k < 9; ++k)
+        paths.push_back(dir.Write("g" + std::to_string(k) + ".ng",
+                                  k % 3 == 1 ? DenseGuide(12, 500, k) : DenseGuide(3, 100, k)));
+    paths.push_back(dir.File("missing.ng"));
+    std::vector<std::vector<std::string>> alone;
+    std::uint64_t hitBytes = 0;
+    for (const std::string& p : paths) {
+        const std::vector<GuideSearchHit> hits = SearchFile(p, "needle", Fixed());
+        for (const GuideSearchHit& h : hits) hitBytes += sizeof h + h.text.size();
+        alone.push_back(Described(hits));
+    }
+    struct Case {
+        std::size_t room;
+        bool views;
+    };
+    for (const Case c : {Case{0, false}, Case{256u << 10, true}, Case{32u << 10, false}, Case{32u << 10, true}}) {
+        GuideSearchOptions o = Fixed();
+        o.threads = 4;
+        o.inGuideOrder = true;
+        o.leanHits = true;
+        o.countEntries = false;
+        o.waitingBytesMax = c.room;
+        GuideSearch search;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start(paths, "needle", o, &error)) << error.message;
+        const InOrder got = TakeInOrder(search, paths.size(), c.views);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            EXPECT_EQ(got.byGuide[k], alone[k]) << paths[k] << " room " << c.room;
+            EXPECT_EQ(got.reports[k].lines, alone[k].size());
+        }
+        EXPECT_EQ(got.reports.back().outcome, GuideSearchOutcome::CannotOpen);
+        EXPECT_TRUE(search.Done());
+        // Far less than all there is waited at once: the bound, and a block
+        // (4 KiB for the smaller bound) for each of the 4 threads and of the
+        // 4 that hand out guides in slices.
+        ASSERT_GT(hitBytes, 16u * c.room);
+        if (c.room != 0) {
+            EXPECT_LE(search.Progress().waitingBytesPeak, c.room + 8 * (c.room / 16 + 1024)) << c.room;
+        }
+    }
 }
 
 }  // namespace

@@ -50,10 +50,17 @@ void AppendJsonName(std::string& out, std::string_view name) {
     out.push_back('"');
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit) {
+std::string GrepGuideName(const GrepFormat& format, std::string_view path) {
+    if (!format.json) return std::string(path);
+    std::string name;
+    AppendJsonName(name, path);
+    return name;
+}
+
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, guide);
+        out += guide;
         out += ", \"entry\": ";
         AppendNumber(out, hit.entry);
         out += ", \"line\": ";
@@ -87,7 +94,7 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
 void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, guide);
+        out += guide;
         out += ", \"count\": ";
         AppendNumber(out, count);
         out += "}\n";
@@ -104,7 +111,7 @@ void AppendCount(std::string& out, const GrepFormat& format, std::string_view gu
 void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, guide);
+        out += guide;
         out += "}\n";
         return;
     }

@@ -15,7 +15,7 @@ struct MadeGuide {
 
 // False when the source cannot become a guide (an unknown or doubled label,
 // an entry too big for its body); every error found is added to `errors`.
-bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<SourceError>* errors);
+bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* errors);
 
 // Parses and lays out in one step.
-bool MakeGuide(std::string_view sourceText, MadeGuide* guide, std::vector<SourceError>* errors);
+bool MakeGuide(std::string_view sourceText, MadeGuide* guide, SourceErrors* errors);

@@ -25,7 +25,7 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Parser {
 public:
-    explicit Parser(std::vector<SourceError>* errors) : errors_(errors) {}
+    explicit Parser(SourceErrors* errors) : errors_(errors) {}
 
     GuideSource Parse(std::string_view text) {
         if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -51,7 +51,7 @@ private:
     enum class Block { None, Menu, Short, Long };
 
     void Error(int line, std::string message) {
-        errors_->push_back(SourceError{line, std::move(message)});
+        errors_->Add(line, std::move(message));
     }
     void Error(std::string message) { Error(line_, std::move(message)); }
 
@@ -320,7 +320,7 @@ private:
         overLimit_ = false;
     }
 
-    std::vector<SourceError>* errors_;
+    SourceErrors* errors_;
     GuideSource source_;
     Block block_ = Block::None;
     bool hasTitle_ = false;
@@ -330,6 +330,6 @@ private:
 
 }  // namespace
 
-GuideSource ParseGuideSource(std::string_view text, std::vector<SourceError>* errors) {
+GuideSource ParseGuideSource(std::string_view text, SourceErrors* errors) {
     return Parser(errors).Parse(text);
 }

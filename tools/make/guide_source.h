@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "runtime/types.h"
-
-struct SourceError {
-    int line;  // 1-based
-    std::string message;
-};
+#include "source_errors.h"
 
 struct SourceChoice {
     int line;
@@ -45,4 +41,4 @@ struct GuideSource {
 
 // Reads the whole source. Every error found is added to `errors`; the result
 // is only meaningful when there is none.
-GuideSource ParseGuideSource(std::string_view text, std::vector<SourceError>* errors);
+GuideSource ParseGuideSource(std::string_view text, SourceErrors* errors);

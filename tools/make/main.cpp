@@ -1,6 +1,5 @@
 // tomelens-make: the command line around MakeGuide.
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -57,16 +56,12 @@ int main(int argc, char** argv) {
         return kMakeCannotWrite;
     }
     MadeGuide guide;
-    std::vector<SourceError> errors;
+    SourceErrors errors;
     if (!MakeGuide(text, &guide, &errors)) {
-        std::stable_sort(errors.begin(), errors.end(),
-                         [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
-        // Past a screenful the rest are mostly echoes of the first ones.
-        constexpr std::size_t kShownErrors = 50;
-        for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i)
-            WriteText(stderr, source + ":" + std::to_string(errors[i].line) + ": " + errors[i].message + "\n");
-        if (errors.size() > kShownErrors)
-            WriteText(stderr, source + ": " + std::to_string(errors.size() - kShownErrors) + " more errors\n");
+        for (const SourceError& e : errors.Kept())
+            WriteText(stderr, source + ":" + std::to_string(e.line) + ": " + e.message + "\n");
+        if (errors.Count() > errors.Kept().size())
+            WriteText(stderr, source + ": " + std::to_string(errors.Count() - errors.Kept().size()) + " more errors\n");
         return kMakeSourceErrors;
     }
     if (!WriteOutputFile(output, guide.bytes, &error)) {
