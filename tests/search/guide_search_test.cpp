@@ -277,7 +277,7 @@ TEST(GuideSearch, PatternsThatMatchEmptyLinesFindTheShownLinesOnlyAndAlikeInRuns
                 EXPECT_EQ(h.matches.size(), 1u) << k.pattern;
                 continue;
             }
-            lines.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text));
+            lines.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(Cp437(), h.text));
         }
         EXPECT_EQ(lines, k.lines) << k.pattern;
         EXPECT_EQ(inCut, k.cutLines) << k.pattern;
@@ -683,7 +683,7 @@ TEST(GuideSearchSlices, AStopEndsEverySlice) {
 std::vector<std::string> Described(const std::vector<GuideSearchHit>& hits) {
     std::vector<std::string> out;
     for (const GuideSearchHit& h : hits) {
-        std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text);
+        std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(Cp437(), h.text);
         for (const SearchMatch& m : h.matches) d += " " + std::to_string(m.start) + "+" + std::to_string(m.length);
         out.push_back(d);
     }
@@ -749,7 +749,7 @@ InOrder TakeInOrder(GuideSearch& search, std::size_t guides, bool views) {
                 g,
                 [&](const GuideSearchHitView& h) {
                     std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" +
-                                    Cp437ToUtf8(std::string(h.text));
+                                    CodePageToUtf8(Cp437(), std::string(h.text));
                     for (const SearchMatch& m : h.matches)
                         d += " " + std::to_string(m.start) + "+" + std::to_string(m.length);
                     got.byGuide[g].push_back(d);
