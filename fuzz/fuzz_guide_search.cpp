@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         auto found = alone.find(hit.text);
         if (found == alone.end() && alone.size() < aloneMax)
-            found = alone.emplace(hit.text, FindLineMatches(*compiled, hit.text)).first;
+            found = alone.emplace(hit.text, FindLineMatches(*compiled, Cp437(), hit.text)).first;
         const std::vector<SearchMatch> uncached =
-            found == alone.end() ? FindLineMatches(*compiled, hit.text) : std::vector<SearchMatch>{};
+            found == alone.end() ? FindLineMatches(*compiled, Cp437(), hit.text) : std::vector<SearchMatch>{};
         const std::vector<SearchMatch>& expected = found == alone.end() ? uncached : found->second;
         Check(expected.size() == hit.matches.size());
         for (std::size_t k = 0; k < expected.size(); ++k)

@@ -51,6 +51,7 @@ struct CodePageJsonForm {
 
 struct CodePage {
     u16 number;                         // 437, 866, ...
+    u8 index;                           // its place in CodePages()
     const char* name;                   // "Cyrillic (Russian)", in English
     char16_t unicode[256];              // the character each byte shows
     u8 kind[256];                       // kLetter, case and script, or kBoxPiece, of each byte's character

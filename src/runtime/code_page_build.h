@@ -41,9 +41,10 @@ constexpr CodePageUtf8Form Utf8FormOf(char16_t c) {
 constexpr bool IsLowByteOfNoCase(int b) { return b < 0x80 && !(b >= 'A' && b <= 'Z'); }
 constexpr bool IsLowGraphic(int b) { return b < 0x20 || b == 0x7F; }
 
-constexpr CodePage MakeCodePage(const CodePageSource& s) {
+constexpr CodePage MakeCodePage(const CodePageSource& s, u8 index) {
     CodePage p{};
     p.number = s.number;
+    p.index = index;
     p.name = s.name;
     for (int b = 0; b < 256; ++b) {
         p.unicode[b] = s.unicode[b];

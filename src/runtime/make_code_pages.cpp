@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     // constant evaluation, and fourteen tables in one would be many.
     out << "};\n\n";
     for (int k = 0; k < kCodePageCount; ++k)
-        out << "constinit const CodePage kPage" << k << " = MakeCodePage(kSources[" << k << "]);\n";
+        out << "constinit const CodePage kPage" << k << " = MakeCodePage(kSources[" << k << "], " << k << ");\n";
     out << "\n}  // namespace\n\n"
            "extern const CodePage* const kCodePageTables[kCodePageCount];\n"
            "const CodePage* const kCodePageTables[kCodePageCount] = {\n";

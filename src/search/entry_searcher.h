@@ -41,6 +41,7 @@ struct EntrySearcher {
     EntrySearchScratch& scratch;
     FirstDamage damage;
 
+    const CodePage* page = &Cp437();  // the guide's
     bool countOnly = false;
     bool lean = false;
     // Hits still to be made; the matching lines after them are only counted.
@@ -66,7 +67,7 @@ struct EntrySearcher {
         const std::string_view first = lean ? std::string_view{} : FirstShownLine(shown.text);
         const auto counting = [&] { return countOnly || hitsLeft == 0; };
         return FindMatchingLines(
-            pattern, shown.text, scratch,
+            pattern, *page, shown.text, scratch,
             [&](u32 index, std::string_view line, std::vector<SearchMatch>& matches) {
                 if (counting()) return ++counted, counted < countLimit;
                 if (index < skip) return true;
@@ -77,6 +78,7 @@ struct EntrySearcher {
                 h.text = line;
                 h.matches = &matches;
                 h.firstLine = first;
+                h.page = page;
                 return sink(h);
             },
             // Lines only counted are counted a run at a time.

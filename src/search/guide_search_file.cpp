@@ -14,6 +14,7 @@
 #include "search/guide_slices.h"
 #include "search/hit_bytes.h"
 #include "search/own_guide.h"
+#include "view/code_page_detection.h"
 #include "view/entry_walk.h"
 
 namespace {
@@ -24,6 +25,18 @@ constexpr std::uint64_t kThreadBytesMin = 1u << 20;
 constexpr std::uint64_t kSliceBytes = 256u << 10;
 constexpr std::uint64_t kSlicesMax = 4096;
 constexpr auto kPoll = std::chrono::milliseconds(5);
+
+// The code page the guide at `guideIndex` of the list is read in: the one the
+// options give, or the one found in its text.
+const CodePage& ChooseCodePage(const GuideSearchOptions& options, u32 guideIndex, OwnGuide& guide,
+                               std::uint64_t size, bool* found) {
+    *found = false;
+    u16 number = options.codePage;
+    if (number == 0 && guideIndex < options.guideCodePages.size()) number = options.guideCodePages[guideIndex];
+    if (const CodePage* page = number ? FindCodePage(number) : nullptr) return *page;
+    *found = true;
+    return DetectGuideCodePage(*guide.reader, guide.file.header, size);
+}
 
 }  // namespace
 
@@ -52,6 +65,12 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         case GuideOpenFailure::NotAGuide: report.outcome = GuideSearchOutcome::NotAGuide; return report;
     }
     const std::uint64_t size = RtFileSize(guide.file.file);
+    const CodePage& page = ChooseCodePage(options, guideIndex, guide, size, &report.codePageFound);
+    report.codePage = &page;
+    report.lacking = PatternLacks(pattern, page);
+    // A fixed string with a character the code page lacks is in no line:
+    // the entries are only counted.
+    const bool findsNothing = report.lacking != 0 && !pattern.regularExpression;
     FirstDamage damage;
     if (size < kGuideHeaderSize) damage.Note(0, "the file ends inside the guide header");
     const auto stopped = [&] { return stop && stop->load(std::memory_order_relaxed); };
@@ -95,6 +114,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
     // copy is for threads that would queue at its lock.
     scratch.sharedRe = !board && ownThreads <= 1;
     EntrySearcher searcher{pattern, guide, scratch, {}};
+    searcher.page = &page;
     searcher.countOnly = options.countOnly;
     searcher.lean = options.leanHits;
     if (options.maxLinesPerGuide != 0) searcher.countLimit = options.maxLinesPerGuide;
@@ -114,7 +134,17 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         }
         return !ended;
     };
-    if (ownThreads <= 1 && !offered) {
+    if (findsNothing) {
+        WalkShownEntries(
+            *guide.reader, size,
+            [&](u32, const EntryHeader&) {
+                if (stopped()) return noteStop(), false;
+                ++report.entries;
+                if (entryDone) entryDone();
+                return true;
+            },
+            [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
+    } else if (ownThreads <= 1 && !offered) {
         WalkShownEntries(*guide.reader, size, searchEntry,
                          [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
     } else {
@@ -124,6 +154,7 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
         q.path = &path;
         q.guideIndex = guideIndex;
         q.pattern = &pattern;
+        q.page = &page;
         q.options = &options;
         q.makeHits = static_cast<bool>(hit.made);
         q.size = size;
@@ -200,7 +231,11 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                 if (options.countOnly && !addCounted(chunk.lines)) break;
                 std::size_t at = 0;
                 for (u32 k = 0; k < chunk.count && !ended; ++k) {
-                    if (chunk.made.empty()) deliver(UnpackHit(chunk.hits, at, found));
+                    if (chunk.made.empty()) {
+                        HitRecord record = UnpackHit(chunk.hits, at, found);
+                        record.page = &page;
+                        deliver(record);
+                    }
                     else handed(counting() || hit.made(std::move(chunk.made[k])));
                 }
                 q.board->pool.Give(std::move(chunk.hits));

@@ -46,6 +46,7 @@ struct QueuedBatch {
     GuideSearchBatch batch;
     PackedBytes packed;
     u32 packedHits = 0;
+    const CodePage* page = &Cp437();  // of the packed hits' guide
     std::size_t hitHeapBytes = 0;  // of batch.hits
     std::size_t bytes = 0;         // what it adds to the queue's bytes
 
@@ -153,9 +154,11 @@ struct GuideSearch::Run {
             b.hits.reserve(q.packedHits);
             std::vector<SearchMatch> found;
             std::size_t at = 0;
-            for (u32 k = 0; k < q.packedHits; ++k)
-                b.hits.push_back(MakeHit(UnpackHit(q.packed, at, found), guides[b.guideIndex], options.leanHits,
-                                         b.guideIndex));
+            for (u32 k = 0; k < q.packedHits; ++k) {
+                HitRecord record = UnpackHit(q.packed, at, found);
+                record.page = q.page;
+                b.hits.push_back(MakeHit(record, guides[b.guideIndex], options.leanHits, b.guideIndex));
+            }
         }
         board.pool.Give(std::move(q.packed));
         return b;
@@ -194,6 +197,7 @@ struct GuideSearch::Run {
                     q.packed = board.pool.Take(need);
                 }
                 PackHit(q.packed, r);
+                if (r.page) q.page = r.page;
                 full = ++q.packedHits >= kPackedBatchHits;
             }
             if (full && !Publish(q)) stopped = true;
@@ -498,9 +502,10 @@ bool GuideSearch::WaitForGuideHits(u32 guide, const std::function<void(const Gui
         std::size_t at = 0;
         for (u32 k = 0; k < q.packedHits; ++k) {
             const HitRecord h = UnpackHit(q.packed, at, found);
-            hit(GuideSearchHitView{h.entry, h.line, h.text, found});
+            hit(GuideSearchHitView{h.entry, h.line, h.text, found, *q.page});
         }
-        for (const GuideSearchHit& h : q.batch.hits) hit(GuideSearchHitView{h.entry, h.line, h.text, h.matches});
+        for (const GuideSearchHit& h : q.batch.hits)
+            hit(GuideSearchHitView{h.entry, h.line, h.text, h.matches, *h.codePage});
         r.board.pool.Give(std::move(q.packed));
         if (q.batch.guideDone) {
             *guideDone = true;

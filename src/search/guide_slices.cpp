@@ -65,6 +65,7 @@ bool SearchSlice(SliceQueue& q, std::size_t k, SliceHelper& helper) {
     SliceBoard& board = *q.board;
     const GuideSearchOptions& options = *q.options;
     EntrySearcher local{*q.pattern, *helper.guide, helper.scratch, {}};
+    local.page = q.page;
     local.countOnly = options.countOnly;
     local.lean = options.leanHits;
     local.skipThrough = skip;

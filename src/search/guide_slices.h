@@ -113,6 +113,7 @@ struct SliceQueue {
     const std::string* path = nullptr;
     u32 guideIndex = 0;
     const SearchPattern* pattern = nullptr;
+    const CodePage* page = nullptr;  // the guide's
     const GuideSearchOptions* options = nullptr;
     bool makeHits = false;  // helpers make the hits (HitTaker::made) rather than pack them
     std::uint64_t size = 0;

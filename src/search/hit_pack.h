@@ -21,6 +21,7 @@ struct HitRecord {
     std::string_view text;
     const std::vector<SearchMatch>* matches = nullptr;
     std::string_view firstLine;  // empty for lean hits
+    const CodePage* page = nullptr;  // of the guide; not packed (a batch or chunk is of one guide)
 };
 
 using PackedBytes = std::vector<u8>;
@@ -147,5 +148,6 @@ inline GuideSearchHit MakeHit(const HitRecord& r, const std::string& guide, bool
     h.text.assign(r.text);
     h.matches = *r.matches;
     h.entryFirstLine.assign(r.firstLine);
+    if (r.page) h.codePage = r.page;
     return h;
 }

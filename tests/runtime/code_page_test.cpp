@@ -48,6 +48,7 @@ TEST(CodePages, AreListedByNumberWithTheirNames) {
     const int numbers[] = {437, 737, 775, 850, 852, 855, 857, 860, 861, 862, 863, 865, 866, 869};
     for (int k = 0; k < kCodePageCount; ++k) {
         EXPECT_EQ(CodePages()[k]->number, numbers[k]);
+        EXPECT_EQ(CodePages()[k]->index, k);
         EXPECT_EQ(FindCodePage(numbers[k]), CodePages()[k]);
     }
     EXPECT_EQ(FindCodePage(1252), nullptr);

@@ -38,7 +38,7 @@ std::string MatchesIn(const std::string& pattern, const GuideSearchOptions& o, c
     std::shared_ptr<const SearchPattern> p = CompileSearchPattern(pattern, o, nullptr);
     if (!p) return "(refused)";
     std::string s;
-    for (const SearchMatch& m : FindLineMatches(*p, Utf8ToCodePage(Cp437(), line))) {
+    for (const SearchMatch& m : FindLineMatches(*p, Cp437(), Utf8ToCodePage(Cp437(), line))) {
         if (!s.empty()) s += ' ';
         s += std::to_string(m.start) + "+" + std::to_string(m.length);
     }
@@ -92,7 +92,7 @@ TEST(SearchPatterns, WholeWordsHaveNoWordCharacterBesideThem) {
         {"cat", Fixed(true, true), "(cat)", "1+3"},
         {"cat", Fixed(true, true), "cat_x x_cat", ""},   // "_" is a word character
         {"caf", Fixed(true, true), "café cafè", ""},     // so are accented letters
-        {"αβ", Fixed(true, true), "x", "(refused)"},     // β is not in the code page
+        {"αβ", Fixed(true, true), "αβ", ""},             // β is not in code page 437: nothing there
         {"π", Fixed(true, true), "2π π", "3+1"},         // and digits
         {"CAT", Fixed(false, true), "Cat cat", "0+3 4+3"},
         {"ab", Fixed(true, true), "xab ab", "4+2"},      // a failed place is passed by one
@@ -127,9 +127,9 @@ TEST(SearchPatterns, CaseFoldingPairsTheSameLettersForFixedAndRegularPatterns) {
             if (b == '\n') continue;
             const std::string line(1, static_cast<char>(b));
             const bool same = FoldCodePage(Cp437(), static_cast<u8>(a)) == FoldCodePage(Cp437(), static_cast<u8>(b));
-            ASSERT_EQ(!FindLineMatches(*fixed[a], line).empty(), same) << a << " " << b;
-            ASSERT_EQ(!FindLineMatches(*regex[a], line).empty(), same) << a << " " << b;
-            ASSERT_EQ(!FindLineMatches(*exact[a], line).empty(), a == b) << a << " " << b;
+            ASSERT_EQ(!FindLineMatches(*fixed[a], Cp437(), line).empty(), same) << a << " " << b;
+            ASSERT_EQ(!FindLineMatches(*regex[a], Cp437(), line).empty(), same) << a << " " << b;
+            ASSERT_EQ(!FindLineMatches(*exact[a], Cp437(), line).empty(), a == b) << a << " " << b;
             pairs += same && a != b;
         }
     }
@@ -144,13 +144,13 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
         const char* says;
     };
     const Case cases[] = {
-        {"5 €", false, SearchPatternProblem::NotCodePage437, "U+20AC is not in code page 437"},
-        {"a\tb", false, SearchPatternProblem::NotCodePage437, "U+0009"},
-        {"a\nb", true, SearchPatternProblem::NotCodePage437, "U+000A"},
-        {"\xFF", false, SearchPatternProblem::NotCodePage437, "not valid UTF-8"},
-        {"emoji \xF0\x9F\x98\x80", true, SearchPatternProblem::NotCodePage437, "U+1F600"},
-        {"a\u25D9b", false, SearchPatternProblem::NotCodePage437, "line end"},  // byte 0x0A: a line end
-        {"a\u25D9b", true, SearchPatternProblem::NotCodePage437, "line end"},
+        {"5 €", false, SearchPatternProblem::NotShownCharacter, "U+20AC is in none of the code pages"},
+        {"a\tb", false, SearchPatternProblem::NotShownCharacter, "U+0009"},
+        {"a\nb", true, SearchPatternProblem::NotShownCharacter, "U+000A"},
+        {"\xFF", false, SearchPatternProblem::NotShownCharacter, "not valid UTF-8"},
+        {"emoji \xF0\x9F\x98\x80", true, SearchPatternProblem::NotShownCharacter, "U+1F600"},
+        {"a\u25D9b", false, SearchPatternProblem::NotShownCharacter, "line end"},  // byte 0x0A: a line end
+        {"a\u25D9b", true, SearchPatternProblem::NotShownCharacter, "line end"},
         {"a(", true, SearchPatternProblem::BadRegularExpression, "missing )"},
         {"[z-a]", true, SearchPatternProblem::BadRegularExpression, "invalid character class range"},
         {"x{2000}", true, SearchPatternProblem::BadRegularExpression, "invalid repetition size"},
@@ -301,7 +301,7 @@ TEST(GuideSearch, PatternsThatMatchEmptyLinesFindTheShownLinesOnlyAndAlikeInRuns
         // aside: "\A" finds only it).
         for (const GuideSearchHit& h : hits) {
             if (h.line > 1) {
-                EXPECT_EQ(h.matches.size(), FindLineMatches(*Compile(k.pattern, k.options), h.text).size());
+                EXPECT_EQ(h.matches.size(), FindLineMatches(*Compile(k.pattern, k.options), Cp437(), h.text).size());
             }
         }
     }
@@ -504,7 +504,7 @@ TEST(GuideSearchRun, ABadPatternStartsNothing) {
     GuideSearch search;
     SearchPatternError error;
     EXPECT_FALSE(search.Start({"x.ng"}, "€", Fixed(), &error));
-    EXPECT_EQ(error.problem, SearchPatternProblem::NotCodePage437);
+    EXPECT_EQ(error.problem, SearchPatternProblem::NotShownCharacter);
     EXPECT_TRUE(search.Done());
     std::vector<GuideSearchBatch> batches;
     EXPECT_FALSE(search.TakeBatches(&batches));

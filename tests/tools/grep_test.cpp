@@ -145,7 +145,7 @@ TEST(GrepProgram, ErrorsSayWhyAndTheOtherGuidesAreSearchedAllTheSame) {
     const Case cases[] = {
         {{"a(", f.alpha}, "tomelens-grep: bad pattern: missing ): a("},
         {{"Appl\\C", f.alpha}, "tomelens-grep: bad pattern: \\C matches one byte of a character's UTF-8 form"},
-        {{"5 \u20AC", f.alpha}, "tomelens-grep: bad pattern: the character U+20AC is not in code page 437"},
+        {{"5 \u20AC", f.alpha}, "tomelens-grep: bad pattern: the character U+20AC is in none of the code pages"},
         {{"apple"}, "PATH is required"},
         {{"-m", "x", "apple", f.alpha}, "tomelens-grep: "},
         {{"-m", "-1", "apple", f.alpha}, "tomelens-grep: "},
