@@ -107,33 +107,50 @@ TEST(SearchPatterns, WholeWordsHaveNoWordCharacterBesideThem) {
 
 // Every pair of shown bytes: a one-character pattern matches another
 // character without case exactly when their folds are the same, fixed or
-// regular; with case, only itself.
+// regular; with case, only itself. In code pages of Latin, Cyrillic and
+// Greek letters.
 TEST(SearchPatterns, CaseFoldingPairsTheSameLettersForFixedAndRegularPatterns) {
-    std::vector<std::shared_ptr<const SearchPattern>> fixed(256), regex(256), exact(256);
-    for (int a = 1; a < 256; ++a) {
-        if (a == '\n') continue;
-        std::string utf8;
-        AppendUtf8(utf8, CodePageToUnicode(Cp437(), static_cast<u8>(a)));
-        fixed[a] = CompileSearchPattern(utf8, Fixed(false), nullptr);
-        std::string quoted = "\\Q" + utf8 + "\\E";
-        regex[a] = CompileSearchPattern(quoted, Regex(false), nullptr);
-        exact[a] = CompileSearchPattern(quoted, Regex(true), nullptr);
-        ASSERT_TRUE(fixed[a] && regex[a] && exact[a]) << a;
-    }
-    int pairs = 0;
-    for (int a = 1; a < 256; ++a) {
-        if (a == '\n') continue;
-        for (int b = 1; b < 256; ++b) {
-            if (b == '\n') continue;
-            const std::string line(1, static_cast<char>(b));
-            const bool same = FoldCodePage(Cp437(), static_cast<u8>(a)) == FoldCodePage(Cp437(), static_cast<u8>(b));
-            ASSERT_EQ(!FindLineMatches(*fixed[a], Cp437(), line).empty(), same) << a << " " << b;
-            ASSERT_EQ(!FindLineMatches(*regex[a], Cp437(), line).empty(), same) << a << " " << b;
-            ASSERT_EQ(!FindLineMatches(*exact[a], Cp437(), line).empty(), a == b) << a << " " << b;
-            pairs += same && a != b;
+    for (const int number : {437, 866, 737, 852}) {
+        const CodePage& page = *FindCodePage(number);
+        std::vector<std::shared_ptr<const SearchPattern>> fixed(256), regex(256), exact(256);
+        for (int a = 1; a < 256; ++a) {
+            if (a == '\n' || CodePageToUnicode(page, static_cast<u8>(a)) == 0xFFFD) continue;
+            std::string utf8;
+            AppendUtf8(utf8, CodePageToUnicode(page, static_cast<u8>(a)));
+            fixed[a] = CompileSearchPattern(utf8, Fixed(false), nullptr);
+            std::string quoted = "\\Q" + utf8 + "\\E";
+            regex[a] = CompileSearchPattern(quoted, Regex(false), nullptr);
+            exact[a] = CompileSearchPattern(quoted, Regex(true), nullptr);
+            ASSERT_TRUE(fixed[a] && regex[a] && exact[a]) << number << " " << a;
+        }
+        int pairs = 0;
+        for (int a = 1; a < 256; ++a) {
+            if (!fixed[a]) continue;
+            for (int b = 1; b < 256; ++b) {
+                if (!fixed[b]) continue;
+                const std::string line(1, static_cast<char>(b));
+                const bool same = FoldCodePage(page, static_cast<u8>(a)) == FoldCodePage(page, static_cast<u8>(b));
+                // A character shown by two bytes (§ as the graphic of 0x15
+                // and a letter of the code page) is typed as the letter: a
+                // fixed string finds that byte, a regular expression, which
+                // reads the characters, both.
+                const char16_t c = CodePageToUnicode(page, static_cast<u8>(a));
+                const bool shownAlike = c == CodePageToUnicode(page, static_cast<u8>(b));
+                const u8 typed = static_cast<u8>(UnicodeToCodePage(page, c));
+                ASSERT_EQ(!FindLineMatches(*fixed[a], page, line).empty(),
+                          FoldCodePage(page, typed) == FoldCodePage(page, static_cast<u8>(b)))
+                    << number << ": " << a << " " << b;
+                ASSERT_EQ(!FindLineMatches(*regex[a], page, line).empty(), same || shownAlike) << number << ": " << a << " " << b;
+                ASSERT_EQ(!FindLineMatches(*exact[a], page, line).empty(), a == b || shownAlike) << number << ": " << a << " " << b;
+                pairs += same && a != b;
+            }
+        }
+        if (number == 437) {
+            EXPECT_EQ(pairs, 2 * (26 + 10));  // the ASCII letters and ten pairs beyond
+        } else if (number == 866) {
+            EXPECT_EQ(pairs, 2 * (26 + 33 + 3));  // and the 33 Russian letters, Є Ї Ў
         }
     }
-    EXPECT_EQ(pairs, 2 * (26 + 10));  // the ASCII letters and ten pairs beyond
 }
 
 TEST(SearchPatterns, AreRefusedWithAReason) {
@@ -498,6 +515,124 @@ TEST(GuideSearchRun, GuidesSearchedInParallelGiveWhatOneAtATimeGives) {
     search.Stop();  // joins the counting thread too
     EXPECT_TRUE(search.Progress().entriesCounted);
     EXPECT_EQ(search.Progress().entriesInAll, 12u * 300u);
+}
+
+// A Russian guide in code page 866 and an English one: the text of each
+// in its own code page.
+struct TwoCodePages {
+    TempDir dir;
+    std::string russian, english;
+    std::string page;  // the offset of the Russian guide's page
+    TwoCodePages() {
+        const CodePage& page = *FindCodePage(866);
+        GuideBuilder r;
+        r.AddShort({{Utf8ToCodePage(page, "Выделение памяти"), GuideBuilder::Ref(1)}});
+        r.AddLong({Utf8ToCodePage(page, "Функция выделяет блок ПАМЯТИ и возвращает его адрес;"),
+                   Utf8ToCodePage(page, "размер блока задан в параграфах, блоки не сдвигаются.")});
+        russian = dir.Write("russian.ng", r.Build());
+        this->page = std::to_string(r.OffsetOf(1));
+        GuideBuilder e;
+        e.AddLong({"The function allocates a block of MEMORY.", "Memory blocks never move."});
+        english = dir.Write("english.ng", e.Build());
+    }
+};
+
+// "ENTRY:LINE:TEXT" of each hit, the text in UTF-8 of the hit's code page.
+std::vector<std::string> ShownLines(const std::vector<GuideSearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const GuideSearchHit& h : hits)
+        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(*h.codePage, h.text));
+    return out;
+}
+
+TEST(GuideSearchCodePages, EachGuideIsSearchedInItsOwnCodePage) {
+    TwoCodePages g;
+    for (const GuideSearchOptions& o : {Fixed(false), Regex(false)}) {
+        GuideSearch search;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start({g.russian, g.english}, o.regularExpression ? "памят[а-я]|memory" : "памяти", o,
+                                 &error))
+            << error.message;
+        std::vector<GuideSearchHit> hits[2];
+        GuideSearchReport reports[2];
+        for (GuideSearchBatch& b : TakeAll(search)) {
+            for (GuideSearchHit& h : b.hits) hits[b.guideIndex].push_back(std::move(h));
+            if (b.guideDone) reports[b.guideIndex] = b.report;
+        }
+        EXPECT_EQ(ShownLines(hits[0]), (std::vector<std::string>{"378:1:Выделение памяти",
+                                                                 g.page + ":1:Функция выделяет блок ПАМЯТИ и возвращает его адрес;"}));
+        ASSERT_NE(reports[0].codePage, nullptr);
+        EXPECT_EQ(reports[0].codePage->number, 866);
+        EXPECT_TRUE(reports[0].codePageFound);
+        EXPECT_EQ(reports[0].lacking, 0u);
+        ASSERT_NE(reports[1].codePage, nullptr);
+        EXPECT_EQ(reports[1].codePage->number, 437);
+        EXPECT_EQ(reports[1].lacking, U'п') << "code page 437 has no Cyrillic";
+        EXPECT_EQ(reports[1].entries, 1u);
+        if (o.regularExpression) {
+            EXPECT_EQ(ShownLines(hits[1]), (std::vector<std::string>{"378:1:The function allocates a block of MEMORY.",
+                                                                     "378:2:Memory blocks never move."}));
+        } else {
+            EXPECT_TRUE(hits[1].empty());
+        }
+        for (const GuideSearchHit& h : hits[0]) EXPECT_EQ(h.codePage->number, 866);
+    }
+}
+
+TEST(GuideSearchCodePages, ACodePageGivenIsTheOneTheGuideIsReadIn) {
+    TwoCodePages g;
+    std::vector<GuideSearchHit> hits;
+    const auto collect = [&](GuideSearchHit&& h) { return hits.push_back(std::move(h)), true; };
+    // Every guide in 437: the Russian one holds no Cyrillic then...
+    GuideSearchOptions o = Fixed(false);
+    o.codePage = 437;
+    GuideSearchReport r = SearchGuideFile(g.russian, *Compile("памяти", o), o, collect);
+    EXPECT_EQ(r.codePage->number, 437);
+    EXPECT_FALSE(r.codePageFound);
+    EXPECT_EQ(r.lacking, U'п');
+    EXPECT_TRUE(hits.empty());
+    // ...but the letters 437 shows for its bytes ("памяти").
+    r = SearchGuideFile(g.russian, *Compile("»á¼∩Γ¿", o), o, collect);
+    EXPECT_EQ(r.lines, 1u);
+    // The viewer's choice for one guide of a run's list.
+    GuideSearchOptions chosen = Fixed(false);
+    chosen.guideCodePages = {437, 0};
+    GuideSearch search;
+    ASSERT_TRUE(search.Start({g.russian, g.english}, "памяти", chosen, nullptr));
+    for (GuideSearchBatch& b : TakeAll(search)) {
+        EXPECT_TRUE(b.hits.empty());
+        if (b.guideDone && b.guideIndex == 0) {
+            EXPECT_EQ(b.report.codePage->number, 437);
+        }
+    }
+}
+
+TEST(GuideSearchCodePages, WordsAndCaseFollowTheCodePage) {
+    const CodePage& russian = *FindCodePage(866);
+    const CodePage& greek = *FindCodePage(737);
+    const struct {
+        const CodePage& page;
+        const char* pattern;
+        GuideSearchOptions options;
+        const char* line;
+        const char* matches;
+    } cases[] = {
+        {russian, "блок", Fixed(true, true), "блока блок блоки", "6+4"},
+        {russian, "блок", Regex(true, true), "блока блок блоки", "6+4"},
+        {russian, "ёмкость", Fixed(false), "ЁМКОСТЬ Ёмкость", "0+7 8+7"},
+        {russian, "[а-я]+", Regex(false), "ФАЙЛ file", "0+4"},
+        {greek, "σοφία", Fixed(false), "ΣΟΦΊΑ", "0+5"},
+        {greek, "σ", Regex(false), "Σ ς σ", "0+1 2+1 4+1"},
+        {greek, "ΣΟΦ", Fixed(false, true), "ΣΟΦΟΣ", ""},
+    };
+    for (const auto& c : cases) {
+        std::string s;
+        for (const SearchMatch& m : FindLineMatches(*Compile(c.pattern, c.options), c.page, Utf8ToCodePage(c.page, c.line))) {
+            if (!s.empty()) s += ' ';
+            s += std::to_string(m.start) + "+" + std::to_string(m.length);
+        }
+        EXPECT_EQ(s, c.matches) << c.pattern << " in " << c.line;
+    }
 }
 
 TEST(GuideSearchRun, ABadPatternStartsNothing) {

@@ -1,5 +1,6 @@
-// The tools on a guide written in code page 866: the dump, found by itself
-// or chosen with --code-page, and the bytes it writes as bytes.
+// The tools on a guide written in code page 866: the dump and tomelens-grep,
+// the code page found by itself or chosen with --code-page, and the bytes
+// written as bytes.
 #include <gtest/gtest.h>
 
 #include "runtime/code_page.h"
@@ -8,6 +9,7 @@
 namespace {
 
 const std::string kDumpProgram = TOMELENS_DUMP_PROGRAM;
+const std::string kGrepProgram = TOMELENS_GREP_PROGRAM;
 
 using G = GuideBuilder;
 
@@ -98,6 +100,60 @@ TEST_F(CodePageDumpTest, ACodePageThatIsNotOfferedIsAUsageError) {
                   std::string::npos)
             << run.err;
     }
+}
+
+class CodePageGrepTest : public CodePageDumpTest {
+protected:
+    void SetUp() override {
+        CodePageDumpTest::SetUp();
+        G english;
+        english.AddLong({"The memory block is freed.", "Memory: see above."});
+        englishPath_ = dir_.Write("english.ng", english.Build());
+        pagePath_ = std::to_string(guide_.OffsetOf(2));
+    }
+    ProgramRun Grep(std::vector<std::string> args) { return RunProgram(kGrepProgram, args); }
+    std::string englishPath_;
+    std::string pagePath_;
+};
+
+TEST_F(CodePageGrepTest, FindsCyrillicTextWithCaseFoldedInTheGuidesCodePage) {
+    // "ПАМЯТИ" in capitals, "памяти" in small letters: -i pairs them.
+    ProgramRun found = Grep({"-i", "-F", "памяти", path_});
+    EXPECT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out, std::to_string(guide_.OffsetOf(1)) + ":1:Выделение памяти\n" +
+                             std::to_string(guide_.OffsetOf(1)) + ":2:Освобождение памяти\n" + pagePath_ +
+                             ":1:Функция выделяет блок ПАМЯТИ заданного размера и\n" +
+                             std::to_string(guide_.OffsetOf(3)) + ":1:Освобождает блок памяти, выделенный ранее.\n");
+    EXPECT_EQ(Grep({"-F", "памяти", path_}).out.find("ПАМЯТИ"), std::string::npos) << "case counts without -i";
+    // The same with a regular expression, and Ё with ё.
+    EXPECT_EQ(Grep({"-i", "-c", "^ёмкость", path_}).out, "1\n");
+    // Whole words: "блок" is not in "блока".
+    EXPECT_EQ(Grep({"-w", "-c", "-F", "блок", path_}).out, "2\n");
+    EXPECT_EQ(Grep({"-c", "-F", "блок", path_}).out, "3\n");
+}
+
+TEST_F(CodePageGrepTest, OneSearchReadsEachGuideInItsOwnCodePage) {
+    ProgramRun run = Grep({"-i", "-l", "памят|memory", path_, englishPath_});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, path_ + "\n" + englishPath_ + "\n");
+    // A fixed string the English guide's code page cannot hold finds nothing there.
+    ProgramRun fixed = Grep({"-i", "-F", "-c", "памят", path_, englishPath_});
+    EXPECT_EQ(fixed.out, path_ + ":4\n" + englishPath_ + ":0\n");
+    EXPECT_EQ(fixed.err, "");
+}
+
+TEST_F(CodePageGrepTest, ACodePageChosenReadsEveryGuideInIt) {
+    // Read as 437, the Russian guide holds no "памяти"...
+    ProgramRun run = Grep({"--code-page", "437", "-i", "памяти", path_});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    // ...but the accented letters its bytes show there.
+    EXPECT_EQ(Grep({"--code-page", "437", "-c", "-F", "»á¼∩Γ¿", path_}).out, "3\n");
+    const Json hit = ParseJson(Grep({"--json", "-F", "Регистр", path_}).out);
+    EXPECT_EQ(hit["text"], "│Регистр │Значение  │");
+    ProgramRun bad = Grep({"--code-page", "1251", "x", path_});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--code-page must be one of 437,"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -13,11 +13,11 @@ void AppendNumber(std::string& out, std::uint64_t value) {
 
 // A shown line as a JSON string: its control bytes are graphics already, so
 // only the quote and the backslash need a backslash.
-void AppendJsonText(std::string& out, std::string_view cp437) {
+void AppendJsonText(std::string& out, const CodePage& page, std::string_view bytes) {
     out.push_back('"');
     const std::size_t at = out.size();
-    out.resize(at + 6 * cp437.size());
-    char* end = WriteCodePageAsJsonText(Cp437(), cp437, out.data() + at);
+    out.resize(at + 6 * bytes.size());
+    char* end = WriteCodePageAsJsonText(page, bytes, out.data() + at);
     out.resize(static_cast<std::size_t>(end - out.data()));
     out.push_back('"');
 }
@@ -66,7 +66,7 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
         out += ", \"line\": ";
         AppendNumber(out, hit.line);
         out += ", \"text\": ";
-        AppendJsonText(out, hit.text);
+        AppendJsonText(out, hit.codePage, hit.text);
         out += ", \"matches\": [";
         for (std::size_t k = 0; k < hit.matches.size(); ++k) {
             if (k > 0) out += ", ";
@@ -87,7 +87,7 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
     out.push_back(':');
     AppendNumber(out, hit.line);
     out.push_back(':');
-    AppendCodePageAsUtf8(out, Cp437(), hit.text);
+    AppendCodePageAsUtf8(out, hit.codePage, hit.text);
     out.push_back('\n');
 }
 

@@ -53,6 +53,7 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     // most: the rest is the threads' readers and buffers, and what the heap
     // keeps of blocks once freed.
     options.waitingBytesMax = 12u << 20;
+    options.codePage = command.codePage;
     if (command.listGuides) options.maxLinesPerGuide = 1;
     if (command.limited && (!command.listGuides || command.maxLines == 0)) options.maxLinesPerGuide = command.maxLines;
 
