@@ -1,8 +1,12 @@
 // The tools on a guide written in code page 866: the dump and tomelens-grep,
 // the code page found by itself or chosen with --code-page, and the bytes
-// written as bytes.
+// written as bytes; and tomelens-make, which encodes its source in a code
+// page and refuses a character the code page lacks.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "guide_layout.h"
 #include "runtime/code_page.h"
 #include "tool_fixture.h"
 
@@ -10,6 +14,7 @@ namespace {
 
 const std::string kDumpProgram = TOMELENS_DUMP_PROGRAM;
 const std::string kGrepProgram = TOMELENS_GREP_PROGRAM;
+const std::string kMakeProgram = TOMELENS_MAKE_PROGRAM;
 
 using G = GuideBuilder;
 
@@ -154,6 +159,88 @@ TEST_F(CodePageGrepTest, ACodePageChosenReadsEveryGuideInIt) {
     ProgramRun bad = Grep({"--code-page", "1251", "x", path_});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--code-page must be one of 437,"), std::string::npos) << bad.err;
+}
+
+// A source in Russian, one character on line 5 that only some code pages
+// have: "№" (866 has it, 855 too, 437 not).
+constexpr const char* kRussianSource =
+    "title Справочник\n"
+    "short list\n"
+    "choice page Страница памяти\n"
+    "long page\n"
+    "| Номер: №5, ёмкость ╔═╗\n";
+
+TEST(CodePageMake, ASourceIsWrittenInTheFirstCodePageThatHoldsItsText) {
+    struct Case {
+        const char* source;
+        int page;
+    };
+    const Case cases[] = {
+        {"title Plain\nshort s\nchoice s Self ╔═╗ é\n", 437},
+        {kRussianSource, 866},
+        {"title Ελληνικά\nshort s\nchoice s Μνήμη\n", 737},
+        {"title Zarządzanie\nshort s\nchoice s Pamięć\n", 852},
+        {"title Caf\u00e9 \u00f5\nshort s\nchoice s \u00c3\n", 850},  // õ and Ã: not in 437
+    };
+    for (const Case& c : cases) {
+        MadeGuide guide;
+        SourceErrors errors;
+        ASSERT_TRUE(MakeGuide(c.source, &guide, &errors)) << c.source << ": " << errors.Kept()[0].message;
+        EXPECT_EQ(guide.codePage->number, c.page) << c.source;
+    }
+    // Made, then dumped: the dump finds the code page the maker chose.
+    TempDir dir;
+    MadeGuide guide;
+    SourceErrors errors;
+    ASSERT_TRUE(MakeGuide(kRussianSource, &guide, &errors));
+    const DumpResult all = Dump(dir, guide.bytes, DumpCommand::All, false);
+    EXPECT_NE(all.out.find("Номер: №5, ёмкость ╔═╗\n"), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("Страница памяти\t-> "), std::string::npos) << all.out;
+}
+
+TEST(CodePageMake, RefusesACharacterTheCodePageLacksWithItsLineAndColumn) {
+    struct Case {
+        const char* source;
+        u16 page;
+        int line;
+        int column;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kRussianSource, 437, 1, 7, "the character U+0421 (С) is not in code page 437"},
+        {kRussianSource, 850, 1, 7, "the character U+0421 (С) is not in code page 850"},
+        {"title T\nshort s\nchoice s Caf\u00e9\n", 866, 3, 13, "the character U+00E9 (é) is not in code page 866"},
+        // No code page has both: the one lacking fewest is named.
+        {"title Справочник\nshort s\nchoice s Цена: 5 €\n", 0, 3, 18, "the character U+20AC (€) is not in code page 866"},
+    };
+    for (const Case& c : cases) {
+        MadeGuide guide;
+        SourceErrors errors;
+        EXPECT_FALSE(MakeGuide(c.source, &guide, &errors, c.page)) << c.message;
+        ASSERT_FALSE(errors.Kept().empty()) << c.message;
+        const SourceError& e = errors.Kept()[0];
+        EXPECT_EQ(e.line, c.line) << c.message;
+        EXPECT_EQ(e.column, c.column) << c.message;
+        EXPECT_EQ(e.message, c.message);
+    }
+}
+
+TEST(CodePageMake, TheProgramTakesCodePageAndSaysWhereTheSourceDoesNotFit) {
+    TempDir dir;
+    const std::string source = dir.Write("russian.ngs", Bytes(kRussianSource, kRussianSource + std::strlen(kRussianSource)));
+    ProgramRun refused = RunProgram(kMakeProgram, {"--code-page", "437", source, "-o", dir.File("out.ng")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.find(source + ":1:7: the character U+0421 (С) is not in code page 437\n"), 0u) << refused.err;
+    EXPECT_FALSE(FileExists(dir.File("out.ng")));
+
+    ProgramRun made = RunProgram(kMakeProgram, {"--code-page", "866", source, "-o", dir.File("out.ng")});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ProgramRun dump = RunProgram(kDumpProgram, {"first", dir.File("out.ng")});
+    EXPECT_NE(dump.out.find("Страница памяти"), std::string::npos) << dump.out;
+
+    ProgramRun bad = RunProgram(kMakeProgram, {"--code-page", "65001", source});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--code-page must be one of"), std::string::npos) << bad.err;
 }
 
 }  // namespace

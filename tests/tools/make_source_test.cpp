@@ -104,7 +104,7 @@ TEST(MakeErrors, AreReportedWithTheirLine) {
         {"line showing too much", std::string(kValid) + "long l\n| " + std::string(257, ' ') + "\n", 5,
          "the viewer shows at most 256"},
         {"character outside code page 437", std::string(kValid) + "long l\n| 5 €\n", 5,
-         "U+20AC has no code page 437 form"},
+         "the character U+20AC (€) is not in code page 437"},
         {"tab in text", std::string(kValid) + "long l\n| a\tb\n", 5, "a tab in text"},
         {"invalid UTF-8", std::string(kValid) + "long l\n| \xC3(\n", 5, "not valid UTF-8"},
         {"fifth menu", "title T\nmenu 1\nmenu 2\nmenu 3\nmenu 4\nmenu 5\nshort s\n", 6, "at most 4 menus"},

@@ -158,8 +158,10 @@ bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* erro
     return true;
 }
 
-bool MakeGuide(std::string_view sourceText, MadeGuide* guide, SourceErrors* errors) {
-    GuideSource source = ParseGuideSource(sourceText, errors);
+bool MakeGuide(std::string_view sourceText, MadeGuide* guide, SourceErrors* errors, u16 codePage) {
+    const CodePage* page = codePage ? FindCodePage(codePage) : nullptr;
+    guide->codePage = page ? page : &ChooseSourceCodePage(sourceText);
+    GuideSource source = ParseGuideSource(sourceText, *guide->codePage, errors);
     if (!errors->Empty()) return false;
     return LayOutGuide(source, guide, errors);
 }

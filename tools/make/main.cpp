@@ -38,12 +38,21 @@ int main(int argc, char** argv) {
     std::string output;
     app.add_option("SOURCE", source)->required();
     app.add_option("-o,--output", output);
+    std::string codePageText;
+    CLI::Option* codePageOption = app.add_option("--code-page", codePageText);
     // CLI11 reports a bad command line by throwing; this is the one place
     // where the program meets an exception, and it turns it into a message.
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
+    }
+    u16 codePage = 0;
+    if (codePageOption->count() > 0) {
+        std::string message;
+        const CodePage* page = CodePageOption(codePageText, &message);
+        if (!page) return Usage(message);
+        codePage = page->number;
     }
     if (output.empty()) output = DefaultOutput(source);
     if (output == source || ReplacesFile(output, source))
@@ -57,9 +66,11 @@ int main(int argc, char** argv) {
     }
     MadeGuide guide;
     SourceErrors errors;
-    if (!MakeGuide(text, &guide, &errors)) {
-        for (const SourceError& e : errors.Kept())
-            WriteText(stderr, source + ":" + std::to_string(e.line) + ": " + e.message + "\n");
+    if (!MakeGuide(text, &guide, &errors, codePage)) {
+        for (const SourceError& e : errors.Kept()) {
+            const std::string column = e.column > 0 ? ":" + std::to_string(e.column) : "";
+            WriteText(stderr, source + ":" + std::to_string(e.line) + column + ": " + e.message + "\n");
+        }
         if (errors.Count() > errors.Kept().size())
             WriteText(stderr, source + ": " + std::to_string(errors.Count() - errors.Kept().size()) + " more errors\n");
         return kMakeSourceErrors;

@@ -9,6 +9,7 @@
 struct SourceError {
     int line;  // 1-based
     std::string message;
+    int column = 0;  // 1-based, in characters; 0: the line as a whole
 };
 
 class SourceErrors {
@@ -16,7 +17,7 @@ public:
     // Past a screenful the rest are mostly echoes of the first ones.
     static constexpr std::size_t kKept = 50;
 
-    void Add(int line, std::string message);
+    void Add(int line, std::string message, int column = 0);
     // Every error found, kept or not.
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
