@@ -181,7 +181,7 @@ std::size_t FeedsAt(std::string_view text, std::size_t pos) {
     return (end == std::string_view::npos ? text.size() : end) - pos;
 }
 
-// The `n` empty lines from line `index` on, at `at` of the code page 437
+// The `n` empty lines from line `index` on, at `at` of the code page
 // text, each found with p.emptyLine: to `runs` as far as it takes them, to
 // `visit` one at a time otherwise. Moves `index` past them; false when the
 // search was ended.
