@@ -1,6 +1,6 @@
 // Any bytes as a guide for the whole-guide search, with a pattern taken from
 // the guide's own title: header byte 3 (not interpreted by a guide) picks
-// the options. Every hit must lie inside its line and agree with the search
+// the options, and byte 2 the code page (0: the one found in the guide). Every hit must lie inside its line and agree with the search
 // of that line alone, and the lines counted agree with a count-only search.
 //
 // The work is bounded by the input's size, not by its hits: bytes past the
@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.maxLinesPerGuide = (pick >> 4) & 3;
     options.leanHits = pick & 64;
     const bool countToo = pick & 128;
+    const u8 pagePick = size > 2 ? data[2] % (kCodePageCount + 1) : 0;
+    if (pagePick != 0) options.codePage = CodePages()[pagePick - 1]->number;
+    const CodePage& titlePage = pagePick != 0 ? *CodePages()[pagePick - 1] : Cp437();
     // Hits made and checked whole: a bounded number; the rest are counted.
     options.hitsMax = static_cast<u32>(32 + size / 64);
     // The title, up to its zero byte, as shown characters, or (bit 3) its
@@ -37,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string title;
     for (u32 k = kTitleOffset; k < kTitleOffset + kTitleSize && k < size && data[k] != 0; ++k)
         title.push_back(static_cast<char>(data[k]));
-    const std::string pattern = (pick & 8) ? title : CodePageToUtf8(Cp437(), title);
+    const std::string pattern = (pick & 8) ? title : CodePageToUtf8(titlePage, title);
     SearchPatternError error;
     std::shared_ptr<const SearchPattern> compiled = CompileSearchPattern(pattern, options, &error);
     if (!compiled) {
@@ -50,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::uint64_t hits = 0;
     u32 lastEntry = 0;
     u32 lastLine = 0;
+    const CodePage* hitPage = nullptr;  // the code page of every hit
     const GuideSearchReport report = SearchGuideFile(path, *compiled, options, [&](GuideSearchHit&& hit) {
         ++hits;
         Check(hit.guide == (options.leanHits ? "" : path));
@@ -60,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(hit.text.size() <= 256 && hit.text.find('\n') == std::string::npos);
         Check(options.leanHits ? hit.entryFirstLine.empty() : hit.entryFirstLine.size() <= 256);
         Check(!hit.matches.empty());
+        Check(!hitPage || hit.codePage == hitPage);
+        hitPage = hit.codePage;
         u32 end = 0;
         for (const SearchMatch& m : hit.matches) {
             Check(m.start >= end && m.start + m.length <= hit.text.size());
@@ -67,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         auto found = alone.find(hit.text);
         if (found == alone.end() && alone.size() < aloneMax)
-            found = alone.emplace(hit.text, FindLineMatches(*compiled, Cp437(), hit.text)).first;
+            found = alone.emplace(hit.text, FindLineMatches(*compiled, *hit.codePage, hit.text)).first;
         const std::vector<SearchMatch> uncached =
-            found == alone.end() ? FindLineMatches(*compiled, Cp437(), hit.text) : std::vector<SearchMatch>{};
+            found == alone.end() ? FindLineMatches(*compiled, *hit.codePage, hit.text) : std::vector<SearchMatch>{};
         const std::vector<SearchMatch>& expected = found == alone.end() ? uncached : found->second;
         Check(expected.size() == hit.matches.size());
         for (std::size_t k = 0; k < expected.size(); ++k)
@@ -77,6 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     });
     Check(hits == std::min<std::uint64_t>(report.lines, options.hitsMax));
+    Check(hits == 0 || hitPage == report.codePage);
+    const bool opened =
+        report.outcome != GuideSearchOutcome::CannotOpen && report.outcome != GuideSearchOutcome::NotAGuide;
+    Check(opened == (report.codePage != nullptr));
+    Check(!opened || options.codePage == 0 || report.codePage->number == options.codePage);
     Check(options.maxLinesPerGuide == 0 || report.lines <= options.maxLinesPerGuide);
     // A shown entry needs its 26 header bytes in the file at least.
     Check(report.entries * 26 <= size);
