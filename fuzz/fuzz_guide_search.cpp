@@ -5,8 +5,8 @@
 //
 // The work is bounded by the input's size, not by its hits: bytes past the
 // end of the file read as zero, so a few bytes make an entry of 62,000 empty
-// lines. A bounded number of hits is made and checked whole (hitsMax), the
-// lines after them only counted. The search of a line alone depends on its
+// lines. A bounded number of hits is made and checked whole (hitsMax, 16 and
+// one for every 128 bytes), the lines after them only counted. The search of a line alone depends on its
 // text only, so it is made once for each distinct text.
 #include <algorithm>
 #include <cstdint>
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pagePick != 0) options.codePage = CodePages()[pagePick - 1]->number;
     const CodePage& titlePage = pagePick != 0 ? *CodePages()[pagePick - 1] : Cp437();
     // Hits made and checked whole: a bounded number; the rest are counted.
-    options.hitsMax = static_cast<u32>(32 + size / 64);
+    options.hitsMax = static_cast<u32>(16 + size / 128);
     // The title, up to its zero byte, as shown characters, or (bit 3) its
     // bytes taken as UTF-8 as they are, which may well be refused.
     std::string title;

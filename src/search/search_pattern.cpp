@@ -369,7 +369,9 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
     const std::string inner = CloseQuoting(utf8);
     std::string full;
     if (options.wholeWords) {
-        const std::string nonWord = "[^" + WordClass() + "]";
+        // Not folded for case: the class holds both cases of each letter a
+        // shown line can have, and folding it costs as much again to compile.
+        const std::string nonWord = "(?-i:[^" + WordClass() + "])";
         full = "(?m)(?:^|" + nonWord + ")(" + inner + ")(?:" + nonWord + "|$)";
         p->group = 1;
     } else {
