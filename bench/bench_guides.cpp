@@ -2,23 +2,54 @@
 
 #include "bench_support.h"
 #include "guide/guide_records.h"
+#include "runtime/code_page.h"
 
 namespace {
 
 using R = GuideBuilder;
 
+// The words of a guide's text in its code page: plain ones, and marked ones
+// (codes, accents, quotes).
+struct Words {
+    std::vector<std::string> plain;
+    std::vector<std::string> marked;
+};
+
+const Words& EnglishWords() {
+    static const Words words{
+        {"returns", "the",     "value",   "of",     "a",       "register", "offset", "segment",
+         "handle",  "buffer",  "interrupt", "vector", "function", "call",   "with",   "in",
+         "flag",    "carry",   "set",     "error",  "code",    "file",     "device", "read",
+         "write",   "memory",  "block",   "address", "string", "zero",     "byte",   "word"},
+        {"^Bbold^b", "^Uunder^u", "^C41", "caf\x82", "\"quoted\"", "path\\name", "na\x8Bve", "^^caret"}};
+    return words;
+}
+
+const Words& RussianWords() {
+    static const Words words = [] {
+        const char* const plain[] = {
+            "возвращает", "значение", "регистра", "в",       "смещение", "сегмент", "дескриптор", "буфер",
+            "прерывание", "вектор",   "функция",  "вызов",   "с",        "и",       "флаг",       "перенос",
+            "установлен", "ошибка",   "код",      "файл",    "устройство", "чтение", "запись",    "память",
+            "блок",       "адрес",    "строка",   "ноль",    "байт",     "слово",   "объём",      "ещё"};
+        const char* const marked[] = {"^Bжирный^b", "^Uподчёркнутый^u", "^C41", "(скобки)", "\"цитата\"",
+                                      "путь\\имя", "Ёмкость", "^^знак"};
+        const CodePage& page = *FindCodePage(866);
+        Words w;
+        for (const char* word : plain) w.plain.push_back(Utf8ToCodePage(page, word));
+        for (const char* word : marked) w.marked.push_back(Utf8ToCodePage(page, word));
+        return w;
+    }();
+    return words;
+}
+
 // Reference-page text as guides hold it: mostly plain words, indents
 // stored as space runs on a third of the lines, now and then a bold or
 // underlined word, a character code, an accented letter or a quote, and
 // every so often a line of a box-drawn table.
-std::string TextLine(BenchRandom& rng) {
-    static const char* const kWords[] = {
-        "returns", "the",     "value",   "of",     "a",       "register", "offset", "segment",
-        "handle",  "buffer",  "interrupt", "vector", "function", "call",   "with",   "in",
-        "flag",    "carry",   "set",     "error",  "code",    "file",     "device", "read",
-        "write",   "memory",  "block",   "address", "string", "zero",     "byte",   "word"};
-    static const char* const kMarked[] = {"^Bbold^b", "^Uunder^u", "^C41", "caf\x82", "\"quoted\"",
-                                          "path\\name", "na\x8Bve", "^^caret"};
+std::string TextLine(BenchRandom& rng, const Words& words) {
+    const std::vector<std::string>& kWords = words.plain;
+    const std::vector<std::string>& kMarked = words.marked;
     std::string line;
     if (rng.Below(20) == 0) {
         // A row of a table: box-drawing characters around a few words.
@@ -42,16 +73,13 @@ std::string TextLine(BenchRandom& rng) {
     return line;
 }
 
-}  // namespace
-
-Bytes RealisticGuide() { return RealisticGuide(30000, 0x9E3779B9u); }
-
-Bytes RealisticGuide(int entries, std::uint32_t seed) {
+Bytes MakeRealisticGuide(int entries, std::uint32_t seed, const Words& words, const std::string& title) {
+    const auto TextLine = [&words](BenchRandom& rng) { return ::TextLine(rng, words); };
     const int kEntries = entries;
     constexpr int kPerList = 20;
     BenchRandom rng(seed);
     GuideBuilder g;
-    g.Title("Reading benchmark guide").Credit(0, "Generated for the benchmarks");
+    g.Title(title).Credit(0, "Generated for the benchmarks");
     // Entry l * (kPerList + 1) is a list, the kPerList after it its pages.
     for (int list = 0; list < kEntries; list += kPerList + 1) {
         std::vector<R::Choice> choices;
@@ -68,6 +96,19 @@ Bytes RealisticGuide(int entries, std::uint32_t seed) {
     }
     g.ChainInOrder();
     return g.Build();
+}
+
+}  // namespace
+
+Bytes RealisticGuide() { return RealisticGuide(30000, 0x9E3779B9u); }
+
+Bytes RealisticGuide(int entries, std::uint32_t seed) {
+    return MakeRealisticGuide(entries, seed, EnglishWords(), "Reading benchmark guide");
+}
+
+Bytes RussianRealisticGuide() {
+    return MakeRealisticGuide(30000, 0x9E3779B9u, RussianWords(),
+                              Utf8ToCodePage(*FindCodePage(866), "Справочник для тестов скорости"));
 }
 
 Bytes EmptyEntriesGuide() {

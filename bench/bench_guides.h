@@ -8,6 +8,9 @@
 Bytes RealisticGuide();
 // The same kind of guide with `entries` entries, its text drawn from `seed`.
 Bytes RealisticGuide(int entries, std::uint32_t seed);
+// The same guide in Russian: its words Cyrillic, in code page 866 (the
+// tables and codes as in the English one).
+Bytes RussianRealisticGuide();
 
 // 64 MiB of empty entries (2.6 million 26-byte headers of type 0 without a
 // body) after a header that announces one menu: the menu walk steps over

@@ -1,6 +1,7 @@
 // Writes the benchmark guides into a folder:
 //   make_bench_guides FOLDER
-// realistic.ng, empty-entries.ng, huge-counts.ng and tiny.ng (bench_guides.h).
+// realistic.ng, realistic-866.ng, empty-entries.ng, huge-counts.ng and
+// tiny.ng (bench_guides.h).
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         Bytes (*make)();
     };
     const Made guides[] = {{"realistic.ng", RealisticGuide},
+                           {"realistic-866.ng", RussianRealisticGuide},
                            {"empty-entries.ng", EmptyEntriesGuide},
                            {"huge-counts.ng", HugeCountsGuide},
                            {"tiny.ng", TinyGuide}};

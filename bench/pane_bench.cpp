@@ -17,7 +17,7 @@
 #include "bench_guides.h"
 #include "guide/guide_reader.h"
 #include "platform/core/layer.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "support/temp_file.h"
 #include "view/entry_render.h"
 #include "view/entry_text.h"
@@ -45,7 +45,7 @@ double FastestMs(int rounds, const std::function<void(int)>& pass) {
 
 QString Unicode(const u8* text, u32 length) {
     QString s;
-    for (u32 i = 0; i < length; ++i) s += text[i] == 0x0A ? QChar(u'\n') : QChar(Cp437ToUnicode(text[i]));
+    for (u32 i = 0; i < length; ++i) s += text[i] == 0x0A ? QChar(u'\n') : QChar(CodePageToUnicode(Cp437(), text[i]));
     return s;
 }
 

@@ -16,7 +16,7 @@
 #include "bench_support.h"
 #include "platform/api/pm.h"
 #include "platform/core/layer.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::string LetterText() {
 QString AsText(const std::string& bytes) {
     QString text;
     for (char b : bytes)
-        text += b == '\n' ? QChar(u'\n') : QChar(Cp437ToUnicode(static_cast<std::uint8_t>(b)));
+        text += b == '\n' ? QChar(u'\n') : QChar(CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(b)));
     return text;
 }
 

@@ -10,7 +10,7 @@
 #include "fuzz_check.h"
 #include "dump_guide.h"
 #include "input_file.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/search_place.h"
 #include "guide/guide_reader.h"
 #include "runtime/command_line.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "search/choice_lookup.h"
 #include "search/guide_search_window.h"
 
@@ -64,7 +64,7 @@ void StartCommandLineFind(HWND client) {
     // A text with a character the code page lacks is in no choice.
     std::string cp437;
     char32_t missing = 0;
-    if (!Utf8ToCp437Exactly(request.text, &cp437, &missing)) {
+    if (!Utf8ToCodePageExactly(Cp437(), request.text, &cp437, &missing)) {
         // The search says why nothing can be found.
         StartGuideSearch(client, request);
         return;

@@ -4,7 +4,7 @@
 #include "app/reading_session.h"
 #include "help/help.h"
 #include "resources/resource_ids.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void OpenSelected(HWND dialog) {
 std::string RecentGuideText(const RecentGuide& guide) {
     std::string title = guide.title.substr(0, guide.title.find('\0'));
     if (title.empty()) title = "(no title)";
-    return title + " (" + Utf8ToCp437(guide.path) + ")";
+    return title + " (" + Utf8ToCodePage(Cp437(), guide.path) + ")";
 }
 
 void FillRecentGuidesMenu(HWND client) {
@@ -71,7 +71,7 @@ void FillRecentGuidesMenu(HWND client) {
         std::string text = guides[i].title.substr(0, guides[i].title.find('\0'));
         if (text.empty()) text = "(no title)";
         // Title, then path, the path where a menu shows a key.
-        text = Mnemonic(i) + " " + text + "\t" + Utf8ToCp437(guides[i].path);
+        text = Mnemonic(i) + " " + text + "\t" + Utf8ToCodePage(Cp437(), guides[i].path);
         MENUITEM item{MIT_END, MIS_TEXT, 0, static_cast<USHORT>(kCmdFirstRecentGuide + i), NULLHANDLE, 0};
         WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text.c_str()));
     }

@@ -2,7 +2,7 @@
 
 #include "app/commands.h"
 #include "guide/guide_reader.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "runtime/file_identity.h"
 #include "view/navigation.h"
 #include "view/open_failure.h"
@@ -46,5 +46,5 @@ void ShowChosenSearchPlace(HWND client) {
     if (ShowSearchPlace(client, place)) return;
     const std::string_view why = WhyNoGuide(place.guide);
     // Names come from the file system in UTF-8.
-    ShowGuideSearchNote(Utf8ToCp437(place.guide) + " " + std::string(why.empty() ? kCannotBeRead : why));
+    ShowGuideSearchNote(Utf8ToCodePage(Cp437(), place.guide) + " " + std::string(why.empty() ? kCannotBeRead : why));
 }

@@ -3,7 +3,7 @@
 #include "dialogs/guide_name_table.h"
 #include "help/help.h"
 #include "resources/resource_ids.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "runtime/file_names.h"
 #include "view/open_failure.h"
 
@@ -76,7 +76,7 @@ void ShowOpenFailure(HWND dialog) {
     if (note.empty()) return;
     char title[128] = {};
     WinQueryWindowText(dialog, sizeof title, title);
-    WinSetWindowTextUtf8(dialog, (Cp437ToUtf8(title) + " \u2014 " + note).c_str());
+    WinSetWindowTextUtf8(dialog, (CodePageToUtf8(Cp437(), title) + " \u2014 " + note).c_str());
 }
 
 MRESULT ShowCredits(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -4,7 +4,7 @@
 
 #include "options/support_files.h"
 #include "resources/resource_ids.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "runtime/current_directory.h"
 
 std::string MessageText(USHORT id, std::string_view first, std::string_view second) {
@@ -12,7 +12,7 @@ std::string MessageText(USHORT id, std::string_view first, std::string_view seco
     WinLoadString(NULLHANDLE, NULLHANDLE, id, sizeof text, text);
     const std::string_view bytes(text);
     std::string utf8(bytes.size() * 3, '\0');
-    utf8.resize(static_cast<std::size_t>(WriteCp437TextAsUtf8(bytes, utf8.data()) - utf8.data()));
+    utf8.resize(static_cast<std::size_t>(WriteCodePageTextAsUtf8(Cp437(), bytes, utf8.data()) - utf8.data()));
     std::string out;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] == '%' && i + 1 < utf8.size() && (utf8[i + 1] == '1' || utf8[i + 1] == '2')) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/cp437_case.h"
+#include "search/code_page_case.h"
 #include "search/guide_choices.h"
 #include "search/search_results_text.h"
 
@@ -20,7 +20,7 @@ struct ReadGuide {
 bool FirstWordMatches(std::string_view choice, const std::string& key) {
     const std::string folded = ChoiceKey(choice);
     std::size_t word = 0;
-    while (word < folded.size() && IsCp437WordByte(static_cast<u8>(folded[word]))) ++word;
+    while (word < folded.size() && IsCodePageWordByte(Cp437(), static_cast<u8>(folded[word]))) ++word;
     if (word == 0) return false;
     const std::string_view start(folded.data(), folded.size());
     if (start.substr(0, word) == key) return true;
@@ -45,7 +45,7 @@ std::vector<ChoiceTarget> Targets(const std::vector<ReadGuide>& guides, Match ma
 
 std::string ChoiceKey(std::string_view cp437) {
     std::string key(TrimmedBlanks(cp437));
-    FoldCp437Bytes(reinterpret_cast<const u8*>(key.data()), reinterpret_cast<u8*>(key.data()), key.size());
+    FoldCodePageBytes(Cp437(), reinterpret_cast<const u8*>(key.data()), reinterpret_cast<u8*>(key.data()), key.size());
     return key;
 }
 

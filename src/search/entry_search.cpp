@@ -5,7 +5,7 @@
 #include <string>
 
 #include "output/selection.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 char SearchText[kSearchTextSize] = {};
 bool SearchFromTop = false;
@@ -36,7 +36,7 @@ bool TypedStands() { return typedStands && typedBytes == SearchText; }
 // the search text removes it (a typed blank, tab or line end among them).
 bool IsBlankCharacter(char32_t ch) {
     if (ch == 0) return true;
-    const int byte = UnicodeToCp437Text(ch);
+    const int byte = UnicodeToCodePageText(Cp437(), ch);
     return byte >= 0 && byte <= 32;
 }
 
@@ -94,10 +94,10 @@ void TakeTypedSearchText(const char* utf8) {
                          : all.substr(trimmedStart, trimmedEnd - trimmedStart));
     std::string bytes;
     char32_t lacking = 0;
-    typedInCodePage = Utf8ToCp437Exactly(typedText, &bytes, &lacking);
+    typedInCodePage = Utf8ToCodePageExactly(Cp437(), typedText, &bytes, &lacking);
     if (!typedInCodePage) {
         // Only for the measure of the marked block: nothing searches it.
-        bytes = Utf8ToCp437(typedText);
+        bytes = Utf8ToCodePage(Cp437(), typedText);
         for (char& b : bytes)
             if (b == '\0') b = '?';
     }

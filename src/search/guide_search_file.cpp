@@ -1,114 +1,62 @@
 // Searching one guide for the caller, and the helpers that read a guide's
-// title and an entry's first line, each with a reader of its own.
-//
-// A large guide is searched in slices on threads of its own when the
-// options ask for more than one: its entry headers are walked once to find
-// where the shown entries lie, each slice of them is searched by a thread
-// with its own reader, and the caller's thread hands out the hits in file
-// order (the first slice's as they come, the others' as each slice's turn
-// comes; a slice that has made many hits before its turn waits for it).
-#include <condition_variable>
-#include <deque>
+// title and an entry's first line, each with a reader of its own. A large
+// guide is searched in slices (guide_slices.h) when the options ask for
+// more than one thread, or when a run taken in order offers its slices to
+// its other threads; this thread hands out the hits in file order.
+#include <algorithm>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "guide/guide_open.h"
 #include "runtime/heap.h"
+#include "search/entry_searcher.h"
 #include "search/guide_search.h"
+#include "search/guide_slices.h"
+#include "search/hit_bytes.h"
 #include "search/own_guide.h"
-#include "search/search_pattern.h"
-#include "view/entry_text.h"
+#include "view/code_page_detection.h"
 #include "view/entry_walk.h"
-#include "view/shown_text.h"
 
 namespace {
 
-std::string_view FirstLine(std::string_view text) { return text.substr(0, text.find('\n')); }
-
-// The first damage met, by offset.
-struct FirstDamage {
-    bool found = false;
-    u32 offset = 0;
-    std::string what;
-
-    void Note(u32 at, std::string_view text) {
-        if (found && offset <= at) return;
-        found = true;
-        offset = at;
-        what.assign(text);
-    }
-    void Note(const FirstDamage& other) {
-        if (other.found) Note(other.offset, other.what);
-    }
-};
-
-using HitSink = std::function<bool(GuideSearchHit&&)>;
-
-// Searches entries of one open guide, one at a time.
-struct EntrySearcher {
-    const std::string& path;
-    const SearchPattern& pattern;
-    OwnGuide& guide;
-    EntrySearchScratch scratch;
-    FirstDamage damage;
-
-    bool countOnly = false;
-    bool lean = false;
-    u32 counted = 0;  // with countOnly: matching lines found
-    u32 countLimit = 0xFFFFFFFF;
-
-    // Searches the short or long entry at `offset`; false when `sink` ended it.
-    bool Search(u32 offset, const HitSink& sink) {
-        GuideReaderState& reader = *guide.reader;
-        Entry entry;
-        ReadEntry(reader, offset, entry);
-        if (!LastReadWhole(reader)) damage.Note(offset, kEntryCutOff);
-        const EntryShownText shown = ConvertShownText(entry, guide.text);
-        if (shown.linesInBody < entry.header.itemCount)
-            damage.Note(offset, "its body holds fewer text lines than it declares");
-        ReleaseEntryBody(entry);
-        return FindMatchingLines(pattern, shown.text, scratch,
-                                 [&](u32 index, std::string_view line, std::vector<SearchMatch>& matches) {
-                                     if (countOnly) return ++counted, counted < countLimit;
-                                     GuideSearchHit h;
-                                     if (!lean) h.guide = path;
-                                     h.entry = offset;
-                                     h.line = index + 1;
-                                     h.text.assign(line);
-                                     h.matches = matches;
-                                     if (!lean) h.entryFirstLine.assign(FirstLine(shown.text));
-                                     return sink(std::move(h));
-                                 });
-    }
-};
-
-// Slices smaller than this are not worth a thread.
-constexpr std::uint64_t kSliceBytesMin = 1u << 20;
-// A slice whose turn has not come keeps at most this many chunks of hits.
-constexpr std::size_t kChunkHits = 256;
-constexpr std::size_t kChunksWaiting = 64;
+// A guide shares out no more threads of its own than it has megabytes.
+constexpr std::uint64_t kThreadBytesMin = 1u << 20;
+// Slices are about this long, and at most this many to a guide.
+constexpr std::uint64_t kSliceBytes = 256u << 10;
+constexpr std::uint64_t kSlicesMax = 4096;
 constexpr auto kPoll = std::chrono::milliseconds(5);
 
-struct SliceChunk {
-    std::vector<GuideSearchHit> hits;
-    u32 entries = 0;  // entries searched since the last chunk
-    u32 lines = 0;    // with countOnly: matching lines found in them
-};
-
-struct Slice {
-    std::size_t first = 0, end = 0;  // indexes into the offsets
-    std::deque<SliceChunk> chunks;
-    bool done = false;
-    bool opened = true;
-    FirstDamage damage;
-};
+// The code page the guide at `guideIndex` of the list is read in: the one the
+// options give, or the one found in its text.
+const CodePage& ChooseCodePage(const GuideSearchOptions& options, u32 guideIndex, OwnGuide& guide,
+                               std::uint64_t size, bool* found) {
+    *found = false;
+    u16 number = options.codePage;
+    if (number == 0 && guideIndex < options.guideCodePages.size()) number = options.guideCodePages[guideIndex];
+    if (const CodePage* page = number ? FindCodePage(number) : nullptr) return *page;
+    *found = true;
+    return DetectGuideCodePage(*guide.reader, guide.file.header, size);
+}
 
 }  // namespace
 
+bool OffersSlices(const SliceBoard& board, std::uint64_t size) {
+    return board.ordered && board.threads > 1 && size >= 2 * kSliceBytes;
+}
+
 GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& pattern,
-                                  const GuideSearchOptions& options, const HitSink& hit,
+                                  const GuideSearchOptions& options, const std::function<bool(GuideSearchHit&&)>& hit,
                                   const std::atomic<bool>* stop, const std::function<void()>& entryDone) {
+    HitTaker taker;
+    taker.record = [&](const HitRecord& r) { return hit(MakeHit(r, path, options.leanHits, 0)); };
+    taker.made = [&](GuideSearchHit&& h) { return hit(std::move(h)); };
+    return SearchGuideShared(path, 0, pattern, options, taker, stop, entryDone, nullptr);
+}
+
+GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, const SearchPattern& pattern,
+                                    const GuideSearchOptions& options, const HitTaker& hit,
+                                    const std::atomic<bool>* stop, const std::function<void()>& entryDone,
+                                    SliceBoard* board) {
     GuideSearchReport report;
     OwnGuide guide;
     switch (guide.Open(path, &report.problem)) {
@@ -117,14 +65,20 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
         case GuideOpenFailure::NotAGuide: report.outcome = GuideSearchOutcome::NotAGuide; return report;
     }
     const std::uint64_t size = RtFileSize(guide.file.file);
+    const CodePage& page = ChooseCodePage(options, guideIndex, guide, size, &report.codePageFound);
+    report.codePage = &page;
+    report.lacking = PatternLacks(pattern, page);
+    // A fixed string with a character the code page lacks is in no line:
+    // the entries are only counted.
+    const bool findsNothing = report.lacking != 0 && !pattern.regularExpression;
     FirstDamage damage;
     if (size < kGuideHeaderSize) damage.Note(0, "the file ends inside the guide header");
     const auto stopped = [&] { return stop && stop->load(std::memory_order_relaxed); };
     bool ended = false;  // by the limit, the sink or a stop
     // Hands one hit to the caller, counting it against the limit.
-    const HitSink deliver = [&](GuideSearchHit&& h) {
+    const auto handed = [&](bool taken) {
         ++report.lines;
-        if (!hit(std::move(h))) {
+        if (!taken) {
             report.outcome = GuideSearchOutcome::Stopped;
             return ended = true, false;
         }
@@ -134,6 +88,9 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
         }
         return true;
     };
+    // Past hitsMax a line is only counted.
+    const auto counting = [&] { return options.hitsMax != 0 && report.lines >= options.hitsMax; };
+    const RecordSink deliver = [&](const HitRecord& h) { return handed(counting() || hit.record(h)); };
     // With countOnly: lines counted by a searcher, against the limit.
     const auto addCounted = [&](u32 lines) {
         report.lines += lines;
@@ -149,9 +106,15 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
         ended = true;
     };
 
-    const std::uint64_t sliceCount =
-        std::min<std::uint64_t>(std::max(1u, options.threadsPerGuide), size / kSliceBytesMin);
-    EntrySearcher searcher{path, pattern, guide, {}, {}};
+    const std::uint64_t ownThreads =
+        std::min<std::uint64_t>(std::max(1u, options.threadsPerGuide), size / kThreadBytesMin);
+    const bool offered = board && OffersSlices(*board, size);
+    EntrySearchScratch scratch;
+    // Alone on one thread, the pattern's own regular expression serves: a
+    // copy is for threads that would queue at its lock.
+    scratch.sharedRe = !board && ownThreads <= 1;
+    EntrySearcher searcher{pattern, guide, scratch, {}};
+    searcher.page = &page;
     searcher.countOnly = options.countOnly;
     searcher.lean = options.leanHits;
     if (options.maxLinesPerGuide != 0) searcher.countLimit = options.maxLinesPerGuide;
@@ -160,131 +123,168 @@ GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& 
     const auto searchEntry = [&](u32 offset, const EntryHeader&) {
         if (ended) return false;
         if (stopped()) return noteStop(), false;
+        if (options.hitsMax != 0)
+            searcher.hitsLeft = report.lines >= options.hitsMax ? 0 : options.hitsMax - report.lines;
         searcher.Search(offset, deliver);
         ++report.entries;
         if (entryDone) entryDone();
-        if (options.countOnly) {
+        if (searcher.counted != 0) {
             addCounted(searcher.counted);
             searcher.counted = 0;
         }
         return !ended;
     };
-    if (sliceCount <= 1) {
+    if (findsNothing) {
+        WalkShownEntries(
+            *guide.reader, size,
+            [&](u32, const EntryHeader&) {
+                if (stopped()) return noteStop(), false;
+                ++report.entries;
+                if (entryDone) entryDone();
+                return true;
+            },
+            [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
+    } else if (ownThreads <= 1 && !offered) {
         WalkShownEntries(*guide.reader, size, searchEntry,
                          [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
     } else {
-        // Where the shown entries lie.
-        std::vector<u32> offsets;
+        SliceBoard alone;  // a guide searched alone bounds its slices itself
+        alone.Reset(options.waitingBytesMax != 0 ? options.waitingBytesMax : kWaitingBytesDefault);
+        SliceQueue q;
+        q.path = &path;
+        q.guideIndex = guideIndex;
+        q.pattern = &pattern;
+        q.page = &page;
+        q.options = &options;
+        q.makeHits = static_cast<bool>(hit.made);
+        q.size = size;
+        q.board = board ? board : &alone;
+        q.stop = stop;
+        // Where the slices begin: at the first shown entry of each stretch.
+        const std::uint64_t sliceBytes = std::max<std::uint64_t>(kSliceBytes, size / kSlicesMax + 1);
+        std::uint64_t boundary = 0;
+        std::uint64_t seen = 0;
         WalkShownEntries(
             *guide.reader, size,
             [&](u32 offset, const EntryHeader&) {
-                offsets.push_back(offset);
-                return (offsets.size() & 4095) != 0 || !stopped();
+                if (offset >= boundary) {
+                    q.slices.emplace_back().from = offset;
+                    boundary = (offset / sliceBytes + 1) * sliceBytes;
+                }
+                return (++seen & 4095) != 0 || !stopped();
             },
             [&](u32 offset, std::string_view what) { damage.Note(offset, what); });
-        // Slices of about the same number of bytes.
-        std::vector<Slice> slices(sliceCount);
-        std::size_t at = 0;
-        for (std::uint64_t k = 0; k < sliceCount; ++k) {
-            const std::uint64_t until = size * (k + 1) / sliceCount;
-            slices[k].first = at;
-            while (at < offsets.size() && (k + 1 == sliceCount || offsets[at] < until)) ++at;
-            slices[k].end = at;
+        for (std::size_t k = 0; k < q.slices.size(); ++k)
+            q.slices[k].until = k + 1 < q.slices.size() ? q.slices[k + 1].from : size;
+        // The first slice is this thread's, so that its first hits go out at once.
+        if (!q.slices.empty()) {
+            q.slices[0].taken = true;
+            q.nextSlice = 1;
         }
-        std::mutex mutex;
-        std::condition_variable changed;
-        std::atomic<bool> abandon{false};  // the hits still to come are not wanted
-        const auto cancelled = [&] { return abandon.load(std::memory_order_relaxed) || stopped(); };
         std::vector<std::thread> threads;
-        for (std::uint64_t k = 1; k < sliceCount; ++k) {
-            threads.emplace_back([&, k] {
-                Slice& slice = slices[k];
-                OwnGuide own;
-                std::string why;
-                EntrySearcher local{path, pattern, own, {}, {}};
-                local.countOnly = options.countOnly;
-                local.lean = options.leanHits;
-                SliceChunk chunk;
-                const auto push = [&](bool last) {
-                    std::unique_lock lock(mutex);
-                    while (!last && slice.chunks.size() >= kChunksWaiting && !cancelled())
-                        changed.wait_for(lock, kPoll);
-                    slice.chunks.push_back(std::move(chunk));
-                    chunk = SliceChunk{};
-                    if (!last) chunk.hits.reserve(kChunkHits);
-                    if (last) {
-                        slice.done = true;
-                        slice.damage = local.damage;
-                    }
-                    lock.unlock();
-                    changed.notify_all();
-                };
-                if (own.Open(path, &why) != GuideOpenFailure::None) {
-                    std::lock_guard lock(mutex);
-                    slice.opened = false;
-                } else {
-                    const HitSink collect = [&](GuideSearchHit&& h) {
-                        chunk.hits.push_back(std::move(h));
-                        if (chunk.hits.size() >= kChunkHits) push(false);
-                        return !cancelled();
-                    };
-                    // A walk over the slice's part of the file, so that the
-                    // entries between its shown ones are stepped over from the
-                    // blocks held rather than read afresh.
-                    const std::uint64_t until = slice.end < offsets.size() ? offsets[slice.end] : size;
-                    if (slice.first < slice.end)
-                        WalkShownEntries(
-                            *own.reader, size,
-                            [&](u32 offset, const EntryHeader&) {
-                                if (cancelled()) return false;
-                                local.Search(offset, collect);
-                                ++chunk.entries;
-                                chunk.lines += local.counted;
-                                local.counted = 0;
-                                return true;
-                            },
-                            [](u32, std::string_view) {}, offsets[slice.first], until);
+        const std::size_t helpers =
+            ownThreads <= 1 || q.slices.empty() ? 0 : std::min<std::size_t>(ownThreads - 1, q.slices.size() - 1);
+        for (std::size_t t = 0; t < helpers; ++t) {
+            threads.emplace_back([&q] {
+                SliceHelper helper;
+                while (!q.Cancelled()) {
+                    if (HelpWithSlice(q, helper)) continue;
+                    std::unique_lock lock(q.mutex);
+                    // Nothing left to take: what is left later is the deliverer's.
+                    if (q.nextSlice >= q.slices.size() && q.left == 0) break;
+                    q.freed.wait_for(lock, kPoll);
                 }
-                push(true);
             });
         }
-        // The first slice on this thread, its hits handed out at once.
-        if (slices[0].first < slices[0].end)
-            WalkShownEntries(
-                *guide.reader, size, searchEntry, [](u32, std::string_view) {}, offsets[slices[0].first],
-                slices[0].end < offsets.size() ? offsets[slices[0].end] : size);
-        // Then each other slice in its turn.
-        for (std::uint64_t k = 1; k < sliceCount && !ended; ++k) {
-            Slice& slice = slices[k];
-            for (;;) {
-                std::unique_lock lock(mutex);
-                while (slice.chunks.empty() && !slice.done && !stopped()) changed.wait_for(lock, kPoll);
-                if (slice.chunks.empty() && !slice.done) {
-                    noteStop();
-                    break;
+        if (offered) {
+            std::lock_guard lock(board->mutex);
+            auto at = std::find_if(board->open.begin(), board->open.end(),
+                                   [&](const SliceQueue* other) { return other->guideIndex > guideIndex; });
+            board->open.insert(at, &q);
+        }
+        // The slices in turn: searched here when no thread has them, else
+        // handed out as their threads make them.
+        bool mine = true;  // the slice in turn is this thread's
+        std::vector<SearchMatch> found;  // of the hit being handed out
+        while (!ended) {
+            if (stopped()) {
+                noteStop();
+                break;
+            }
+            std::unique_lock lock(q.mutex);
+            const std::size_t turn = q.turn.load();
+            if (turn >= q.slices.size()) break;
+            Slice& slice = q.slices[turn];
+            if (slice.head < slice.chunks.size()) {
+                SliceChunk chunk = std::move(slice.chunks[slice.head++]);
+                if (slice.head == slice.chunks.size()) {
+                    slice.chunks.clear();
+                    slice.head = 0;
                 }
-                if (!slice.opened) damage.Note(offsets[slice.first], "the guide could not be opened again");
-                if (slice.chunks.empty()) break;
-                SliceChunk chunk = std::move(slice.chunks.front());
-                slice.chunks.pop_front();
                 lock.unlock();
-                changed.notify_all();
+                q.board->Sub(chunk.held);
+                q.freed.notify_all();
                 for (u32 e = 0; e < chunk.entries; ++e) {
                     ++report.entries;
                     if (entryDone) entryDone();
                 }
                 if (options.countOnly && !addCounted(chunk.lines)) break;
-                for (GuideSearchHit& h : chunk.hits)
-                    if (!deliver(std::move(h))) break;
-                if (ended) break;
+                std::size_t at = 0;
+                for (u32 k = 0; k < chunk.count && !ended; ++k) {
+                    if (chunk.made.empty()) {
+                        HitRecord record = UnpackHit(chunk.hits, at, found);
+                        record.page = &page;
+                        deliver(record);
+                    }
+                    else handed(counting() || hit.made(std::move(chunk.made[k])));
+                }
+                q.board->pool.Give(std::move(chunk.hits));
+                continue;
             }
-            std::lock_guard lock(mutex);
-            if (slice.done) damage.Note(slice.damage);
+            if (slice.done) {
+                damage.Note(slice.damage);
+                slice.chunks = {};
+                q.turn.store(turn + 1);
+                lock.unlock();
+                q.freed.notify_all();
+                continue;
+            }
+            if (!slice.taken || mine) {
+                // Nobody has it (or it was left for later): this thread
+                // searches it, or the rest of it.
+                if (!mine) {
+                    if (turn < q.nextSlice) --q.left;
+                    else q.nextSlice = turn + 1;
+                }
+                mine = false;
+                slice.taken = true;
+                damage.Note(slice.damage);
+                const u32 from = slice.from;
+                searcher.skipThrough = slice.skipThrough;
+                lock.unlock();
+                WalkShownEntries(*guide.reader, size, searchEntry, [](u32, std::string_view) {}, from, slice.until);
+                lock.lock();
+                slice.done = !ended;
+                if (slice.done) q.turn.store(turn + 1);
+                lock.unlock();
+                q.freed.notify_all();
+                continue;
+            }
+            q.changed.wait_for(lock, kPoll);
         }
-        if (stopped()) noteStop();
-        abandon = true;
-        changed.notify_all();
+        if (offered) {
+            std::lock_guard lock(board->mutex);
+            board->open.erase(std::find(board->open.begin(), board->open.end(), &q));
+        }
+        q.abandon = true;
+        q.freed.notify_all();
         for (std::thread& t : threads) t.join();
+        std::unique_lock lock(q.mutex);
+        q.changed.wait(lock, [&] { return q.helpersIn == 0; });
+        // What was made and will not be handed out waits no more.
+        for (const Slice& slice : q.slices)
+            for (std::size_t c = slice.head; c < slice.chunks.size(); ++c) q.board->Sub(slice.chunks[c].held);
+        if (!board) report.waitingBytesPeak = alone.peak.load();
     }
     damage.Note(searcher.damage);
     // Damage is told for a guide searched to its end; one ended early may
@@ -316,6 +316,6 @@ bool ReadEntryFirstLine(const std::string& path, u32 offset, std::string* line) 
     ReadEntry(*guide.reader, offset, entry);
     const EntryShownText shown = ConvertShownText(entry, guide.text);
     ReleaseEntryBody(entry);
-    line->assign(FirstLine(shown.text));
+    line->assign(FirstShownLine(shown.text));
     return true;
 }

@@ -10,7 +10,7 @@
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "resources/resource_ids.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "runtime/file_identity.h"
 #include "runtime/file_names.h"
 #include "runtime/processor_count.h"
@@ -142,8 +142,8 @@ bool GuidesToSearch(const GuideSearchRequest& request, std::string* problem) {
 // engine says it in UTF-8, quoting the pattern maybe).
 std::string PatternProblem(const SearchPatternError& error) {
     if (error.problem == SearchPatternProblem::BadRegularExpression)
-        return "The regular expression is not sound: " + Utf8ToCp437(error.message) + ".";
-    std::string sentence = Utf8ToCp437(error.message);
+        return "The regular expression is not sound: " + Utf8ToCodePage(Cp437(), error.message) + ".";
+    std::string sentence = Utf8ToCodePage(Cp437(), error.message);
     if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z') sentence[0] = static_cast<char>(sentence[0] - 32);
     return sentence + ".";
 }

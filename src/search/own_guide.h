@@ -12,8 +12,10 @@
 // A guide open with a reader and a text buffer of its own; closed at the end.
 struct OwnGuide {
     GuideFile file{false, kNoFile, {}, 0};
-    // The reader holds its blocks (128 KiB): on the heap, not on a worker's stack.
-    std::unique_ptr<GuideReaderState> reader = std::make_unique<GuideReaderState>();
+    // The reader holds its blocks (128 KiB): on the heap, not on a worker's
+    // stack, and not cleared first (AttachGuideReader sets all but the
+    // blocks' bytes, which are read only as far as a block was filled).
+    std::unique_ptr<GuideReaderState> reader = std::make_unique_for_overwrite<GuideReaderState>();
     u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
 
     // No InitGuideReader here: it sets up the CurrentGuide, which belongs to

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/cp437.h"
-#include "search/cp437_case.h"
+#include "runtime/code_page.h"
+#include "search/code_page_case.h"
 
 namespace {
 
@@ -17,32 +17,81 @@ std::string Hex(char32_t c) {
     return s;
 }
 
-// The pattern in code page 437, or why it cannot be.
-bool ToCp437(std::string_view utf8, std::string* bytes, SearchPatternError* error) {
-    char32_t bad = 0;
-    if (!Utf8ToCp437Exactly(utf8, bytes, &bad)) {
-        *error = {SearchPatternProblem::NotCodePage437,
-                  bad == kNotUtf8 ? "the pattern is not valid UTF-8"
-                                  : "the character U+" + Hex(bad) + " is not in code page 437, so no guide shows it"};
-        return false;
+// Whether some code page shows `c`.
+bool AnyCodePageHas(char32_t c) {
+    for (const CodePage* page : CodePages())
+        if (UnicodeToCodePage(*page, c) >= 0) return true;
+    return false;
+}
+
+// The pattern in each code page, or why no guide can show it: it is not
+// UTF-8, or it holds a character no code page has, or the graphic of the
+// line feed byte, which ends a shown line and so stands in none.
+bool ToCodePages(std::string_view utf8, SearchPattern& p, SearchPatternError* error) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t used = DecodeUtf8(utf8, at, &c);
+        if (used == 0) {
+            *error = {SearchPatternProblem::NotShownCharacter, "the pattern is not valid UTF-8"};
+            return false;
+        }
+        if (c == CodePageToUnicode(Cp437(), '\n')) {
+            *error = {SearchPatternProblem::NotShownCharacter,
+                      "the character U+25D9 stands for the line end, which no shown line holds"};
+            return false;
+        }
+        if (c == 0 || !AnyCodePageHas(c)) {
+            *error = {SearchPatternProblem::NotShownCharacter,
+                      "the character U+" + Hex(c) + " is in none of the code pages, so no guide shows it"};
+            return false;
+        }
+        at += used;
     }
-    if (bytes->find('\n') != std::string::npos) {
-        // Byte 0x0A ends a shown line, so no line shows it.
-        *error = {SearchPatternProblem::NotCodePage437,
-                  "the character U+25D9 stands for the line end of code page 437, which no shown line holds"};
-        return false;
+    for (const CodePage* page : CodePages()) {
+        SearchPattern::Form& form = p.forms[page->index];
+        if (!Utf8ToCodePageExactly(*page, utf8, &form.needle, &form.lacking)) {
+            form.needle.clear();
+            continue;
+        }
+        if (!p.caseSensitive) {
+            u8* bytes = reinterpret_cast<u8*>(form.needle.data());
+            FoldCodePageBytes(*page, bytes, bytes, form.needle.size());
+        }
     }
+    p.empty = utf8.empty();
     return true;
 }
 
-// The word characters as an RE2 class body, in Unicode.
+// The word characters of every code page as an RE2 class body, in
+// Unicode: a character is a letter or not whatever the code page.
 std::string WordClass() {
     std::string s = "0-9A-Z_a-z";
-    for (int b = 0x80; b < 256; ++b) {
-        if (!IsCp437WordByte(static_cast<u8>(b))) continue;
-        s += "\\x{" + Hex(Cp437ToUnicode(static_cast<u8>(b))) + "}";
-    }
+    std::vector<char16_t> letters;
+    for (const CodePage* page : CodePages())
+        for (int b = 0x80; b < 256; ++b)
+            if (IsCodePageWordByte(*page, static_cast<u8>(b))) letters.push_back(CodePageToUnicode(*page, static_cast<u8>(b)));
+    std::sort(letters.begin(), letters.end());
+    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
+    for (char16_t c : letters) s += "\\x{" + Hex(c) + "}";
     return s;
+}
+
+// Whether the pattern holds RE2's "\C", one byte in any encoding (not
+// within "\Q...\E" quoting, not after an escaped backslash). The text is
+// matched in UTF-8 only so that a shown character is one character: a byte
+// of it would make a match that begins or ends inside a character. (RE2
+// itself refuses it in a class.)
+bool HasAnyByte(std::string_view pattern) {
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] != '\\') continue;
+        const char next = pattern[i + 1];
+        if (quoted) quoted = next != 'E';
+        else if (next == 'Q') quoted = true;
+        else if (next == 'C') return true;
+        ++i;
+    }
+    return false;
 }
 
 // A pattern that ends inside "\Q" quoting would quote what is put after it.
@@ -73,8 +122,8 @@ RE2::Options ReOptions(bool caseSensitive) {
     return o;
 }
 
-bool IsWordAt(std::string_view text, std::size_t at) {
-    return at < text.size() && IsCp437WordByte(static_cast<u8>(text[at]));
+bool IsWordAt(const CodePage& page, std::string_view text, std::size_t at) {
+    return at < text.size() && IsCodePageWordByte(page, static_cast<u8>(text[at]));
 }
 
 // The first place of the needle in `hay` from `from` on; npos when none.
@@ -87,16 +136,17 @@ std::size_t FindNeedle(std::string_view hay, std::string_view needle, std::size_
     return at ? static_cast<std::size_t>(static_cast<const char*>(at) - hay.data()) : std::string_view::npos;
 }
 
-// Matches of a fixed string in one line: `hay` is the line as searched
-// (folded or not), `line` as shown.
-void FixedMatchesInLine(const SearchPattern& p, std::string_view hay, std::string_view line,
-                        std::vector<SearchMatch>& out) {
-    const std::size_t n = p.needle.size();
+// Matches of a fixed string (`needle`, in `page`) in one line: `hay` is the
+// line as searched (folded or not), `line` as shown.
+void FixedMatchesInLine(const SearchPattern& p, std::string_view needle, const CodePage& page, std::string_view hay,
+                        std::string_view line, std::vector<SearchMatch>& out) {
+    const std::size_t n = needle.size();
     std::size_t from = 0;
     while (from <= hay.size()) {
-        const std::size_t at = FindNeedle(hay, p.needle, from);
+        const std::size_t at = FindNeedle(hay, needle, from);
         if (at == std::string_view::npos) return;
-        const bool bounded = !p.wholeWords || ((at == 0 || !IsWordAt(line, at - 1)) && !IsWordAt(line, at + n));
+        const bool bounded =
+            !p.wholeWords || ((at == 0 || !IsWordAt(page, line, at - 1)) && !IsWordAt(page, line, at + n));
         if (!bounded) {
             from = at + 1;
             continue;
@@ -125,23 +175,64 @@ std::size_t LineEnd(std::string_view text, std::size_t at) {
 
 using LineVisit = std::function<bool(u32, std::string_view, std::vector<SearchMatch>&)>;
 
-bool FixedLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+// The number of line feeds from `pos` of `text` on.
+std::size_t FeedsAt(std::string_view text, std::size_t pos) {
+    const std::size_t end = text.find_first_not_of('\n', pos);
+    return (end == std::string_view::npos ? text.size() : end) - pos;
+}
+
+// The `n` empty lines from line `index` on, at `at` of the code page
+// text, each found with p.emptyLine: to `runs` as far as it takes them, to
+// `visit` one at a time otherwise. Moves `index` past them; false when the
+// search was ended.
+bool EmptyLines(const SearchPattern& p, std::size_t n, const char* at, u32& index, EntrySearchScratch& s,
+                const LineVisit& visit, const RunVisit& runs) {
+    for (std::size_t k = 0; k < n;) {
+        if (runs) {
+            u32 taken = 0;
+            const bool more = runs(index, static_cast<u32>(n - k), &taken);
+            index += taken;
+            k += taken;
+            if (!more) return false;
+            if (k == n) break;
+        }
+        s.matches = p.emptyLine;
+        if (!visit(index, std::string_view(at + k, 0), s.matches)) return false;
+        ++index;
+        ++k;
+    }
+    return true;
+}
+
+bool FixedLines(const SearchPattern& p, const CodePage& page, std::string_view text, EntrySearchScratch& s,
+                const LineVisit& visit, const RunVisit& runs) {
+    const SearchPattern::Form& form = p.forms[page.index];
+    if (form.lacking != 0) return true;  // no line of the guide shows it
+    const std::string_view needle = form.needle;
     std::string_view hay = text;
     if (!p.caseSensitive) {
         s.folded.resize(text.size());
-        FoldCp437Bytes(reinterpret_cast<const u8*>(text.data()), s.folded.data(), text.size());
+        FoldCodePageBytes(page, reinterpret_cast<const u8*>(text.data()), s.folded.data(), text.size());
         hay = std::string_view(reinterpret_cast<const char*>(s.folded.data()), text.size());
     }
     std::size_t pos = 0;  // the start of line `index`
     u32 index = 0;
     while (pos < text.size()) {
-        const std::size_t at = FindNeedle(hay, p.needle, pos);
+        if (needle.empty() && text[pos] == '\n') {
+            // Empty lines: the empty needle is found at the start of each.
+            const std::size_t n = FeedsAt(text, pos);
+            if (!EmptyLines(p, n, text.data() + pos, index, s, visit, runs)) return false;
+            pos += n;
+            continue;
+        }
+        const std::size_t at = FindNeedle(hay, needle, pos);
         if (at == std::string_view::npos) return true;
         index += static_cast<u32>(CountFeeds(text.data() + pos, text.data() + at));
         const std::size_t start = LineStart(text, pos, at);
         const std::size_t end = LineEnd(text, at);
         s.matches.clear();
-        FixedMatchesInLine(p, hay.substr(start, end - start), text.substr(start, end - start), s.matches);
+        FixedMatchesInLine(p, needle, page, hay.substr(start, end - start), text.substr(start, end - start),
+                           s.matches);
         if (!s.matches.empty() && !visit(index, text.substr(start, end - start), s.matches)) return false;
         pos = end + 1;
         ++index;
@@ -176,7 +267,7 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
             if (out.empty()) out.push_back(SearchMatch{at, 0});
             // A pattern that matches nothing at all would otherwise cost a
             // search at every character of every line.
-            if (++emptySteps > kEmptyStepsMax) break;
+            if (p.onlyEmpty || ++emptySteps > kEmptyStepsMax) break;
             // Past the character after an empty match.
             from = mEnd + 1;
             while (from < end && (static_cast<u8>(utf8[from]) & 0xC0) == 0x80) ++from;
@@ -189,24 +280,40 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
     }
 }
 
-bool RegexLines(const SearchPattern& p, std::string_view text, EntrySearchScratch& s, const LineVisit& visit) {
+// `emptyRuns`: empty lines after the first are found with p.emptyLine
+// rather than matched one by one.
+bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view text, EntrySearchScratch& s,
+                const LineVisit& visit, const RunVisit& runs, bool emptyRuns = true) {
     if (!s.sharedRe && s.reOf != &p) {
         s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
         s.reOf = &p;
     }
     const RE2& re = s.sharedRe ? *p.re : *s.re;
     s.utf8.resize(text.size() * 3 + 16);
-    const char* utf8End = WriteCp437TextAsUtf8(text, s.utf8.data());
+    const char* utf8End = WriteCodePageTextAsUtf8(page, text, s.utf8.data());
     const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
     const re2::StringPiece whole(utf8.data(), utf8.size());
     std::size_t pos = 0;    // the start of line `index` in the UTF-8 text
-    std::size_t cpPos = 0;  // and in the code page 437 text
+    std::size_t cpPos = 0;  // and in the code page text
     u32 index = 0;
     re2::StringPiece groups[2];
     while (pos < utf8.size()) {
+        if (emptyRuns && pos > 0 && utf8[pos] == '\n') {
+            // Empty lines, found as every empty line is (but the first,
+            // which "\A" finds too).
+            const std::size_t n = FeedsAt(utf8, pos);
+            if (p.emptyLine.empty()) index += static_cast<u32>(n);
+            else if (!EmptyLines(p, n, text.data() + cpPos, index, s, visit, runs)) return false;
+            pos += n;
+            cpPos += n;
+            continue;
+        }
         if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
         const std::size_t at = static_cast<std::size_t>(groups[p.group].data() - utf8.data());
         const std::size_t start = LineStart(utf8, pos, at);
+        // "^", "$" and "\z" match after the last line feed too, where no
+        // line is.
+        if (start >= utf8.size()) return true;
         const std::size_t feeds = CountFeeds(utf8.data() + pos, utf8.data() + start);
         for (std::size_t k = 0; k < feeds; ++k) cpPos = LineEnd(text, cpPos) + 1;
         index += static_cast<u32>(feeds);
@@ -234,16 +341,13 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
     SearchPatternError ignored;
     if (!error) error = &ignored;
     *error = SearchPatternError{};
-    std::string bytes;
-    if (!ToCp437(utf8, &bytes, error)) return nullptr;
     auto p = std::make_shared<SearchPattern>();
     p->regularExpression = options.regularExpression;
     p->caseSensitive = options.caseSensitive;
     p->wholeWords = options.wholeWords;
+    if (!ToCodePages(utf8, *p, error)) return nullptr;
     if (!options.regularExpression) {
-        if (!p->caseSensitive)
-            FoldCp437Bytes(reinterpret_cast<const u8*>(bytes.data()), reinterpret_cast<u8*>(bytes.data()), bytes.size());
-        p->needle = std::move(bytes);
+        if (p->empty) p->emptyLine = {SearchMatch{0, 0}};
         return p;
     }
     // The user's pattern alone first, so that an error speaks of it only.
@@ -252,10 +356,22 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
         *error = {SearchPatternProblem::BadRegularExpression, alone.error()};
         return nullptr;
     }
+    // Every string it can match lies between two bounds; an empty upper
+    // bound leaves only the empty string.
+    std::string least, most;
+    const bool bounded = alone.PossibleMatchRange(&least, &most, 8);
+    if (HasAnyByte(utf8)) {
+        *error = {SearchPatternProblem::BadRegularExpression,
+                  "\\C matches one byte of a character's UTF-8 form, which a shown line does not have; "
+                  ". matches one character"};
+        return nullptr;
+    }
     const std::string inner = CloseQuoting(utf8);
     std::string full;
     if (options.wholeWords) {
-        const std::string nonWord = "[^" + WordClass() + "]";
+        // Not folded for case: the class holds both cases of each letter a
+        // shown line can have, and folding it costs as much again to compile.
+        const std::string nonWord = "(?-i:[^" + WordClass() + "])";
         full = "(?m)(?:^|" + nonWord + ")(" + inner + ")(?:" + nonWord + "|$)";
         p->group = 1;
     } else {
@@ -266,22 +382,35 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
         *error = {SearchPatternProblem::BadRegularExpression, p->re->error()};
         return nullptr;
     }
+    p->onlyEmpty = bounded && most.empty();
+    // Matched the long way: an empty line between two others.
+    EntrySearchScratch scratch;
+    scratch.sharedRe = true;
+    RegexLines(
+        *p, Cp437(), "\n\n\n", scratch,
+        [&](u32 index, std::string_view, std::vector<SearchMatch>& matches) {
+            if (index == 1) p->emptyLine = matches;
+            return index < 1;
+        },
+        {}, false);
     return p;
 }
 
-bool FindMatchingLines(const SearchPattern& pattern, std::string_view text, EntrySearchScratch& scratch,
-                       const LineVisit& line) {
-    return pattern.regularExpression ? RegexLines(pattern, text, scratch, line)
-                                     : FixedLines(pattern, text, scratch, line);
+bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::string_view text,
+                       EntrySearchScratch& scratch, const LineVisit& line, const RunVisit& runs) {
+    return pattern.regularExpression ? RegexLines(pattern, page, text, scratch, line, runs)
+                                     : FixedLines(pattern, page, text, scratch, line, runs);
 }
 
-std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, std::string_view line) {
+char32_t PatternLacks(const SearchPattern& pattern, const CodePage& page) { return pattern.forms[page.index].lacking; }
+
+std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, const CodePage& page, std::string_view line) {
     std::string text(line.substr(0, line.find('\n')));
     text.push_back('\n');
     EntrySearchScratch scratch;
     scratch.sharedRe = true;  // one line is not worth compiling a copy for
     std::vector<SearchMatch> found;
-    FindMatchingLines(pattern, text, scratch, [&](u32, std::string_view, std::vector<SearchMatch>& matches) {
+    FindMatchingLines(pattern, page, text, scratch, [&](u32, std::string_view, std::vector<SearchMatch>& matches) {
         found = matches;
         return false;
     });

@@ -3,11 +3,13 @@
 // entry's shown text with it. Inside the engine only; guide_search.h is the
 // interface.
 //
-// A fixed string is looked for in the code page 437 bytes themselves (folded
-// first when case does not matter). A regular expression runs over the UTF-8
-// form of the text, in which a code page 437 character is one character, so
-// "." matches one shown character and RE2's Unicode case folding pairs the
-// same letters as FoldCp437; it is compiled multi-line ("^" and "$" at every
+// A fixed string is looked for in the code page bytes themselves, the
+// pattern converted for each code page once (and folded first when case does
+// not matter); a guide whose code page lacks one of its characters is not
+// searched. A regular expression runs over the UTF-8 form of the text, in
+// which a shown character is one character whatever the code page, so "."
+// matches one shown character and RE2's Unicode case folding pairs the same
+// letters as FoldCodePage; it is compiled multi-line ("^" and "$" at every
 // line), never matching a line feed, so no match spans two lines.
 #include <functional>
 #include <memory>
@@ -15,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/code_page.h"
 #include "search/guide_search.h"
 
 namespace re2 {
@@ -29,9 +32,27 @@ public:
     bool regularExpression = false;
     bool caseSensitive = false;
     bool wholeWords = false;
-    std::string needle;            // fixed: code page 437 bytes, folded without case
+    // A fixed string in each code page (by CodePage::index): its bytes,
+    // folded without case; or the first of its characters the code page
+    // lacks. A regular expression only tells the character.
+    struct Form {
+        std::string needle;
+        char32_t lacking = 0;
+    };
+    Form forms[kCodePageCount];
+    bool empty = false;            // the pattern is the empty string
     std::unique_ptr<re2::RE2> re;  // regular expression: over UTF-8
     int group = 0;                 // the submatch that is the user's match (1 with wholeWords)
+    // What the pattern finds in an empty line: the same in every one (but
+    // the first line of a text, which "\A" finds too), since a match never
+    // spans a line end and a line's edges look alike to "^", "$" and "\b".
+    // Runs of empty lines (an entry cut off by the end of its file reads as
+    // thousands) are not matched one by one.
+    std::vector<SearchMatch> emptyLine;
+    // The regular expression matches nothing but the empty string ("^",
+    // "\\b", ""): the first place of a line where it matches is all there is,
+    // with no need to look further along the line for a longer match.
+    bool onlyEmpty = false;
 };
 
 // Buffers one thread reuses from entry to entry, and its own copy of the
@@ -51,10 +72,18 @@ struct EntrySearchScratch {
     bool sharedRe = false;  // match with the pattern's own RE2 (a search of a few lines)
 };
 
+// A run of `count` matching empty lines from line `index` on, offered to a
+// caller that may take them at once (it only counts them): it sets `taken`
+// to how many it took (the rest go to `line` one by one) and returns false
+// to end.
+using RunVisit = std::function<bool(u32 index, u32 count, u32* taken)>;
+
 // Calls `line(index, text, matches)` for each line of `text` (shown lines,
-// each followed by one line feed; code page 437) that the pattern matches,
-// in order; `index` counts lines from 0. `line` returns false to end.
-// Returns false when it was ended so.
-bool FindMatchingLines(const SearchPattern& pattern, std::string_view text, EntrySearchScratch& scratch,
+// each followed by one line feed; bytes of `page`) that the pattern
+// matches, in order; `index` counts lines from 0. `line` returns false to
+// end. Returns false when it was ended so.
+bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::string_view text,
+                       EntrySearchScratch& scratch,
                        const std::function<bool(u32 index, std::string_view line,
-                                                std::vector<SearchMatch>& matches)>& line);
+                                                std::vector<SearchMatch>& matches)>& line,
+                       const RunVisit& runs = {});

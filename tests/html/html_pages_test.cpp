@@ -6,6 +6,7 @@
 #include <set>
 
 #include "guide/guide_records.h"
+#include "runtime/code_page.h"
 #include "html_fixture.h"
 #include "tool_fixture.h"
 
@@ -49,6 +50,19 @@ TEST(HtmlPages, ShowWhatTheViewerShows) {
     g.ChainInOrder();
     TempDir dir;
     ExpectPagesShowWhatTheDumpShows(dir, g.Build());
+}
+
+TEST(HtmlPages, AGuideInAnotherCodePageShowsItsOwnLetters) {
+    // Cyrillic in code page 866, found by the export as the dump finds it.
+    const CodePage& russian = *FindCodePage(866);
+    G g;
+    g.Title(Utf8ToCodePage(russian, "Справочник"));
+    g.AddShort({{Utf8ToCodePage(russian, "Память и файлы"), G::Ref(1)}});
+    g.AddLong({Utf8ToCodePage(russian, "Функция выделяет блок памяти заданного размера."),
+               Utf8ToCodePage(russian, "┌──────┐ Ёмкость │блока│")});
+    TempDir dir;
+    ExpectPagesShowWhatTheDumpShows(dir, g.Build());
+    EXPECT_EQ(PreText(ReadPage(dir, 378)), "Память и файлы\n");
 }
 
 TEST(HtmlPages, TheSampleGuideShowsWhatTheViewerShows) {

@@ -13,7 +13,7 @@
 namespace {
 
 const HtmlCharacters& Chars() {
-    static const HtmlCharacters chars = MakeHtmlCharacters(CodePage437());
+    static const HtmlCharacters chars = MakeHtmlCharacters(Cp437());
     return chars;
 }
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls/cell_glyphs.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ std::vector<QSize> CellSizes() {
 
 TEST(CellGlyphs, TheCharactersAreTheLineBlockAndShadeBytesOfTheCodePage) {
     for (int b = 0; b <= 0xFF; ++b) {
-        const char16_t c = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+        const char16_t c = CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(b));
         EXPECT_EQ(IsCellGlyph(c), b >= 0xB0 && b <= 0xDF) << "byte " << b;
     }
     EXPECT_FALSE(IsCellGlyph(0x2501)) << "a heavy line, which the code page has not";

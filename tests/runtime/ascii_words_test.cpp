@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "support/xorshift_random.h"
 
 namespace {
@@ -61,24 +61,22 @@ TEST(AsciiWords, MasksMatchAByteByByteReading) {
 TEST(AsciiWords, Utf8AndJsonWritersMatchTheTableConversion) {
     Random rng{0x5EEDu};
     for (int round = 0; round < 20000; ++round) {
+        const CodePage& page = *CodePages()[round % kCodePageCount];
         std::string bytes(rng.Next() % 80, '\0');
         // Mostly plain text, so that the runs of sixteen are taken too.
         for (char& c : bytes) c = (rng.Next() % 4) ? static_cast<char>('a' + rng.Next() % 26) : static_cast<char>(AnyByte(rng));
         std::string expected;
-        AppendCp437AsUtf8(expected, bytes);
+        for (char c : bytes) AppendUtf8(expected, CodePageToUnicode(page, static_cast<std::uint8_t>(c)));
         std::string out(3 * bytes.size() + 16, '#');
-        ASSERT_EQ(std::string(out.data(), WriteCp437AsUtf8(bytes, out.data())), expected);
+        ASSERT_EQ(std::string(out.data(), WriteCodePageAsUtf8(page, bytes, out.data())), expected) << page.number;
 
         // As text split into lines, a line feed stays one.
         std::string lines;
-        std::size_t from = 0;
-        for (std::size_t at = bytes.find('\n'); at != std::string::npos; at = bytes.find('\n', from)) {
-            AppendCp437AsUtf8(lines, std::string_view(bytes).substr(from, at - from));
-            lines += '\n';
-            from = at + 1;
+        for (char c : bytes) {
+            if (c == '\n') lines += '\n';
+            else AppendUtf8(lines, CodePageToUnicode(page, static_cast<std::uint8_t>(c)));
         }
-        AppendCp437AsUtf8(lines, std::string_view(bytes).substr(from));
-        ASSERT_EQ(std::string(out.data(), WriteCp437TextAsUtf8(bytes, out.data())), lines);
+        ASSERT_EQ(std::string(out.data(), WriteCodePageTextAsUtf8(page, bytes, out.data())), lines) << page.number;
 
         // Inside a JSON string, character by character.
         std::string json;
@@ -86,9 +84,9 @@ TEST(AsciiWords, Utf8AndJsonWritersMatchTheTableConversion) {
             if (c == '"' || c == '\\') json += '\\';
             if (c == '\0') json += "\\u0000";
             else if (c == '"' || c == '\\') json += c;
-            else AppendUtf8(json, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+            else AppendUtf8(json, CodePageToUnicode(page, static_cast<std::uint8_t>(c)));
         }
         std::string jsonOut(6 * bytes.size() + 16, '#');
-        ASSERT_EQ(std::string(jsonOut.data(), WriteCp437AsJsonText(bytes, jsonOut.data())), json);
+        ASSERT_EQ(std::string(jsonOut.data(), WriteCodePageAsJsonText(page, bytes, jsonOut.data())), json) << page.number;
     }
 }

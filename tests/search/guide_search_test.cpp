@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/cp437.h"
-#include "search/cp437_case.h"
+#include "runtime/code_page.h"
+#include "search/code_page_case.h"
 #include "search/guide_search.h"
 #include "support/guide_builder.h"
 #include "support/temp_file.h"
@@ -38,7 +38,7 @@ std::string MatchesIn(const std::string& pattern, const GuideSearchOptions& o, c
     std::shared_ptr<const SearchPattern> p = CompileSearchPattern(pattern, o, nullptr);
     if (!p) return "(refused)";
     std::string s;
-    for (const SearchMatch& m : FindLineMatches(*p, Utf8ToCp437(line))) {
+    for (const SearchMatch& m : FindLineMatches(*p, Cp437(), Utf8ToCodePage(Cp437(), line))) {
         if (!s.empty()) s += ' ';
         s += std::to_string(m.start) + "+" + std::to_string(m.length);
     }
@@ -72,6 +72,11 @@ TEST(SearchPatterns, FindTheirMatchesInAShownLine) {
         {"", Fixed(), "anything", "0+0"},
         {"x*", Regex(), "abc", "0+0"},  // only empty matches: the line, at its first
         {"x*", Regex(), "axxbx", "1+2 4+1"},
+        // Only ever empty: the first place is the line's match.
+        {"\\b", Regex(), "  ab cd", "2+0"},
+        {"$", Regex(), "abc", "3+0"},
+        {"(?:)", Regex(false, true), "-- ab", "0+0"},
+        {"\\b|b", Regex(), "  ab", "3+1"},  // a longer match later in the line wins
         {"☺", Fixed(), "smile ☺", "6+1"},  // a graphic byte is found as shown
         {"\\x{263A}", Regex(), "☺", "0+1"},
     };
@@ -87,7 +92,7 @@ TEST(SearchPatterns, WholeWordsHaveNoWordCharacterBesideThem) {
         {"cat", Fixed(true, true), "(cat)", "1+3"},
         {"cat", Fixed(true, true), "cat_x x_cat", ""},   // "_" is a word character
         {"caf", Fixed(true, true), "café cafè", ""},     // so are accented letters
-        {"αβ", Fixed(true, true), "x", "(refused)"},     // β is not in the code page
+        {"αβ", Fixed(true, true), "αβ", ""},             // β is not in code page 437: nothing there
         {"π", Fixed(true, true), "2π π", "3+1"},         // and digits
         {"CAT", Fixed(false, true), "Cat cat", "0+3 4+3"},
         {"ab", Fixed(true, true), "xab ab", "4+2"},      // a failed place is passed by one
@@ -102,33 +107,50 @@ TEST(SearchPatterns, WholeWordsHaveNoWordCharacterBesideThem) {
 
 // Every pair of shown bytes: a one-character pattern matches another
 // character without case exactly when their folds are the same, fixed or
-// regular; with case, only itself.
+// regular; with case, only itself. In code pages of Latin, Cyrillic and
+// Greek letters.
 TEST(SearchPatterns, CaseFoldingPairsTheSameLettersForFixedAndRegularPatterns) {
-    std::vector<std::shared_ptr<const SearchPattern>> fixed(256), regex(256), exact(256);
-    for (int a = 1; a < 256; ++a) {
-        if (a == '\n') continue;
-        std::string utf8;
-        AppendUtf8(utf8, Cp437ToUnicode(static_cast<u8>(a)));
-        fixed[a] = CompileSearchPattern(utf8, Fixed(false), nullptr);
-        std::string quoted = "\\Q" + utf8 + "\\E";
-        regex[a] = CompileSearchPattern(quoted, Regex(false), nullptr);
-        exact[a] = CompileSearchPattern(quoted, Regex(true), nullptr);
-        ASSERT_TRUE(fixed[a] && regex[a] && exact[a]) << a;
-    }
-    int pairs = 0;
-    for (int a = 1; a < 256; ++a) {
-        if (a == '\n') continue;
-        for (int b = 1; b < 256; ++b) {
-            if (b == '\n') continue;
-            const std::string line(1, static_cast<char>(b));
-            const bool same = FoldCp437(static_cast<u8>(a)) == FoldCp437(static_cast<u8>(b));
-            ASSERT_EQ(!FindLineMatches(*fixed[a], line).empty(), same) << a << " " << b;
-            ASSERT_EQ(!FindLineMatches(*regex[a], line).empty(), same) << a << " " << b;
-            ASSERT_EQ(!FindLineMatches(*exact[a], line).empty(), a == b) << a << " " << b;
-            pairs += same && a != b;
+    for (const int number : {437, 866, 737, 852}) {
+        const CodePage& page = *FindCodePage(number);
+        std::vector<std::shared_ptr<const SearchPattern>> fixed(256), regex(256), exact(256);
+        for (int a = 1; a < 256; ++a) {
+            if (a == '\n' || CodePageToUnicode(page, static_cast<u8>(a)) == 0xFFFD) continue;
+            std::string utf8;
+            AppendUtf8(utf8, CodePageToUnicode(page, static_cast<u8>(a)));
+            fixed[a] = CompileSearchPattern(utf8, Fixed(false), nullptr);
+            std::string quoted = "\\Q" + utf8 + "\\E";
+            regex[a] = CompileSearchPattern(quoted, Regex(false), nullptr);
+            exact[a] = CompileSearchPattern(quoted, Regex(true), nullptr);
+            ASSERT_TRUE(fixed[a] && regex[a] && exact[a]) << number << " " << a;
+        }
+        int pairs = 0;
+        for (int a = 1; a < 256; ++a) {
+            if (!fixed[a]) continue;
+            for (int b = 1; b < 256; ++b) {
+                if (!fixed[b]) continue;
+                const std::string line(1, static_cast<char>(b));
+                const bool same = FoldCodePage(page, static_cast<u8>(a)) == FoldCodePage(page, static_cast<u8>(b));
+                // A character shown by two bytes (§ as the graphic of 0x15
+                // and a letter of the code page) is typed as the letter: a
+                // fixed string finds that byte, a regular expression, which
+                // reads the characters, both.
+                const char16_t c = CodePageToUnicode(page, static_cast<u8>(a));
+                const bool shownAlike = c == CodePageToUnicode(page, static_cast<u8>(b));
+                const u8 typed = static_cast<u8>(UnicodeToCodePage(page, c));
+                ASSERT_EQ(!FindLineMatches(*fixed[a], page, line).empty(),
+                          FoldCodePage(page, typed) == FoldCodePage(page, static_cast<u8>(b)))
+                    << number << ": " << a << " " << b;
+                ASSERT_EQ(!FindLineMatches(*regex[a], page, line).empty(), same || shownAlike) << number << ": " << a << " " << b;
+                ASSERT_EQ(!FindLineMatches(*exact[a], page, line).empty(), a == b || shownAlike) << number << ": " << a << " " << b;
+                pairs += same && a != b;
+            }
+        }
+        if (number == 437) {
+            EXPECT_EQ(pairs, 2 * (26 + 10));  // the ASCII letters and ten pairs beyond
+        } else if (number == 866) {
+            EXPECT_EQ(pairs, 2 * (26 + 33 + 3));  // and the 33 Russian letters, Є Ї Ў
         }
     }
-    EXPECT_EQ(pairs, 2 * (26 + 10));  // the ASCII letters and ten pairs beyond
 }
 
 TEST(SearchPatterns, AreRefusedWithAReason) {
@@ -139,16 +161,20 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
         const char* says;
     };
     const Case cases[] = {
-        {"5 €", false, SearchPatternProblem::NotCodePage437, "U+20AC is not in code page 437"},
-        {"a\tb", false, SearchPatternProblem::NotCodePage437, "U+0009"},
-        {"a\nb", true, SearchPatternProblem::NotCodePage437, "U+000A"},
-        {"\xFF", false, SearchPatternProblem::NotCodePage437, "not valid UTF-8"},
-        {"emoji \xF0\x9F\x98\x80", true, SearchPatternProblem::NotCodePage437, "U+1F600"},
-        {"a\u25D9b", false, SearchPatternProblem::NotCodePage437, "line end"},  // byte 0x0A: a line end
-        {"a\u25D9b", true, SearchPatternProblem::NotCodePage437, "line end"},
+        {"5 €", false, SearchPatternProblem::NotShownCharacter, "U+20AC is in none of the code pages"},
+        {"a\tb", false, SearchPatternProblem::NotShownCharacter, "U+0009"},
+        {"a\nb", true, SearchPatternProblem::NotShownCharacter, "U+000A"},
+        {"\xFF", false, SearchPatternProblem::NotShownCharacter, "not valid UTF-8"},
+        {"emoji \xF0\x9F\x98\x80", true, SearchPatternProblem::NotShownCharacter, "U+1F600"},
+        {"a\u25D9b", false, SearchPatternProblem::NotShownCharacter, "line end"},  // byte 0x0A: a line end
+        {"a\u25D9b", true, SearchPatternProblem::NotShownCharacter, "line end"},
         {"a(", true, SearchPatternProblem::BadRegularExpression, "missing )"},
         {"[z-a]", true, SearchPatternProblem::BadRegularExpression, "invalid character class range"},
         {"x{2000}", true, SearchPatternProblem::BadRegularExpression, "invalid repetition size"},
+        // One byte of a character's UTF-8 form: a shown line has none of its own.
+        {"caf\\C", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
+        {"(a|\\C)+", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
+        {"\\Q.\\E\\C", true, SearchPatternProblem::BadRegularExpression, "\\C matches one byte"},
     };
     for (const Case& c : cases) {
         SearchPatternError error;
@@ -160,6 +186,11 @@ TEST(SearchPatterns, AreRefusedWithAReason) {
     SearchPatternError error;
     EXPECT_TRUE(CompileSearchPattern("a(", Fixed(), &error));  // fixed: just characters
     EXPECT_EQ(error.problem, SearchPatternProblem::None);
+    // "\\C" only where it is the escape: quoted, after an escaped backslash, fixed.
+    for (const char* p : {"\\Q\\C\\E", "\\\\C", "\\Qa\\\\C"}) {
+        EXPECT_TRUE(CompileSearchPattern(p, Regex(), &error)) << p << ": " << error.message;
+    }
+    EXPECT_TRUE(CompileSearchPattern("\\C", Fixed(), &error));
 }
 
 TEST(SearchPatterns, NeverMatchAcrossALineEnd) {
@@ -198,7 +229,7 @@ std::vector<GuideSearchHit> SearchBytes(const Bytes& guide, const std::string& p
 std::vector<std::string> Lines(const std::vector<GuideSearchHit>& hits) {
     std::vector<std::string> out;
     for (const GuideSearchHit& h : hits)
-        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + Cp437ToUtf8(h.text));
+        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(Cp437(), h.text));
     return out;
 }
 
@@ -222,6 +253,75 @@ TEST(GuideSearch, FindsEveryShownLineOfShortAndLongEntriesInFileOrder) {
     EXPECT_EQ(hits[0].entryFirstLine, "Find me");
     EXPECT_EQ(hits[2].matches.size(), 1u);
     EXPECT_EQ(Lines(SearchBytes(bytes, "find", Fixed(false))).size(), 4u);
+}
+
+TEST(GuideSearch, PatternsThatMatchEmptyLinesFindTheShownLinesOnlyAndAlikeInRunsOfThem) {
+    // Empty lines in a run, at the start and at the end of an entry's text,
+    // and the end of the text itself (after the last line feed, where no
+    // line is); a page cut off by the end of the file reads as thousands of
+    // empty lines.
+    GuideBuilder g;
+    const int list = g.AddShort({{"one", g.Ref(1)}, {"two", g.Ref(1)}});
+    const int page = g.AddLong({"", "mid", "", "", "", "x", ""});
+    const int cut = g.AddLong({"last"});
+    g.BodyLength(cut, 3000).ItemCount(cut, 3000);
+    g.TruncateTo(g.OffsetOf(cut) + 26 + 5);  // "last" and 2,995 zeros: empty lines
+    const Bytes bytes = g.Build();
+    const std::string l = std::to_string(g.OffsetOf(list)) + ":", p = std::to_string(g.OffsetOf(page)) + ":";
+    struct Case {
+        const char* pattern;
+        GuideSearchOptions options;
+        std::vector<std::string> lines;  // of the first two entries
+        u32 cutLines;                    // of the entry cut off
+    };
+    const Case cases[] = {
+        {"^$", Regex(), {p + "1:", p + "3:", p + "4:", p + "5:", p + "7:"}, 2995},
+        {"\\z", Regex(), {}, 0},
+        {"x*", Regex(), {l + "1:one", l + "2:two", p + "1:", p + "2:mid", p + "3:", p + "4:", p + "5:", p + "6:x", p + "7:"}, 2996},
+        {"\\A", Regex(), {l + "1:one", p + "1:"}, 1},
+        {"\\A$", Regex(), {p + "1:"}, 0},
+        {"^(x|)$", Regex(false, true), {p + "1:", p + "3:", p + "4:", p + "5:", p + "6:x", p + "7:"}, 2995},
+        {"o", Regex(), {l + "1:one", l + "2:two"}, 0},
+    };
+    for (const Case& k : cases) {
+        GuideSearchReport report;
+        const std::vector<GuideSearchHit> hits = SearchBytes(bytes, k.pattern, k.options, &report);
+        std::vector<std::string> lines;
+        u32 inCut = 0;
+        for (const GuideSearchHit& h : hits) {
+            if (h.entry == g.OffsetOf(cut)) {
+                ++inCut;
+                EXPECT_EQ(h.matches.size(), 1u) << k.pattern;
+                continue;
+            }
+            lines.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(Cp437(), h.text));
+        }
+        EXPECT_EQ(lines, k.lines) << k.pattern;
+        EXPECT_EQ(inCut, k.cutLines) << k.pattern;
+        // Counted alone, as far as a limit, and past the hits asked for (the
+        // limit and the hits end inside a run of empty lines).
+        for (u32 limit : {0u, 500u, 3010u}) {
+            GuideSearchOptions o = k.options;
+            o.maxLinesPerGuide = limit;
+            const std::uint64_t all = limit == 0 ? hits.size() : std::min<std::uint64_t>(limit, hits.size());
+            o.countOnly = true;
+            EXPECT_EQ(SearchBytes(bytes, k.pattern, o, &report).size(), 0u);
+            EXPECT_EQ(report.lines, all) << k.pattern << " limit " << limit;
+            o.countOnly = false;
+            o.hitsMax = 600;
+            const std::vector<GuideSearchHit> some = SearchBytes(bytes, k.pattern, o, &report);
+            EXPECT_EQ(report.lines, all) << k.pattern << " limit " << limit;
+            ASSERT_EQ(some.size(), std::min<std::uint64_t>(all, 600)) << k.pattern;
+            for (std::size_t n = 0; n < some.size(); ++n) EXPECT_EQ(some[n].line, hits[n].line);
+        }
+        // Each hit as its line searched alone (the first line of an entry
+        // aside: "\A" finds only it).
+        for (const GuideSearchHit& h : hits) {
+            if (h.line > 1) {
+                EXPECT_EQ(h.matches.size(), FindLineMatches(*Compile(k.pattern, k.options), Cp437(), h.text).size());
+            }
+        }
+    }
 }
 
 TEST(GuideSearch, FindsWhatTheCodesShowAndNotTheCodes) {
@@ -417,11 +517,129 @@ TEST(GuideSearchRun, GuidesSearchedInParallelGiveWhatOneAtATimeGives) {
     EXPECT_EQ(search.Progress().entriesInAll, 12u * 300u);
 }
 
+// A Russian guide in code page 866 and an English one: the text of each
+// in its own code page.
+struct TwoCodePages {
+    TempDir dir;
+    std::string russian, english;
+    std::string page;  // the offset of the Russian guide's page
+    TwoCodePages() {
+        const CodePage& page = *FindCodePage(866);
+        GuideBuilder r;
+        r.AddShort({{Utf8ToCodePage(page, "Выделение памяти"), GuideBuilder::Ref(1)}});
+        r.AddLong({Utf8ToCodePage(page, "Функция выделяет блок ПАМЯТИ и возвращает его адрес;"),
+                   Utf8ToCodePage(page, "размер блока задан в параграфах, блоки не сдвигаются.")});
+        russian = dir.Write("russian.ng", r.Build());
+        this->page = std::to_string(r.OffsetOf(1));
+        GuideBuilder e;
+        e.AddLong({"The function allocates a block of MEMORY.", "Memory blocks never move."});
+        english = dir.Write("english.ng", e.Build());
+    }
+};
+
+// "ENTRY:LINE:TEXT" of each hit, the text in UTF-8 of the hit's code page.
+std::vector<std::string> ShownLines(const std::vector<GuideSearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const GuideSearchHit& h : hits)
+        out.push_back(std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(*h.codePage, h.text));
+    return out;
+}
+
+TEST(GuideSearchCodePages, EachGuideIsSearchedInItsOwnCodePage) {
+    TwoCodePages g;
+    for (const GuideSearchOptions& o : {Fixed(false), Regex(false)}) {
+        GuideSearch search;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start({g.russian, g.english}, o.regularExpression ? "памят[а-я]|memory" : "памяти", o,
+                                 &error))
+            << error.message;
+        std::vector<GuideSearchHit> hits[2];
+        GuideSearchReport reports[2];
+        for (GuideSearchBatch& b : TakeAll(search)) {
+            for (GuideSearchHit& h : b.hits) hits[b.guideIndex].push_back(std::move(h));
+            if (b.guideDone) reports[b.guideIndex] = b.report;
+        }
+        EXPECT_EQ(ShownLines(hits[0]), (std::vector<std::string>{"378:1:Выделение памяти",
+                                                                 g.page + ":1:Функция выделяет блок ПАМЯТИ и возвращает его адрес;"}));
+        ASSERT_NE(reports[0].codePage, nullptr);
+        EXPECT_EQ(reports[0].codePage->number, 866);
+        EXPECT_TRUE(reports[0].codePageFound);
+        EXPECT_EQ(reports[0].lacking, 0u);
+        ASSERT_NE(reports[1].codePage, nullptr);
+        EXPECT_EQ(reports[1].codePage->number, 437);
+        EXPECT_EQ(reports[1].lacking, U'п') << "code page 437 has no Cyrillic";
+        EXPECT_EQ(reports[1].entries, 1u);
+        if (o.regularExpression) {
+            EXPECT_EQ(ShownLines(hits[1]), (std::vector<std::string>{"378:1:The function allocates a block of MEMORY.",
+                                                                     "378:2:Memory blocks never move."}));
+        } else {
+            EXPECT_TRUE(hits[1].empty());
+        }
+        for (const GuideSearchHit& h : hits[0]) EXPECT_EQ(h.codePage->number, 866);
+    }
+}
+
+TEST(GuideSearchCodePages, ACodePageGivenIsTheOneTheGuideIsReadIn) {
+    TwoCodePages g;
+    std::vector<GuideSearchHit> hits;
+    const auto collect = [&](GuideSearchHit&& h) { return hits.push_back(std::move(h)), true; };
+    // Every guide in 437: the Russian one holds no Cyrillic then...
+    GuideSearchOptions o = Fixed(false);
+    o.codePage = 437;
+    GuideSearchReport r = SearchGuideFile(g.russian, *Compile("памяти", o), o, collect);
+    EXPECT_EQ(r.codePage->number, 437);
+    EXPECT_FALSE(r.codePageFound);
+    EXPECT_EQ(r.lacking, U'п');
+    EXPECT_TRUE(hits.empty());
+    // ...but the letters 437 shows for its bytes ("памяти").
+    r = SearchGuideFile(g.russian, *Compile("»á¼∩Γ¿", o), o, collect);
+    EXPECT_EQ(r.lines, 1u);
+    // The viewer's choice for one guide of a run's list.
+    GuideSearchOptions chosen = Fixed(false);
+    chosen.guideCodePages = {437, 0};
+    GuideSearch search;
+    ASSERT_TRUE(search.Start({g.russian, g.english}, "памяти", chosen, nullptr));
+    for (GuideSearchBatch& b : TakeAll(search)) {
+        EXPECT_TRUE(b.hits.empty());
+        if (b.guideDone && b.guideIndex == 0) {
+            EXPECT_EQ(b.report.codePage->number, 437);
+        }
+    }
+}
+
+TEST(GuideSearchCodePages, WordsAndCaseFollowTheCodePage) {
+    const CodePage& russian = *FindCodePage(866);
+    const CodePage& greek = *FindCodePage(737);
+    const struct {
+        const CodePage& page;
+        const char* pattern;
+        GuideSearchOptions options;
+        const char* line;
+        const char* matches;
+    } cases[] = {
+        {russian, "блок", Fixed(true, true), "блока блок блоки", "6+4"},
+        {russian, "блок", Regex(true, true), "блока блок блоки", "6+4"},
+        {russian, "ёмкость", Fixed(false), "ЁМКОСТЬ Ёмкость", "0+7 8+7"},
+        {russian, "[а-я]+", Regex(false), "ФАЙЛ file", "0+4"},
+        {greek, "σοφία", Fixed(false), "ΣΟΦΊΑ", "0+5"},
+        {greek, "σ", Regex(false), "Σ ς σ", "0+1 2+1 4+1"},
+        {greek, "ΣΟΦ", Fixed(false, true), "ΣΟΦΟΣ", ""},
+    };
+    for (const auto& c : cases) {
+        std::string s;
+        for (const SearchMatch& m : FindLineMatches(*Compile(c.pattern, c.options), c.page, Utf8ToCodePage(c.page, c.line))) {
+            if (!s.empty()) s += ' ';
+            s += std::to_string(m.start) + "+" + std::to_string(m.length);
+        }
+        EXPECT_EQ(s, c.matches) << c.pattern << " in " << c.line;
+    }
+}
+
 TEST(GuideSearchRun, ABadPatternStartsNothing) {
     GuideSearch search;
     SearchPatternError error;
     EXPECT_FALSE(search.Start({"x.ng"}, "€", Fixed(), &error));
-    EXPECT_EQ(error.problem, SearchPatternProblem::NotCodePage437);
+    EXPECT_EQ(error.problem, SearchPatternProblem::NotShownCharacter);
     EXPECT_TRUE(search.Done());
     std::vector<GuideSearchBatch> batches;
     EXPECT_FALSE(search.TakeBatches(&batches));
@@ -454,21 +672,27 @@ TEST(GuideSearchRun, StopsPromptlyAtAnyMomentAndCanStartAgain) {
 }
 
 TEST(GuideSearchRun, AStopFromTheReadingThreadWhileWorkersWaitForRoom) {
-    // More hits than the queue holds, never taken: the workers wait for room.
+    // More hits than the queue holds, never taken: the workers wait for room
+    // (or, taken in order, the threads that hand out guides in slices do).
     TempDir dir;
     const std::vector<std::string> paths = WriteGuides(dir, 4, 20000);
-    GuideSearchOptions o = Fixed();
-    o.threads = 4;
-    GuideSearch search;
-    SearchPatternError error;
-    ASSERT_TRUE(search.Start(paths, "needle", o, &error));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto before = std::chrono::steady_clock::now();
-    search.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
-    std::vector<GuideSearchBatch> batches;
-    EXPECT_TRUE(search.TakeBatches(&batches));
-    EXPECT_TRUE(search.Done());
+    for (bool inOrder : {false, true}) {
+        GuideSearchOptions o = Fixed();
+        o.threads = 4;
+        o.inGuideOrder = inOrder;
+        o.waitingBytesMax = 1u << 20;
+        GuideSearch search;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start(paths, "needle", o, &error));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_FALSE(search.Progress().finished) << inOrder;
+        const auto before = std::chrono::steady_clock::now();
+        search.Stop();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << inOrder;
+        std::vector<GuideSearchBatch> batches;
+        EXPECT_TRUE(search.TakeBatches(&batches));
+        EXPECT_TRUE(search.Done());
+    }
 }
 
 TEST(GuideSearchRun, FirstHitsArriveLongBeforeTheRunEnds) {
@@ -551,6 +775,24 @@ TEST(GuideSearchSlices, ALargeGuideSearchedInSlicesGivesWhatOneThreadGives) {
     }
 }
 
+TEST(GuideSearchSlices, PastTheHitsAskedForTheLinesAreOnlyCounted) {
+    TempDir dir;
+    const std::string path = dir.Write("large.ng", LargeGuide().Build());
+    for (unsigned threads : {1u, 4u}) {
+        GuideSearchOptions o = Fixed();
+        o.threadsPerGuide = threads;
+        GuideSearchReport all, capped;
+        const std::vector<std::string> every = Lines(SearchFile(path, "needle", o, &all));
+        ASSERT_GT(every.size(), 1000u);
+        o.hitsMax = 700;
+        const std::vector<std::string> first = Lines(SearchFile(path, "needle", o, &capped));
+        EXPECT_EQ(first, std::vector<std::string>(every.begin(), every.begin() + 700)) << threads;
+        EXPECT_EQ(capped.lines, all.lines) << threads;
+        EXPECT_EQ(capped.entries, all.entries);
+        EXPECT_EQ(capped.outcome, all.outcome);
+    }
+}
+
 TEST(GuideSearchSlices, AStopEndsEverySlice) {
     TempDir dir;
     const std::string path = dir.Write("large.ng", LargeGuide().Build());
@@ -569,6 +811,149 @@ TEST(GuideSearchSlices, AStopEndsEverySlice) {
     const GuideSearchReport ended = SearchGuideFile(path, *pattern, o, [&](GuideSearchHit&&) { return ++hits < 50; });
     EXPECT_EQ(ended.outcome, GuideSearchOutcome::Stopped);
     EXPECT_EQ(hits, 50);
+}
+
+
+// "entry:line:text start+length ..." of each hit: what a taker writes.
+std::vector<std::string> Described(const std::vector<GuideSearchHit>& hits) {
+    std::vector<std::string> out;
+    for (const GuideSearchHit& h : hits) {
+        std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" + CodePageToUtf8(Cp437(), h.text);
+        for (const SearchMatch& m : h.matches) d += " " + std::to_string(m.start) + "+" + std::to_string(m.length);
+        out.push_back(d);
+    }
+    return out;
+}
+
+// A guide of `entries` pages of `lines` lines that all hold "needle" (some
+// twice), long enough to make many bytes of hits.
+Bytes DenseGuide(int entries, int lines, int seed) {
+    GuideBuilder g;
+    for (int e = 0; e < entries; ++e) {
+        std::vector<std::string> page;
+        for (int l = 0; l < lines; ++l)
+            page.push_back("needle " + std::to_string(seed) + "." + std::to_string(e) + "." + std::to_string(l) +
+                           ((e + l) % 5 == 0 ? " and a needle more" : "") + std::string(40 + (l * 7) % 60, '-'));
+        g.AddLong(page);
+    }
+    return g.Build();
+}
+
+TEST(GuideSearchSlices, WithLittleRoomTheSlicesAreLeftAndTakenAgainAndGiveWhatOneThreadGives) {
+    // About 100 bytes a line and a hit on each: far more hits than the room,
+    // so the helpers leave their slices, inside entries too.
+    TempDir dir;
+    const std::string path = dir.Write("dense.ng", DenseGuide(60, 500, 1));
+    GuideSearchOptions o = Fixed();
+    o.threadsPerGuide = 1;
+    GuideSearchReport one;
+    const std::vector<std::string> alone = Described(SearchFile(path, "needle", o, &one));
+    ASSERT_EQ(alone.size(), 30000u);
+    for (std::size_t room : {std::size_t{0}, std::size_t{64} << 10, std::size_t{8} << 10}) {
+        o.threadsPerGuide = 4;
+        o.waitingBytesMax = room;
+        GuideSearchReport sliced;
+        EXPECT_EQ(Described(SearchFile(path, "needle", o, &sliced)), alone) << room;
+        EXPECT_EQ(sliced.outcome, one.outcome);
+        EXPECT_EQ(sliced.lines, one.lines);
+        EXPECT_EQ(sliced.entries, one.entries);
+        // The bound, and a block of hits for each of the three helpers (2 KiB
+        // for a small bound) and the hit that filled it.
+        if (room != 0) {
+            EXPECT_LE(sliced.waitingBytesPeak, room + 3 * 5u * 1024) << room;
+        }
+    }
+}
+
+// Takes every batch of a run taken in order, guide by guide, slowly: what
+// each guide found, and how many guides said they were done.
+struct InOrder {
+    std::vector<std::vector<std::string>> byGuide;
+    std::vector<GuideSearchReport> reports;
+};
+
+InOrder TakeInOrder(GuideSearch& search, std::size_t guides, bool views) {
+    InOrder got;
+    got.byGuide.resize(guides);
+    got.reports.resize(guides);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (u32 g = 0; g < guides && std::chrono::steady_clock::now() < until;) {
+        bool done = false;
+        if (views) {
+            search.WaitForGuideHits(
+                g,
+                [&](const GuideSearchHitView& h) {
+                    std::string d = std::to_string(h.entry) + ":" + std::to_string(h.line) + ":" +
+                                    CodePageToUtf8(Cp437(), std::string(h.text));
+                    for (const SearchMatch& m : h.matches)
+                        d += " " + std::to_string(m.start) + "+" + std::to_string(m.length);
+                    got.byGuide[g].push_back(d);
+                },
+                &done, &got.reports[g], std::chrono::milliseconds(50));
+        } else {
+            std::vector<GuideSearchBatch> batches;
+            search.WaitForGuideBatches(g, &batches, std::chrono::milliseconds(50));
+            for (const GuideSearchBatch& b : batches) {
+                EXPECT_EQ(b.guideIndex, g);
+                const std::vector<std::string> d = Described(b.hits);
+                got.byGuide[g].insert(got.byGuide[g].end(), d.begin(), d.end());
+                if (b.guideDone) {
+                    done = true;
+                    got.reports[g] = b.report;
+                }
+            }
+        }
+        // A slow writer: the guides after this one wait meanwhile.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (done) ++g;
+    }
+    return got;
+}
+
+TEST(GuideSearchRun, TakenGuideByGuideEachGuideGivesItsHitsInOrderWithinTheBound) {
+    // Small guides, and guides of more than 512 KB that are cut into slices.
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int k = 0; k < 9; ++k)
+        paths.push_back(dir.Write("g" + std::to_string(k) + ".ng",
+                                  k % 3 == 1 ? DenseGuide(12, 500, k) : DenseGuide(3, 100, k)));
+    paths.push_back(dir.File("missing.ng"));
+    std::vector<std::vector<std::string>> alone;
+    std::uint64_t hitBytes = 0;
+    for (const std::string& p : paths) {
+        const std::vector<GuideSearchHit> hits = SearchFile(p, "needle", Fixed());
+        for (const GuideSearchHit& h : hits) hitBytes += sizeof h + h.text.size();
+        alone.push_back(Described(hits));
+    }
+    struct Case {
+        std::size_t room;
+        bool views;
+    };
+    for (const Case c : {Case{0, false}, Case{256u << 10, true}, Case{32u << 10, false}, Case{32u << 10, true}}) {
+        GuideSearchOptions o = Fixed();
+        o.threads = 4;
+        o.inGuideOrder = true;
+        o.leanHits = true;
+        o.countEntries = false;
+        o.waitingBytesMax = c.room;
+        GuideSearch search;
+        SearchPatternError error;
+        ASSERT_TRUE(search.Start(paths, "needle", o, &error)) << error.message;
+        const InOrder got = TakeInOrder(search, paths.size(), c.views);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            EXPECT_EQ(got.byGuide[k], alone[k]) << paths[k] << " room " << c.room;
+            EXPECT_EQ(got.reports[k].lines, alone[k].size());
+        }
+        EXPECT_EQ(got.reports.back().outcome, GuideSearchOutcome::CannotOpen);
+        EXPECT_TRUE(search.Done());
+        // Far less than all there is waited at once: the bound, and a block
+        // (4 KiB for the smaller bound) for each of the 4 threads and of the
+        // 4 that hand out guides in slices.
+        ASSERT_GT(hitBytes, 16u * c.room);
+        if (c.room != 0) {
+            EXPECT_LE(search.Progress().waitingBytesPeak, c.room + 8 * (c.room / 16 + 1024)) << c.room;
+        }
+    }
 }
 
 }  // namespace

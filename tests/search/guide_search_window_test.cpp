@@ -278,7 +278,7 @@ TEST_F(GuideSearchWindowTest, APatternThatCannotBeSearchedIsNamed) {
         bool regularExpression;
         const char* count;
     } kCases[] = {
-        {"5 \u20AC", false, "The character U+20AC is not in code page 437, so no guide shows it."},
+        {"5 \u20AC", false, "The character U+20AC is in none of the code pages, so no guide shows it."},
         {"page(", true, "The regular expression is not sound: missing ): page(."},
         {"", false, "Type the text to look for."},
     };

@@ -23,8 +23,9 @@ TEST_F(DumpJsonTest, InfoGivesTheHeader) {
     G g;
     g.Magic("EH").Title("Caf\x82 guide").Credit(0, "one").Credit(4, "\xC9\xCD\xBB").MenuCount(3);
     g.AddShort({});
-    Json expected = Json::parse(R"({"magic": "EH", "title": "Café guide",
-        "credits": ["one", "", "", "", "╔═╗"], "menuCount": 3})");
+    Json expected = Json::parse(R"json({"magic": "EH", "title": "Café guide",
+        "credits": ["one", "", "", "", "╔═╗"], "menuCount": 3,
+        "codePage": 437, "codePageName": "English (United States)", "codePageFound": true})json");
     EXPECT_EQ(DumpJson(g, DumpCommand::Info), expected);
 }
 

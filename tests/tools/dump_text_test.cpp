@@ -73,7 +73,7 @@ TEST_F(DumpTextTest, InfoAndMenus) {
     g.AddShort({});
     EXPECT_EQ(Text(g, DumpCommand::Info),
               "magic: NG\ntitle: Guide\ncredit 1: \ncredit 2: second\ncredit 3: \ncredit 4: \n"
-              "credit 5: \nmenu count: 1\n");
+              "credit 5: \nmenu count: 1\ncode page: 437 English (United States) (found)\n");
     EXPECT_EQ(Text(g, DumpCommand::Menus), "Menu\n  Choice\t-> 4321\n");
 }
 

@@ -166,7 +166,8 @@ TEST(GrepProgram, ErrorsSayWhyAndTheOtherGuidesAreSearchedAllTheSame) {
     };
     const Case cases[] = {
         {{"a(", f.alpha}, "tomelens-grep: bad pattern: missing ): a("},
-        {{"5 \u20AC", f.alpha}, "tomelens-grep: bad pattern: the character U+20AC is not in code page 437"},
+        {{"Appl\\C", f.alpha}, "tomelens-grep: bad pattern: \\C matches one byte of a character's UTF-8 form"},
+        {{"5 \u20AC", f.alpha}, "tomelens-grep: bad pattern: the character U+20AC is in none of the code pages"},
         {{"apple"}, "PATH is required"},
         {{"-m", "x", "apple", f.alpha}, "tomelens-grep: "},
         {{"-m", "-1", "apple", f.alpha}, "tomelens-grep: "},
@@ -191,6 +192,44 @@ TEST(GrepProgram, ADamagedGuideIsSearchedAsFarAsItGoesAndSaidToBeDamaged) {
     EXPECT_EQ(run.out, "1\n");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find(path + ": damaged at offset"), std::string::npos) << run.err;
+}
+
+TEST(GrepProgram, ManyGuidesAreWrittenOneAfterAnotherAsEachAloneWouldBe) {
+    // Guides large enough to be searched in slices among small ones, and a
+    // hit on every line: the later guides are searched while the first ones
+    // are written, and wait for their turn.
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int k = 0; k < 8; ++k) {
+        GuideBuilder g;
+        for (int e = 0; e < (k % 3 == 0 ? 14 : 2); ++e) {
+            std::vector<std::string> page;
+            for (int l = 0; l < 500; ++l)
+                page.push_back("line " + std::to_string(k) + "." + std::to_string(e) + "." + std::to_string(l) +
+                               std::string(60 + l % 7, '='));
+            g.AddLong(page);
+        }
+        paths.push_back(dir.Write("g" + std::to_string(k) + ".ng", g.Build()));
+    }
+    paths.insert(paths.begin() + 3, dir.File("missing.ng"));
+    const std::vector<std::vector<std::string>> forms = {{"-H", "line"}, {"-H", "--json", "-F", "line"}, {"-c", "-H", "line"}};
+    for (const std::vector<std::string>& form : forms) {
+        std::string out, err;
+        for (const std::string& path : paths) {
+            std::vector<std::string> args = form;
+            args.push_back(path);
+            const ProgramRun one = Grep(args);
+            out += one.out;
+            err += one.err;
+        }
+        std::vector<std::string> args = form;
+        args.insert(args.end(), paths.begin(), paths.end());
+        const ProgramRun all = Grep(args);
+        EXPECT_EQ(all.exitCode, 2) << form[1];
+        EXPECT_EQ(all.out.size(), out.size()) << form[1];
+        EXPECT_TRUE(all.out == out) << form[1];
+        EXPECT_EQ(all.err, err) << form[1];
+    }
 }
 
 TEST(GrepProgram, HelpIsTheManualAndVersionTheVersion) {

@@ -40,8 +40,8 @@ long last
 class RoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<SourceError> errors;
-        ASSERT_TRUE(MakeGuide(kSource, &guide_, &errors)) << errors[0].line << ": " << errors[0].message;
+        SourceErrors errors;
+        ASSERT_TRUE(MakeGuide(kSource, &guide_, &errors)) << errors.Kept()[0].line << ": " << errors.Kept()[0].message;
     }
     Json DumpJson(DumpCommand command, u32 offset = 0) {
         DumpResult r = Dump(dir_, guide_.bytes, command, true, offset);
@@ -59,7 +59,10 @@ TEST_F(RoundTripTest, HeaderAndMenus) {
               Json({{"magic", "EH"},
                     {"title", "Round trip é"},
                     {"credits", {"first credit", "╔═╗ second", "", "", ""}},
-                    {"menuCount", 2}}));
+                    {"menuCount", 2},
+                    {"codePage", 437},
+                    {"codePageName", "English (United States)"},
+                    {"codePageFound", true}}));
     EXPECT_EQ(DumpJson(DumpCommand::Menus),
               Json::array({{{"title", "Main"},
                             {"choices",
@@ -118,7 +121,7 @@ TEST_F(RoundTripTest, RunsOfSpacesAreStoredAsTheRunCode) {
 
 TEST(RoundTrip, CrLfLinesAndAByteOrderMarkAreAccepted) {
     MadeGuide guide;
-    std::vector<SourceError> errors;
+    SourceErrors errors;
     ASSERT_TRUE(MakeGuide("\xEF\xBB\xBFtitle T\r\nshort s\r\n  choice s  Self\r\n", &guide, &errors));
     TempDir dir;
     Json first = ParseJson(Dump(dir, guide.bytes, DumpCommand::First).out);
@@ -129,7 +132,7 @@ TEST(RoundTrip, CrLfLinesAndAByteOrderMarkAreAccepted) {
 
 TEST(RoundTrip, LabelsMayBeUsedBeforeTheyAreDefined) {
     MadeGuide guide;
-    std::vector<SourceError> errors;
+    SourceErrors errors;
     ASSERT_TRUE(MakeGuide("title T\nmenu M\nchoice later Later\nshort s\nchoice later x\nlong later\n",
                           &guide, &errors));
     TempDir dir;

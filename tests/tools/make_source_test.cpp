@@ -104,7 +104,7 @@ TEST(MakeErrors, AreReportedWithTheirLine) {
         {"line showing too much", std::string(kValid) + "long l\n| " + std::string(257, ' ') + "\n", 5,
          "the viewer shows at most 256"},
         {"character outside code page 437", std::string(kValid) + "long l\n| 5 €\n", 5,
-         "U+20AC has no code page 437 form"},
+         "the character U+20AC (€) is not in code page 437"},
         {"tab in text", std::string(kValid) + "long l\n| a\tb\n", 5, "a tab in text"},
         {"invalid UTF-8", std::string(kValid) + "long l\n| \xC3(\n", 5, "not valid UTF-8"},
         {"fifth menu", "title T\nmenu 1\nmenu 2\nmenu 3\nmenu 4\nmenu 5\nshort s\n", 6, "at most 4 menus"},
@@ -126,13 +126,13 @@ TEST(MakeErrors, AreReportedWithTheirLine) {
     };
     for (const ErrorCase& c : cases) {
         MadeGuide guide;
-        std::vector<SourceError> errors;
+        SourceErrors errors;
         EXPECT_FALSE(MakeGuide(c.source, &guide, &errors)) << c.name;
         bool found = false;
-        for (const SourceError& e : errors)
+        for (const SourceError& e : errors.Kept())
             found |= e.line == c.line && e.message.find(c.message) != std::string::npos;
         std::string all;
-        for (const SourceError& e : errors) all += std::to_string(e.line) + ": " + e.message + "\n";
+        for (const SourceError& e : errors.Kept()) all += std::to_string(e.line) + ": " + e.message + "\n";
         EXPECT_TRUE(found) << c.name << ", got:\n" << all;
     }
 }
@@ -142,21 +142,52 @@ TEST(MakeErrors, BodyPast65535BytesIsAnError) {
     std::string s = "title T\nshort s\n";
     for (int i = 0; i < 7000; ++i) s += "choice s " + std::string(4, 'c') + "\n";
     MadeGuide guide;
-    std::vector<SourceError> errors;
+    SourceErrors errors;
     EXPECT_FALSE(MakeGuide(s, &guide, &errors));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].line, 2);
-    EXPECT_NE(errors[0].message.find("an entry holds at most 65535"), std::string::npos);
+    ASSERT_EQ(errors.Count(), 1u);
+    EXPECT_EQ(errors.Kept()[0].line, 2);
+    EXPECT_NE(errors.Kept()[0].message.find("an entry holds at most 65535"), std::string::npos);
 }
 
 TEST(MakeErrors, EveryErrorOfASourceIsReported) {
     MadeGuide guide;
-    std::vector<SourceError> errors;
+    SourceErrors errors;
     EXPECT_FALSE(MakeGuide("title T\nshort s\nfoo\nlong l\n| \xC3(\nbar\n", &guide, &errors));
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0].line, 3);
-    EXPECT_EQ(errors[1].line, 5);
-    EXPECT_EQ(errors[2].line, 6);
+    ASSERT_EQ(errors.Count(), 3u);
+    ASSERT_EQ(errors.Kept().size(), 3u);
+    EXPECT_EQ(errors.Kept()[0].line, 3);
+    EXPECT_EQ(errors.Kept()[1].line, 5);
+    EXPECT_EQ(errors.Kept()[2].line, 6);
+}
+
+TEST(MakeErrors, OfASourceOfErrorsTheFirstFiftyByLineAreKeptAndTheRestCounted) {
+    // 20,000 lines of unknown keywords and, found last, two more errors of
+    // line 1 (no title, no short entry): the first by line are kept, those
+    // of one line in the order found.
+    std::string s;
+    for (int i = 0; i < 20000; ++i) s += "bogus" + std::to_string(i) + " " + std::string(200, 'x') + "\n";
+    MadeGuide guide;
+    SourceErrors errors;
+    EXPECT_FALSE(MakeGuide(s, &guide, &errors));
+    EXPECT_EQ(errors.Count(), 20002u);
+    ASSERT_EQ(errors.Kept().size(), SourceErrors::kKept);
+    EXPECT_NE(errors.Kept()[0].message.find("\"bogus0\""), std::string::npos) << errors.Kept()[0].message;
+    EXPECT_NE(errors.Kept()[1].message.find("no title"), std::string::npos) << errors.Kept()[1].message;
+    EXPECT_NE(errors.Kept()[2].message.find("no short entry"), std::string::npos) << errors.Kept()[2].message;
+    for (std::size_t k = 3; k < SourceErrors::kKept; ++k) EXPECT_EQ(errors.Kept()[k].line, static_cast<int>(k - 1));
+    // Errors found out of line order take their place among the kept: 20
+    // each on lines 90, 10, 60, 10 again and 5, named by the order found.
+    SourceErrors late;
+    int found = 0;
+    for (int line : {90, 10, 60, 10, 5})
+        for (int k = 0; k < 20; ++k) late.Add(line, std::to_string(found++));
+    EXPECT_EQ(late.Count(), 100u);
+    std::vector<std::string> kept;
+    for (const SourceError& e : late.Kept()) kept.push_back(e.message);
+    std::vector<std::string> first;
+    for (int k : {80, 20, 60})  // the 5s, the first 10s, half the second 10s
+        for (int n = 0; n < (k == 60 ? 10 : 20); ++n) first.push_back(std::to_string(k + n));
+    EXPECT_EQ(kept, first);
 }
 
 }  // namespace

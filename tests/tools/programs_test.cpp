@@ -47,6 +47,33 @@ TEST(MakeProgram, ErrorsNameFileAndLineAndLeaveNoOutput) {
     EXPECT_EQ(ls.out, "bad.ngs\n");
 }
 
+TEST(MakeProgram, OfManyErrorsTheFirstFiftyByLineAreShownAndTheRestCounted) {
+    TempDir dir;
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "foo" + std::to_string(i) + "\n";
+    const std::string source = WriteText(dir, "bad.ngs", text);
+    ProgramRun run = RunProgram(kMakeProgram, {source, "-o", dir.File("bad.ng")});
+    EXPECT_EQ(run.exitCode, 1);
+    // Line 1 has three: its keyword, and (found last) no title, no short entry.
+    const std::string shown = source + ":1: unknown keyword \"foo0\"";
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> out;
+        std::size_t at = 0;
+        while (at < run.err.size()) {
+            const std::size_t feed = run.err.find('\n', at);
+            out.push_back(run.err.substr(at, feed - at));
+            at = feed == std::string::npos ? run.err.size() : feed + 1;
+        }
+        return out;
+    }();
+    ASSERT_EQ(lines.size(), 51u) << run.err;
+    EXPECT_EQ(lines[0].rfind(shown, 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind(source + ":1: the guide has no title", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind(source + ":1: the guide has no short entry", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[49].rfind(source + ":48: unknown keyword \"foo47\"", 0), 0u) << lines[49];
+    EXPECT_EQ(lines[50], source + ": 452 more errors");
+}
+
 TEST(MakeProgram, AFailedRunLeavesAnEarlierOutputAsItWas) {
     TempDir dir;
     const std::string output = WriteText(dir, "guide.ng", "earlier");

@@ -15,9 +15,9 @@ protected:
     void SetUp() override {
         std::string source, error;
         ASSERT_TRUE(ReadSourceFile(TOMELENS_TOUR_SOURCE, &source, &error)) << error;
-        std::vector<SourceError> errors;
+        SourceErrors errors;
         ASSERT_TRUE(MakeGuide(source, &guide_, &errors))
-            << errors[0].line << ": " << errors[0].message;
+            << errors.Kept()[0].line << ": " << errors.Kept()[0].message;
         DumpResult all = Dump(dir_, guide_.bytes, DumpCommand::All);
         ASSERT_EQ(all.exitCode, kDumpOk) << all.err;
         entries_ = ParseJson(all.out);

@@ -39,3 +39,17 @@ int UsageError(std::string_view program, std::string_view message, int exitCode)
     WriteText(stderr, name + ": " + std::string(message) + "\nTry '" + name + " --help'.\n");
     return exitCode;
 }
+
+const CodePage* CodePageOption(std::string_view value, std::string* message) {
+    int number = 0;
+    bool digits = !value.empty() && value.size() <= 4;
+    for (char c : value) {
+        digits = digits && c >= '0' && c <= '9';
+        if (digits) number = number * 10 + (c - '0');
+    }
+    if (const CodePage* page = digits ? FindCodePage(number) : nullptr) return page;
+    std::string numbers;
+    for (const CodePage* page : CodePages()) numbers += (numbers.empty() ? "" : ", ") + std::to_string(page->number);
+    *message = "--code-page must be one of " + numbers + ", not \"" + std::string(value) + "\"";
+    return nullptr;
+}

@@ -3,7 +3,10 @@
 // text as it is, answering --help and --version, and saying that the
 // command line is wrong.
 #include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "runtime/code_page.h"
 
 // Writes the bytes of `text` to `stream`, zero bytes included.
 void WriteText(std::FILE* stream, std::string_view text);
@@ -18,3 +21,7 @@ bool AnswersHelpOrVersion(int argc, char** argv, std::string_view program, std::
 // "PROGRAM: MESSAGE" and where to find help, on standard error. Returns
 // `exitCode`.
 int UsageError(std::string_view program, std::string_view message, int exitCode);
+
+// The code page a --code-page value names (its number, "866"); null when it
+// names none of the code pages offered, with `message` saying which there are.
+const CodePage* CodePageOption(std::string_view value, std::string* message);

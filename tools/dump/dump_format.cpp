@@ -2,17 +2,17 @@
 
 #include <string_view>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
 void AppendForm(DumpOutput& out, std::string_view bytes, TextForm form) {
-    if (form == TextForm::Raw) {
+    if (!form.page) {
         out.Append(bytes);
         return;
     }
     char* at = out.Reserve(3 * bytes.size());
-    out.Commit(WriteCp437AsUtf8(bytes, at));
+    out.Commit(WriteCodePageAsUtf8(*form.page, bytes, at));
 }
 
 // {"<key>": text, "offset": offset}: a menu choice, a see-also reference.
@@ -32,7 +32,7 @@ void AppendTarget(DumpOutput& out, u32 offset) {
 
 }  // namespace
 
-void WriteInfoText(DumpOutput& out, const GuideInfo& info, TextForm form) {
+void WriteInfoText(DumpOutput& out, const GuideInfo& info, DumpCodePage codePage, TextForm form) {
     out.Append("magic: ");
     AppendForm(out, info.magic, form);
     out.Append("\ntitle: ");
@@ -47,6 +47,9 @@ void WriteInfoText(DumpOutput& out, const GuideInfo& info, TextForm form) {
     }
     out.Append("menu count: ");
     out.AppendNumber(info.menuCount);
+    out.Append("\ncode page: ");
+    out.Append(CodePageLabel(*codePage.page));
+    if (codePage.found) out.Append(" (found)");
     out.Append('\n');
 }
 
@@ -80,11 +83,11 @@ void WriteEntryText(DumpOutput& out, const ShownEntry& e, TextForm form) {
             out.Append('\n');
             ++i;
         });
-    } else if (form == TextForm::Raw) {
+    } else if (!form.page) {
         out.Append(e.text);  // its lines already end in line feeds, and hold none
     } else {
         char* at = out.Reserve(3 * e.text.size());
-        out.Commit(WriteCp437TextAsUtf8(e.text, at));
+        out.Commit(WriteCodePageTextAsUtf8(*form.page, e.text, at));
     }
     if (!e.seeAlso.empty()) {
         out.Append("[see also]\n");
@@ -96,7 +99,7 @@ void WriteEntryText(DumpOutput& out, const ShownEntry& e, TextForm form) {
     }
 }
 
-void WriteInfoJson(JsonStream& json, const GuideInfo& info) {
+void WriteInfoJson(JsonStream& json, const GuideInfo& info, DumpCodePage codePage) {
     json.BeginObject();
     json.Key("magic");
     json.String(info.magic);
@@ -108,6 +111,12 @@ void WriteInfoJson(JsonStream& json, const GuideInfo& info) {
     json.EndArray();
     json.Key("menuCount");
     json.Number(info.menuCount);
+    json.Key("codePage");
+    json.Number(codePage.page->number);
+    json.Key("codePageName");
+    json.Ascii(codePage.page->name);
+    json.Key("codePageFound");
+    json.Boolean(codePage.found);
     json.EndObject();
 }
 

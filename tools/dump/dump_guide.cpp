@@ -7,6 +7,7 @@
 #include "guide/guide_open.h"
 #include "guide/guide_reader.h"
 #include "guide_view.h"
+#include "view/code_page_detection.h"
 
 namespace {
 
@@ -31,15 +32,22 @@ bool OpenGuide(const std::string& path, Reporter& report, DumpedGuide& guide) {
     return true;
 }
 
+// The code page asked for, or the one found in the guide's text.
+DumpCodePage ChooseCodePage(const DumpOptions& options, const DumpedGuide& guide) {
+    if (const CodePage* page = options.codePage ? FindCodePage(options.codePage) : nullptr) return {page, false};
+    return {&DetectGuideCodePage(guide.file), true};
+}
+
 void Produce(const DumpOptions& options, DumpedGuide& guide, DumpOutput& out, DumpResult& result,
              Reporter& report, std::vector<DamageNote>* damage) {
-    const TextForm form = options.raw ? TextForm::Raw : TextForm::Utf8;
-    JsonStream json(out);
+    const DumpCodePage codePage = ChooseCodePage(options, guide);
+    const TextForm form{options.raw ? nullptr : codePage.page};
+    JsonStream json(out, *codePage.page);
     switch (options.command) {
         case DumpCommand::Info: {
             GuideInfo info = ReadGuideInfo(guide);
-            if (options.json) WriteInfoJson(json, info);
-            else WriteInfoText(out, info, form);
+            if (options.json) WriteInfoJson(json, info, codePage);
+            else WriteInfoText(out, info, codePage, form);
             break;
         }
         case DumpCommand::Menus: {

@@ -15,6 +15,7 @@ struct DumpOptions {
     u32 offset = 0;    // for DumpCommand::Entry
     bool json = false;
     bool raw = false;  // text as converted, without the UTF-8 conversion
+    u16 codePage = 0;  // the guide's code page; 0: the one found in its text
 };
 
 // Exit codes of tomelens-dump.

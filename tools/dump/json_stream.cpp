@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 void JsonStream::Indent() {
     const std::size_t width = 2 * static_cast<std::size_t>(depth_);
@@ -64,11 +64,23 @@ void JsonStream::Number(std::uint64_t value) {
     out_.AppendNumber(value);
 }
 
-void JsonStream::String(std::string_view cp437) {
+void JsonStream::String(std::string_view bytes) {
     BeforeValue();
-    char* at = out_.Reserve(6 * cp437.size() + 2);
+    char* at = out_.Reserve(6 * bytes.size() + 2);
     *at++ = '"';
-    at = WriteCp437AsJsonText(cp437, at);
+    at = WriteCodePageAsJsonText(page_, bytes, at);
     *at++ = '"';
     out_.Commit(at);
+}
+
+void JsonStream::Ascii(std::string_view text) {
+    BeforeValue();
+    out_.Append('"');
+    out_.Append(text);
+    out_.Append('"');
+}
+
+void JsonStream::Boolean(bool value) {
+    BeforeValue();
+    out_.Append(value ? "true" : "false");
 }

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "dump_output.h"
+#include "runtime/code_page.h"
 
 class JsonStream {
 public:
-    explicit JsonStream(DumpOutput& out) : out_(out) {}
+    // Strings are bytes of `page`.
+    JsonStream(DumpOutput& out, const CodePage& page) : out_(out), page_(page) {}
 
     void BeginObject();
     void EndObject();
@@ -17,8 +19,11 @@ public:
     // A member's name (ASCII, nothing to escape); its value follows.
     void Key(std::string_view name);
     void Number(std::uint64_t value);
-    // Code page 437 bytes as a UTF-8 string.
-    void String(std::string_view cp437);
+    // Code page bytes as a UTF-8 string.
+    void String(std::string_view bytes);
+    // An ASCII text as a string (nothing to escape).
+    void Ascii(std::string_view text);
+    void Boolean(bool value);
     // After the document: its closing line feed.
     void End() { out_.Append('\n'); }
 
@@ -34,6 +39,7 @@ private:
     void Close(char bracket);
 
     DumpOutput& out_;
+    const CodePage& page_;
     Level levels_[kMaxDepth] = {};
     int depth_ = 0;
     bool afterKey_ = false;

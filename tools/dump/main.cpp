@@ -26,8 +26,10 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     bool json = false;
     bool raw = false;
+    std::string codePageText;
     CLI::Option* jsonFlag = app.add_flag("--json", json);
     app.add_flag("--raw", raw)->excludes(jsonFlag);
+    CLI::Option* codePageOption = app.add_option("--code-page", codePageText);
 
     std::string guide;
     std::string offsetText;
@@ -62,6 +64,12 @@ int main(int argc, char** argv) {
     }
     options.json = json;
     options.raw = raw;
+    if (codePageOption->count() > 0) {
+        std::string message;
+        const CodePage* page = CodePageOption(codePageText, &message);
+        if (!page) return Usage(message);
+        options.codePage = page->number;
+    }
 
     // Standard output is written entry by entry as the dump goes.
     DumpResult result = DumpGuideFileTo(guide, options, STDOUT_FILENO);

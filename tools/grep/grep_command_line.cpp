@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <string_view>
 
+#include "tool_command_line.h"
+
 namespace {
 
 // -H and -h: the last one given counts, in clusters of short flags too.
@@ -42,6 +44,8 @@ bool ParseGrepCommandLine(int argc, char** argv, GrepCommand* command, std::stri
     app.add_flag("--json", c.json);
     app.add_flag("--url", c.url);
     app.add_option("-m", maxLines);
+    std::string codePage;
+    CLI::Option* codePageOption = app.add_option("--code-page", codePage);
     app.add_option("PATTERN", c.pattern)->required();
     app.add_option("PATH", c.paths)->required();
     // CLI11 reports a bad command line by throwing; this is the one place
@@ -61,6 +65,11 @@ bool ParseGrepCommandLine(int argc, char** argv, GrepCommand* command, std::stri
         c.maxLines = static_cast<u32>(maxLines);
     }
     if (withGuide || withoutGuide) c.withGuide = LastGuideNameFlag(argc, argv);
+    if (codePageOption->count() > 0) {
+        const CodePage* page = CodePageOption(codePage, error);
+        if (!page) return false;
+        c.codePage = page->number;
+    }
     *command = std::move(c);
     return true;
 }

@@ -19,6 +19,7 @@ struct GrepCommand {
     bool limited = false;            // -m given
     u32 maxLines = 0;                // -m NUM
     int withGuide = -1;              // -H 1, -h 0, neither -1 (shown when more than one guide)
+    u16 codePage = 0;                // --code-page N; 0: each guide's own, found in its text
 };
 
 // Exit statuses, as grep's.

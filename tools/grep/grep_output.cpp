@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -13,11 +13,11 @@ void AppendNumber(std::string& out, std::uint64_t value) {
 
 // A shown line as a JSON string: its control bytes are graphics already, so
 // only the quote and the backslash need a backslash.
-void AppendJsonText(std::string& out, std::string_view cp437) {
+void AppendJsonText(std::string& out, const CodePage& page, std::string_view bytes) {
     out.push_back('"');
     const std::size_t at = out.size();
-    out.resize(at + 6 * cp437.size());
-    char* end = WriteCp437AsJsonText(cp437, out.data() + at);
+    out.resize(at + 6 * bytes.size());
+    char* end = WriteCodePageAsJsonText(page, bytes, out.data() + at);
     out.resize(static_cast<std::size_t>(end - out.data()));
     out.push_back('"');
 }
@@ -50,11 +50,18 @@ void AppendJsonName(std::string& out, std::string_view name) {
     out.push_back('"');
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit,
+std::string GrepGuideName(const GrepFormat& format, std::string_view path) {
+    if (!format.json) return std::string(path);
+    std::string name;
+    AppendJsonName(name, path);
+    return name;
+}
+
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
                std::string_view address) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, guide);
+        out += guide;
         out += ", \"entry\": ";
         AppendNumber(out, hit.entry);
         if (!address.empty()) {
@@ -66,7 +73,7 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
         out += ", \"line\": ";
         AppendNumber(out, hit.line);
         out += ", \"text\": ";
-        AppendJsonText(out, hit.text);
+        AppendJsonText(out, hit.codePage, hit.text);
         out += ", \"matches\": [";
         for (std::size_t k = 0; k < hit.matches.size(); ++k) {
             if (k > 0) out += ", ";
@@ -89,14 +96,14 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
     out.push_back(':');
     AppendNumber(out, hit.line);
     out.push_back(':');
-    AppendCp437AsUtf8(out, hit.text);
+    AppendCodePageAsUtf8(out, hit.codePage, hit.text);
     out.push_back('\n');
 }
 
 void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, guide);
+        out += guide;
         out += ", \"count\": ";
         AppendNumber(out, count);
         out += "}\n";
@@ -113,7 +120,7 @@ void AppendCount(std::string& out, const GrepFormat& format, std::string_view gu
 void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide) {
     if (format.json) {
         out += "{\"guide\": ";
-        AppendJsonName(out, guide);
+        out += guide;
         out += "}\n";
         return;
     }

@@ -11,11 +11,16 @@ struct GrepFormat {
     bool withGuide = false;  // the text form starts with the guide's path
 };
 
-// `guide` is the hit's guide (hits made lean carry none). With `address`,
-// the guide's entry address up to the offset ("tomelens:///path#", for
-// --url), the text form starts with the entry's address instead of
-// GUIDE:OFFSET, and the JSON form gains "url".
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit,
+// A guide's name as the lines below write it: its path, or in JSON the
+// path as a JSON string (made once a guide: a line of a guide with a long
+// path is mostly its name).
+std::string GrepGuideName(const GrepFormat& format, std::string_view path);
+
+// `guide` is the hit's guide, from GrepGuideName (hits made lean carry none).
+// With `address`, the guide's entry address up to the offset
+// ("tomelens:///path#", for --url), the text form starts with the entry's
+// address instead of GUIDE:OFFSET, and the JSON form gains "url".
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
                std::string_view address = {});
 void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count);
 void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide);

@@ -37,13 +37,6 @@ private:
     std::string text_;
 };
 
-// What one guide has made, until every guide before it is written.
-struct GuidePending {
-    std::string out;
-    std::string err;
-    bool done = false;
-};
-
 }  // namespace
 
 GrepResult RunGrep(const GrepCommand& command, int fd) {
@@ -55,6 +48,14 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     options.countEntries = false;
     options.countOnly = command.count || command.listGuides;
     options.leanHits = true;
+    // The guides are written one after another: what the later ones find
+    // waits in the search, within its bound, not here.
+    options.inGuideOrder = true;
+    // What waits may take 12 MiB, about a fifth of the program's 64 MiB at
+    // most: the rest is the threads' readers and buffers, and what the heap
+    // keeps of blocks once freed.
+    options.waitingBytesMax = 12u << 20;
+    options.codePage = command.codePage;
     if (command.listGuides) options.maxLinesPerGuide = 1;
     if (command.limited && (!command.listGuides || command.maxLines == 0)) options.maxLinesPerGuide = command.maxLines;
 
@@ -93,62 +94,55 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
     search.Start(paths, pattern, options);
 
     GrepOutput out(fd);
-    std::vector<GuidePending> pending(targets.size());
-    std::size_t next = 0;  // the first guide not written whole
-    std::vector<GuideSearchBatch> batches;
     const bool lines = !command.count && !command.listGuides;
-    while (next < targets.size()) {
-        batches.clear();
-        search.WaitForBatches(&batches, std::chrono::milliseconds(200));
-        for (GuideSearchBatch& b : batches) {
-            GuidePending& p = pending[b.guideIndex];
-            // The guide being written goes straight to the output.
-            std::string& text = b.guideIndex == next ? out.Text() : p.out;
-            if (lines)
-                for (const GuideSearchHit& hit : b.hits)
-                    AppendHit(text, format, targets[b.guideIndex].path, hit,
-                              addresses.empty() ? std::string_view() : std::string_view(addresses[b.guideIndex]));
-            if (!b.hits.empty()) matched = true;
-            if (!b.guideDone) continue;
-            if (b.report.lines > 0) matched = true;
-            p.done = true;
-            const GrepTarget& target = targets[b.guideIndex];
-            const GuideSearchReport& r = b.report;
-            switch (r.outcome) {
-                case GuideSearchOutcome::NotAGuide:
-                    if (!target.named) break;
-                    [[fallthrough]];
-                case GuideSearchOutcome::CannotOpen:
-                    p.err += kProgram + target.path + ": " + r.problem + "\n";
-                    trouble = true;
-                    break;
-                case GuideSearchOutcome::Damaged:
-                    p.err += kProgram + target.path + ": " + r.problem + "\n";
-                    [[fallthrough]];
-                default:
-                    if (command.listGuides) {
-                        if (r.lines > 0) AppendGuideName(text, format, target.path);
-                    } else if (command.count) {
-                        AppendCount(text, format, target.path, r.lines);
-                    }
-                    break;
-            }
+    std::string name;  // of guide `next`, as written
+    for (u32 next = 0; next < targets.size();) {
+        const GrepTarget& target = targets[next];
+        if (name.empty()) name = GrepGuideName(format, target.path);
+        bool done = false;
+        GuideSearchReport r;
+        search.WaitForGuideHits(
+            next,
+            [&](const GuideSearchHitView& hit) {
+                matched = true;
+                if (!lines) return;
+                AppendHit(out.Text(), format, name, hit,
+                          addresses.empty() ? std::string_view() : std::string_view(addresses[next]));
+                // Written out as it grows: a line is as long as its guide's path.
+                out.MaybeFlush();
+            },
+            &done, &r, std::chrono::milliseconds(200));
+        if (!done) continue;
+        if (r.lines > 0) matched = true;
+        std::string err;
+        switch (r.outcome) {
+            case GuideSearchOutcome::NotAGuide:
+                if (!target.named) break;
+                [[fallthrough]];
+            case GuideSearchOutcome::CannotOpen:
+                err = kProgram + target.path + ": " + r.problem + "\n";
+                trouble = true;
+                break;
+            case GuideSearchOutcome::Damaged:
+                err = kProgram + target.path + ": " + r.problem + "\n";
+                [[fallthrough]];
+            default:
+                if (command.listGuides) {
+                    if (r.lines > 0) AppendGuideName(out.Text(), format, name);
+                } else if (command.count) {
+                    AppendCount(out.Text(), format, name, r.lines);
+                }
+                break;
         }
-        while (next < targets.size()) {
-            GuidePending& p = pending[next];
-            out.Text() += p.out;
-            p.out.clear();
-            if (!p.done) break;
-            out.Flush();
-            result.err += p.err;
-            if (fd >= 0) {
-                const std::string err = std::move(result.err);
-                result.err.clear();
-                WriteText(STDERR_FILENO, err);
-            }
-            ++next;
+        // A guide's complaint follows what it wrote.
+        out.Flush();
+        result.err += err;
+        if (fd >= 0) {
+            WriteText(STDERR_FILENO, result.err);
+            result.err.clear();
         }
-        out.MaybeFlush();
+        ++next;
+        name.clear();
     }
     out.Flush();
     if (fd < 0) result.out = std::move(out.Text());

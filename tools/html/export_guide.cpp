@@ -163,10 +163,10 @@ struct GuideExport {
 }  // namespace
 
 bool ExportGuide(SiteFolder& site, DumpedGuide& guide, const std::string& folder, const ExportReport& report,
-                 ExportedGuide* exported) {
+                 ExportedGuide* exported, u16 codePage) {
     exported->folder = folder;
     exported->info = ReadGuideInfo(guide);
-    exported->codePage = &GuideCodePage(guide.file);
+    exported->codePage = &GuideCodePage(guide.file, codePage);
     const HtmlCharacters chars = MakeHtmlCharacters(*exported->codePage);
 
     std::vector<DamageNote> damage;

@@ -30,13 +30,14 @@ struct ExportReport {
 struct ExportedGuide {
     std::string folder;  // the guide's folder in the site
     GuideInfo info;
-    const CodePageCharacters* codePage = nullptr;  // what its bytes stand for
+    const CodePage* codePage = nullptr;  // what its bytes stand for
     std::size_t pages = 0;
     std::size_t indexParts = 0;  // its search index: GUIDE/search-1.js and on
 };
 
 // Exports the guide opened into `guide` (its header loaded) as the folder
-// `folder` of `site`. False when a file could not be written; what was
-// written stays.
+// `folder` of `site`, in the code page numbered `codePage` (0: the one found
+// in the guide). False when a file could not be written; what was written
+// stays.
 bool ExportGuide(SiteFolder& site, DumpedGuide& guide, const std::string& folder, const ExportReport& report,
-                 ExportedGuide* exported);
+                 ExportedGuide* exported, u16 codePage = 0);

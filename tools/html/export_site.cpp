@@ -131,7 +131,7 @@ int ExportSite(const HtmlOptions& options, const HtmlSay& say) {
         };
         if (say.progress) report.progress = [&](double done) { say.progress(c.path, done); };
         ExportedGuide g;
-        const bool ok = ExportGuide(site, guide, folder, report, &g);
+        const bool ok = ExportGuide(site, guide, folder, report, &g, options.codePage);
         if (say.progress) say.progress(c.path, -1);
         CloseGuide(guide.file);
         if (ok) exported.push_back(std::move(g));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/types.h"
+
 // Exit codes of tomelens-html.
 inline constexpr int kHtmlOk = 0;
 inline constexpr int kHtmlWarnings = 1;  // exported, but a guide is damaged
@@ -17,6 +19,7 @@ struct HtmlOptions {
     std::string output;              // DIR
     bool force = false;              // replace files the tool did not write
     bool recursive = false;          // into the subfolders of folders
+    u16 codePage = 0;                // of every guide; 0: each guide's own, found in its text
 };
 
 struct HtmlSay {

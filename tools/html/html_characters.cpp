@@ -4,7 +4,7 @@
 #include <string>
 
 #include "runtime/ascii_words.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void Write(DumpOutput& out, std::string_view bytes, const HtmlCharacters& chars,
 
 }  // namespace
 
-HtmlCharacters MakeHtmlCharacters(const CodePageCharacters& codePage) {
+HtmlCharacters MakeHtmlCharacters(const CodePage& codePage) {
     HtmlCharacters chars{};
     chars.asciiAsIs = true;
     for (int b = 0x20; b < 0x7F; ++b) chars.asciiAsIs = chars.asciiAsIs && codePage.unicode[b] == b;

@@ -23,7 +23,7 @@ struct HtmlCharacters {
     bool asciiAsIs;  // bytes 0x20..0x7E are those ASCII characters (true of the DOS code pages)
 };
 
-HtmlCharacters MakeHtmlCharacters(const CodePageCharacters& codePage);
+HtmlCharacters MakeHtmlCharacters(const CodePage& codePage);
 
 // Appends `bytes` as page text (a title, a menu choice, a line without
 // cells). Zero bytes never reach a page: each is left out.

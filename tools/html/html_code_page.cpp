@@ -1,14 +1,8 @@
 #include "html_code_page.h"
 
-#include "runtime/cp437.h"
+#include "view/code_page_detection.h"
 
-const CodePageCharacters& CodePage437() {
-    static const CodePageCharacters table = [] {
-        CodePageCharacters t{};
-        for (int b = 0; b < 256; ++b) t.unicode[b] = Cp437ToUnicode(static_cast<std::uint8_t>(b));
-        return t;
-    }();
-    return table;
+const CodePage& GuideCodePage(const GuideFile& guide, u16 chosen) {
+    if (const CodePage* page = chosen ? FindCodePage(chosen) : nullptr) return *page;
+    return DetectGuideCodePage(guide);
 }
-
-const CodePageCharacters& GuideCodePage(const GuideFile&) { return CodePage437(); }

@@ -1,16 +1,10 @@
 #pragma once
 // The characters a guide's bytes stand for, as tomelens-html writes them.
 // Every conversion of the export, pages and search index alike, goes
-// through the table GuideCodePage gives, so that a guide's own code page
-// only has to be passed here.
+// through the code page GuideCodePage gives.
 #include "guide/guide_reader.h"
+#include "runtime/code_page.h"
 
-struct CodePageCharacters {
-    char16_t unicode[256];  // the character of each byte (0x00 stays U+0000)
-};
-
-// The code page of `guide`: code page 437 for every guide for now.
-const CodePageCharacters& GuideCodePage(const GuideFile& guide);
-
-// The table of code page 437.
-const CodePageCharacters& CodePage437();
+// The code page of `guide` (its header loaded): the one numbered `chosen`
+// (--code-page), or with 0 the one found in the guide's text.
+const CodePage& GuideCodePage(const GuideFile& guide, u16 chosen);

@@ -80,8 +80,8 @@ Planned PlanEntry(const SourceEntry& e) {
 
 }  // namespace
 
-bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<SourceError>* errors) {
-    const std::size_t before = errors->size();
+bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* errors) {
+    const std::size_t before = errors->Count();
     std::vector<Planned> plan;
     for (const SourceMenu& m : source.menus) plan.push_back(PlanMenu(m));
     const std::size_t firstEntry = plan.size();
@@ -94,12 +94,12 @@ bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<Source
     std::uint64_t position = kGuideHeaderSize;
     for (std::size_t i = 0; i < plan.size(); ++i) {
         if (plan[i].body.size() > kMaxBody)
-            errors->push_back({plan[i].line, "the entry's body takes " + std::to_string(plan[i].body.size()) +
-                                                 " bytes; an entry holds at most " + std::to_string(kMaxBody)});
+            errors->Add(plan[i].line, "the entry's body takes " + std::to_string(plan[i].body.size()) +
+                                                 " bytes; an entry holds at most " + std::to_string(kMaxBody));
         at[i] = static_cast<u32>(position);
         position += kEntryHeaderSize + plan[i].body.size();
         if (position > 0xFFFFFFFFull) {
-            errors->push_back({plan[i].line, "the guide grows past 4 GiB here"});
+            errors->Add(plan[i].line, "the guide grows past 4 GiB here");
             return false;
         }
     }
@@ -108,8 +108,8 @@ bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<Source
         if (e.label.empty()) continue;
         auto [it, fresh] = definedAt.emplace(e.label, e.line);
         if (!fresh) {
-            errors->push_back({e.line, "label \"" + e.label + "\" is defined already, at line " +
-                                           std::to_string(it->second)});
+            errors->Add(e.line, "label \"" + e.label + "\" is defined already, at line " +
+                                           std::to_string(it->second));
             continue;
         }
         offsets[e.label] = at[firstEntry + k];
@@ -126,14 +126,14 @@ bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<Source
             if (choice->label.empty()) continue;
             auto found = offsets.find(choice->label);
             if (found == offsets.end()) {
-                errors->push_back({choice->line, "unknown label \"" + choice->label + "\""});
+                errors->Add(choice->line, "unknown label \"" + choice->label + "\"");
                 continue;
             }
             StoreU32(p.body.data() + where, found->second);
         }
         p.header.bodyLength = static_cast<u16>(p.body.size());
     }
-    if (errors->size() != before) return false;
+    if (errors->Count() != before) return false;
 
     GuideHeader header{};
     header.magic[0] = static_cast<u8>(source.magic[0]);
@@ -158,8 +158,10 @@ bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<Source
     return true;
 }
 
-bool MakeGuide(std::string_view sourceText, MadeGuide* guide, std::vector<SourceError>* errors) {
-    GuideSource source = ParseGuideSource(sourceText, errors);
-    if (!errors->empty()) return false;
+bool MakeGuide(std::string_view sourceText, MadeGuide* guide, SourceErrors* errors, u16 codePage) {
+    const CodePage* page = codePage ? FindCodePage(codePage) : nullptr;
+    guide->codePage = page ? page : &ChooseSourceCodePage(sourceText);
+    GuideSource source = ParseGuideSource(sourceText, *guide->codePage, errors);
+    if (!errors->Empty()) return false;
     return LayOutGuide(source, guide, errors);
 }

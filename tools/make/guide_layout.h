@@ -11,11 +11,13 @@
 struct MadeGuide {
     std::vector<u8> bytes;             // the whole file, entries stored XOR 0x1A
     std::map<std::string, u32> offsets;  // label -> entry offset
+    const CodePage* codePage = nullptr;  // its text is in
 };
 
 // False when the source cannot become a guide (an unknown or doubled label,
 // an entry too big for its body); every error found is added to `errors`.
-bool LayOutGuide(const GuideSource& source, MadeGuide* guide, std::vector<SourceError>* errors);
+bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* errors);
 
-// Parses and lays out in one step.
-bool MakeGuide(std::string_view sourceText, MadeGuide* guide, std::vector<SourceError>* errors);
+// Parses and lays out in one step, the text in the code page numbered
+// `codePage` (0: ChooseSourceCodePage's).
+bool MakeGuide(std::string_view sourceText, MadeGuide* guide, SourceErrors* errors, u16 codePage = 0);

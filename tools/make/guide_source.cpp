@@ -1,9 +1,12 @@
 #include "guide_source.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <set>
 
 #include "guide/guide_records.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "text_line.h"
 #include "view/entry_text.h"
 #include "view/guide_menu_table.h"
@@ -25,7 +28,10 @@ std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Parser {
 public:
-    explicit Parser(std::vector<SourceError>* errors) : errors_(errors) {}
+    // `characters` set: the characters of the texts beyond ASCII are only
+    // gathered there, none of them an error.
+    Parser(const CodePage& page, SourceErrors* errors, std::set<char32_t>* characters = nullptr)
+        : page_(page), errors_(errors), characters_(characters) {}
 
     GuideSource Parse(std::string_view text) {
         if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -36,6 +42,7 @@ public:
             text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             line_ = ++number;
+            lineText_ = line;
             ParseLine(line);
         }
         FinishEntry();
@@ -51,12 +58,21 @@ private:
     enum class Block { None, Menu, Short, Long };
 
     void Error(int line, std::string message) {
-        errors_->push_back(SourceError{line, std::move(message)});
+        errors_->Add(line, std::move(message));
     }
     void Error(std::string message) { Error(line_, std::move(message)); }
 
-    // UTF-8 -> code page 437; false (with an error) for what it cannot hold.
-    bool ToCp437(std::string_view utf8, std::string* out) {
+    // The column of the character at `at` of the line being read (from 1, in
+    // characters); 0 when `at` is not in it.
+    int ColumnOf(const char* at) const {
+        if (at < lineText_.data() || at > lineText_.data() + lineText_.size()) return 0;
+        int column = 1;
+        for (const char* c = lineText_.data(); c < at; ++c) column += (static_cast<u8>(*c) & 0xC0) != 0x80;
+        return column;
+    }
+
+    // UTF-8 -> the code page; false (with an error) for what it cannot hold.
+    bool ToCodePage(std::string_view utf8, std::string* out) {
         out->clear();
         for (std::size_t at = 0; at < utf8.size();) {
             char32_t ch;
@@ -69,11 +85,18 @@ private:
                 Error("a tab in text; write spaces instead");
                 return false;
             }
-            const int byte = ch == 0 ? -1 : UnicodeToCp437(ch);
+            if (characters_ && ch >= 0x80) characters_->insert(ch);
+            int byte = ch == 0 ? -1 : UnicodeToCodePage(page_, ch);
+            if (byte < 0 && characters_) byte = '?';
             if (byte < 0) {
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-                Error(std::string("character ") + code + " has no code page 437 form");
+                std::string shown;
+                if (ch >= 0x20) shown = " (" + std::string(utf8.substr(at, used)) + ")";
+                errors_->Add(line_,
+                             std::string("the character ") + code + shown + " is not in code page " +
+                                 std::to_string(page_.number),
+                             ColumnOf(utf8.data() + at));
                 return false;
             }
             out->push_back(static_cast<char>(byte));
@@ -83,11 +106,11 @@ private:
     }
 
     bool ToTextLine(std::string_view utf8, std::string* stored, u32* shown) {
-        std::string cp437;
-        if (!ToCp437(utf8, &cp437)) return false;
+        std::string bytes;
+        if (!ToCodePage(utf8, &bytes)) return false;
         StoredLine line;
         std::string error;
-        if (!StoreTextLine(cp437, &line, &error)) {
+        if (!StoreTextLine(bytes, &line, &error)) {
             Error(error);
             return false;
         }
@@ -188,7 +211,7 @@ private:
             return;
         }
         std::string text;
-        if (!ToCp437(Text(rest), &text)) return;
+        if (!ToCodePage(Text(rest), &text)) return;
         if (keyword == "magic") {
             if (text != "NG" && text != "EH") Error("the magic is \"NG\" or \"EH\"");
             else source_.magic = text;
@@ -218,7 +241,7 @@ private:
         SourceMenu menu{line_, {}, {}};
         if (source_.menus.size() == static_cast<std::size_t>(kGuideMenuCount))
             Error("the viewer shows at most " + std::to_string(kGuideMenuCount) + " menus");
-        if (ToCp437(Text(rest), &menu.title)) {
+        if (ToCodePage(Text(rest), &menu.title)) {
             if (menu.title.empty()) Error("the menu title is empty; the viewer would leave the menu out");
             else if (menu.title.size() > kMaxMenuText) Error(MenuTextTooLong("menu title", menu.title));
         }
@@ -260,7 +283,7 @@ private:
                 overLimit_ = true;
                 return;
             }
-            if (!ToCp437(text, &choice.text)) return;
+            if (!ToCodePage(text, &choice.text)) return;
             if (choice.text.empty()) Error("the choice text is empty; the viewer would end the menu there");
             else if (choice.text.size() > kMaxMenuText) Error(MenuTextTooLong("choice text", choice.text));
             menu.choices.push_back(std::move(choice));
@@ -301,7 +324,7 @@ private:
         SourceChoice ref{line_, {}, {}};
         std::string_view text;
         if (!SplitLabel(rest, false, &ref.label, &text)) return;
-        if (!ToCp437(text, &ref.text)) return;
+        if (!ToCodePage(text, &ref.text)) return;
         if (ref.text.empty()) Error("the see-also title is empty");
         source_.entries.back().seeAlso.push_back(std::move(ref));
     }
@@ -320,7 +343,10 @@ private:
         overLimit_ = false;
     }
 
-    std::vector<SourceError>* errors_;
+    const CodePage& page_;
+    SourceErrors* errors_;
+    std::set<char32_t>* characters_;
+    std::string_view lineText_;  // the line being read
     GuideSource source_;
     Block block_ = Block::None;
     bool hasTitle_ = false;
@@ -330,6 +356,28 @@ private:
 
 }  // namespace
 
-GuideSource ParseGuideSource(std::string_view text, std::vector<SourceError>* errors) {
-    return Parser(errors).Parse(text);
+GuideSource ParseGuideSource(std::string_view text, const CodePage& page, SourceErrors* errors) {
+    return Parser(page, errors).Parse(text);
+}
+
+const CodePage& ChooseSourceCodePage(std::string_view text) {
+    std::set<char32_t> characters;
+    SourceErrors ignored;
+    Parser(Cp437(), &ignored, &characters).Parse(text);
+    // 437 first, then the code pages of the most guides, then the rest.
+    std::vector<const CodePage*> order{&Cp437(), FindCodePage(866), FindCodePage(850), FindCodePage(852)};
+    for (const CodePage* page : CodePages())
+        if (std::find(order.begin(), order.end(), page) == order.end()) order.push_back(page);
+    const CodePage* best = order.front();
+    std::size_t fewest = SIZE_MAX;
+    for (const CodePage* page : order) {
+        std::size_t lacking = 0;
+        for (char32_t c : characters) lacking += UnicodeToCodePage(*page, c) < 0;
+        if (lacking < fewest) {
+            best = page;
+            fewest = lacking;
+        }
+        if (lacking == 0) break;
+    }
+    return *best;
 }

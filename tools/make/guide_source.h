@@ -1,17 +1,15 @@
 #pragma once
 // A guide source (docs/guide-source.md) read into its parts. Text is UTF-8
-// in the source and code page 437 here; text lines of entries are already in
-// their stored form. Labels are resolved later, when the guide is laid out.
+// in the source and bytes of the guide's code page here; text lines of
+// entries are already in their stored form. Labels are resolved later, when
+// the guide is laid out.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "runtime/code_page.h"
 #include "runtime/types.h"
-
-struct SourceError {
-    int line;  // 1-based
-    std::string message;
-};
+#include "source_errors.h"
 
 struct SourceChoice {
     int line;
@@ -43,6 +41,12 @@ struct GuideSource {
     std::vector<SourceEntry> entries;
 };
 
-// Reads the whole source. Every error found is added to `errors`; the result
-// is only meaningful when there is none.
-GuideSource ParseGuideSource(std::string_view text, std::vector<SourceError>* errors);
+// Reads the whole source, its text converted to `page`. Every error found is
+// added to `errors` (a character the code page lacks with its line and
+// column); the result is only meaningful when there is none.
+GuideSource ParseGuideSource(std::string_view text, const CodePage& page, SourceErrors* errors);
+
+// The code page for a source that names none: the first of 437, 866, 850,
+// 852 and the others by number that has every character of its texts;
+// where none has them all, the one that lacks the fewest of them.
+const CodePage& ChooseSourceCodePage(std::string_view text);

@@ -1,6 +1,5 @@
 // tomelens-make: the command line around MakeGuide.
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,12 +38,21 @@ int main(int argc, char** argv) {
     std::string output;
     app.add_option("SOURCE", source)->required();
     app.add_option("-o,--output", output);
+    std::string codePageText;
+    CLI::Option* codePageOption = app.add_option("--code-page", codePageText);
     // CLI11 reports a bad command line by throwing; this is the one place
     // where the program meets an exception, and it turns it into a message.
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
+    }
+    u16 codePage = 0;
+    if (codePageOption->count() > 0) {
+        std::string message;
+        const CodePage* page = CodePageOption(codePageText, &message);
+        if (!page) return Usage(message);
+        codePage = page->number;
     }
     if (output.empty()) output = DefaultOutput(source);
     if (output == source || ReplacesFile(output, source))
@@ -57,16 +65,14 @@ int main(int argc, char** argv) {
         return kMakeCannotWrite;
     }
     MadeGuide guide;
-    std::vector<SourceError> errors;
-    if (!MakeGuide(text, &guide, &errors)) {
-        std::stable_sort(errors.begin(), errors.end(),
-                         [](const SourceError& a, const SourceError& b) { return a.line < b.line; });
-        // Past a screenful the rest are mostly echoes of the first ones.
-        constexpr std::size_t kShownErrors = 50;
-        for (std::size_t i = 0; i < errors.size() && i < kShownErrors; ++i)
-            WriteText(stderr, source + ":" + std::to_string(errors[i].line) + ": " + errors[i].message + "\n");
-        if (errors.size() > kShownErrors)
-            WriteText(stderr, source + ": " + std::to_string(errors.size() - kShownErrors) + " more errors\n");
+    SourceErrors errors;
+    if (!MakeGuide(text, &guide, &errors, codePage)) {
+        for (const SourceError& e : errors.Kept()) {
+            const std::string column = e.column > 0 ? ":" + std::to_string(e.column) : "";
+            WriteText(stderr, source + ":" + std::to_string(e.line) + column + ": " + e.message + "\n");
+        }
+        if (errors.Count() > errors.Kept().size())
+            WriteText(stderr, source + ": " + std::to_string(errors.Count() - errors.Kept().size()) + " more errors\n");
         return kMakeSourceErrors;
     }
     if (!WriteOutputFile(output, guide.bytes, &error)) {

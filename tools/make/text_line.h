@@ -1,5 +1,5 @@
 #pragma once
-// A text line of a short or long entry, from the code page 437 bytes of the
+// A text line of a short or long entry, from the code page bytes of the
 // source to the bytes stored in the guide: line codes pass through as
 // written ("^B", "^C41", "^^"), runs of three or more plain spaces become the
 // space-run code (0xFF and a count).
@@ -21,4 +21,4 @@ struct StoredLine {
 // False with `error` set when the line cannot be stored as written: a byte
 // 0xFF (the space-run code itself), a "^C" without two hexadecimal digits, a
 // "^A" without its two bytes, or a line past the limits above.
-bool StoreTextLine(std::string_view cp437, StoredLine* line, std::string* error);
+bool StoreTextLine(std::string_view bytes, StoredLine* line, std::string* error);

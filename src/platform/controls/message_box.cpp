@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "platform/core/layer.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace pmlayer {
 
@@ -92,7 +92,7 @@ ULONG RunMessageBox(HWND hwndParent, HWND hwndOwner, const std::string& utf8Text
 std::string Cp437TextToUtf8(PCSZ text) {
     const std::string_view bytes = text ? std::string_view(text) : std::string_view();
     std::string out(bytes.size() * 3, '\0');
-    out.resize(static_cast<std::size_t>(WriteCp437TextAsUtf8(bytes, out.data()) - out.data()));
+    out.resize(static_cast<std::size_t>(WriteCodePageTextAsUtf8(Cp437(), bytes, out.data()) - out.data()));
     return out;
 }
 

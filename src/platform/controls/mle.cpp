@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "platform/controls/cell_text_edit.h"
 #include "platform/controls/mle_pane.h"
 #include "platform/core/layer.h"
@@ -66,7 +66,7 @@ QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
             *to++ = QLatin1Char('\n');
             ++i;
         } else {
-            *to++ = QChar(Cp437ToUnicode(b));
+            *to++ = QChar(CodePageToUnicode(Cp437(), b));
         }
     }
     out.truncate(static_cast<qsizetype>(to - out.data()));
@@ -80,7 +80,7 @@ void AppendAsBytes(std::string& out, QChar c, ULONG format) {
         if (format == MLFIE_CFTEXT) out.push_back('\r');
         out.push_back('\n');
     } else {
-        const int b = UnicodeToCp437(c.unicode());
+        const int b = UnicodeToCodePage(Cp437(), c.unicode());
         out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
 }

@@ -2,7 +2,7 @@
 // key, a character and the PC keyboard scan code of the physical key.
 #include <QGuiApplication>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
@@ -138,7 +138,7 @@ PmKey TranslateKey(int qtKey, Qt::KeyboardModifiers mods, const QString& text,
         const bool upper = (mods & Qt::ShiftModifier) != 0;
         k.ch = static_cast<USHORT>((upper ? 'A' : 'a') + (qtKey - Qt::Key_A));
     } else if (!text.isEmpty() && text[0].unicode() >= 0x20 && text[0].unicode() != 0x7F) {
-        const int b = UnicodeToCp437(text[0].unicode());
+        const int b = UnicodeToCodePage(Cp437(), text[0].unicode());
         if (b > 0) k.ch = static_cast<USHORT>(b);
     } else if (qtKey >= 0x20 && qtKey < 0x7F) {
         k.ch = static_cast<USHORT>(qtKey);

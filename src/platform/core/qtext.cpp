@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
@@ -11,7 +11,7 @@ QString ToQString(std::string_view cp437) {
     QString out;
     out.resize(static_cast<qsizetype>(cp437.size()));
     for (std::size_t i = 0; i < cp437.size(); ++i)
-        out[static_cast<qsizetype>(i)] = QChar(Cp437ToUnicode(static_cast<std::uint8_t>(cp437[i])));
+        out[static_cast<qsizetype>(i)] = QChar(CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(cp437[i])));
     return out;
 }
 
@@ -19,7 +19,7 @@ std::string FromQString(const QString& s) {
     std::string out;
     out.reserve(static_cast<std::size_t>(s.size()));
     for (QChar c : s) {
-        const int b = UnicodeToCp437Text(c.unicode());
+        const int b = UnicodeToCodePageText(Cp437(), c.unicode());
         out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;

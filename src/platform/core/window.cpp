@@ -5,7 +5,7 @@
 #include <map>
 
 #include "platform/core/layer.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 
 namespace pmlayer {
 
@@ -87,7 +87,7 @@ void DestroyTree(HWND hwnd) {
 }  // namespace
 
 void ControlState::SetText(HWND, std::string_view) {}
-std::string ControlState::TextUtf8(HWND hwnd) const { return Cp437ToUtf8(Text(hwnd)); }
+std::string ControlState::TextUtf8(HWND hwnd) const { return CodePageToUtf8(Cp437(), Text(hwnd)); }
 void ControlState::SetTextUnicode(HWND hwnd, const QString& text) { SetText(hwnd, FromQString(text)); }
 std::string ControlState::Text(HWND hwnd) const {
     const Window* w = Find(hwnd);
@@ -392,7 +392,7 @@ LONG WinQueryWindowTextUtf8(HWND hwnd, LONG cchBufferMax, char* pchBuffer) {
     if (!pchBuffer || cchBufferMax <= 0) return 0;
     pchBuffer[0] = 0;
     std::string text;
-    if (w) text = w->state ? w->state->TextUtf8(hwnd) : Cp437ToUtf8(w->text);
+    if (w) text = w->state ? w->state->TextUtf8(hwnd) : CodePageToUtf8(Cp437(), w->text);
     std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(cchBufferMax - 1));
     // Cut between characters, never inside one.
     while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;

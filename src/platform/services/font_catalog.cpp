@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
@@ -26,7 +26,7 @@ constexpr std::size_t kFaceNameSize = 32;
 std::string FaceName(const QString& family) {
     std::string face;
     for (QChar c : family) {
-        const int b = UnicodeToCp437(c.unicode());
+        const int b = UnicodeToCodePage(Cp437(), c.unicode());
         if (b < 0x20) return std::string();  // none, or a control code
         face.push_back(static_cast<char>(b));
     }
@@ -43,7 +43,7 @@ QRawFont OwnFont(const QString& family) {
 bool HasBoxCharacters(const QRawFont& raw) {
     if (!raw.isValid()) return false;
     for (int b = kFirstBoxCharacter; b <= kLastBoxCharacter; ++b)
-        if (!raw.supportsCharacter(QChar(Cp437ToUnicode(static_cast<std::uint8_t>(b))))) return false;
+        if (!raw.supportsCharacter(QChar(CodePageToUnicode(Cp437(), static_cast<std::uint8_t>(b))))) return false;
     return true;
 }
 

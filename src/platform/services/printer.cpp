@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "platform/api/pm_win.h"
-#include "runtime/cp437.h"
+#include "runtime/code_page.h"
 #include "runtime/output_file.h"
 
 extern char** environ;
@@ -105,7 +105,7 @@ std::string PrintedForm(std::string_view bytes) {
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
         const bool control = i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\t');
         if (i < bytes.size() && !control) continue;
-        AppendCp437AsUtf8(out, bytes.substr(run, i - run));
+        AppendCodePageAsUtf8(out, Cp437(), bytes.substr(run, i - run));
         if (control) out.push_back(bytes[i]);
         run = i + 1;
     }

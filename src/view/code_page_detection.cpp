@@ -1,0 +1,157 @@
+#include "view/code_page_detection.h"
+
+#include <memory>
+#include <vector>
+
+#include "view/entry_text.h"
+
+namespace {
+
+constexpr std::uint64_t kReadLimit = 256 * 1024;  // file bytes walked past the header
+constexpr u32 kEntryLimit = 4096;
+constexpr std::size_t kSampleLimit = 32 * 1024;
+constexpr u32 kEnoughHighBytes = 4096;  // evidence enough: the walk stops
+constexpr long kLeastEvidence = 16;
+
+// The order in which code pages that read equally well are taken.
+constexpr u16 kPreferred[] = {437, 866, 850, 852};
+
+int Preference(const CodePage& page) {
+    for (int k = 0; k < static_cast<int>(std::size(kPreferred)); ++k)
+        if (kPreferred[k] == page.number) return k;
+    return static_cast<int>(std::size(kPreferred));
+}
+
+bool IsLetter(u8 kind) { return (kind & kLetter) != 0; }
+bool IsBoxPiece(u8 kind) { return (kind & kBoxPiece) != 0; }
+
+bool SameScript(u8 a, u8 b) {
+    const u8 sa = a & kScriptMask;
+    const u8 sb = b & kScriptMask;
+    return sa == sb || sa == kScriptCommon || sb == kScriptCommon;
+}
+
+// What the letter `second` right after the letter `first` says of a code page.
+long PairScore(u8 first, u8 second) {
+    if (!SameScript(first, second)) return -2;
+    if ((first & kLower) && (second & kUpper)) return -2;  // "wOrd"
+    if ((first & kUpper) && (second & kUpper)) return 1;   // capitals: a heading, or another script's letters
+    return 2;
+}
+
+// The score of `page` over the bytes from 0x80 on at `high` in `sample`.
+long Score(const CodePage& page, std::string_view sample, const std::vector<u32>& high) {
+    const u8* kind = page.kind;
+    const auto at = [&](std::size_t i) { return static_cast<u8>(sample[i]); };
+    long score = 0;
+    for (u32 i : high) {
+        const u8 me = kind[at(i)];
+        const u8 left = i > 0 ? kind[at(i - 1)] : 0;
+        const u8 right = i + 1 < sample.size() ? kind[at(i + 1)] : 0;
+        if (!IsLetter(me)) {
+            if (IsLetter(left) && IsLetter(right)) score -= 2;  // a symbol inside a word
+            continue;
+        }
+        // A letter touching a frame is more likely a piece of it read wrongly.
+        if (IsLetter(left)) score += PairScore(left, me);
+        else if (IsBoxPiece(left)) score -= 2;
+        if (IsLetter(right)) score += PairScore(me, right);
+        else if (IsBoxPiece(right)) score -= 2;
+    }
+    return score;
+}
+
+// The sample being gathered.
+struct Sample {
+    std::string text;
+    u32 highBytes = 0;
+
+    bool Full() const { return text.size() >= kSampleLimit || highBytes >= kEnoughHighBytes; }
+
+    void Add(std::string_view line) {
+        u32 high = 0;
+        for (char c : line) high += static_cast<u8>(c) >= 0x80;
+        if (high == 0 || Full()) return;
+        text.append(line.substr(0, kSampleLimit - std::min(kSampleLimit, text.size())));
+        text.push_back('\n');
+        highBytes += high;
+    }
+};
+
+// The n strings of a menu entry (its title and choices), from body offset 12 * n - 4.
+void AddMenuStrings(Sample& sample, const Entry& entry) {
+    const BodyView body = EntryBody(entry);
+    const std::uint64_t n = entry.header.itemCount;
+    std::uint64_t at = 12 * n - 4;
+    for (std::uint64_t k = 0; k < n && at < body.size && !sample.Full(); ++k) {
+        sample.Add(BodyString(body, static_cast<u32>(at)));
+        at = SkipBodyString(body, static_cast<u32>(at));
+    }
+}
+
+// The shown lines of a short or long entry that begin inside its body (a
+// damaged entry may promise 65,535 lines in a few bytes).
+void AddEntryLines(Sample& sample, const Entry& entry) {
+    const BodyView body = EntryBody(entry);
+    const u32 lines = entry.header.itemCount;
+    std::uint64_t at = entry.header.entryType == kShortEntry ? std::uint64_t{kShortEntryItemSize} * lines : 0;
+    u8 shown[kLineBufferSize];
+    for (u32 k = 0; k < lines && at < body.size && !sample.Full(); ++k) {
+        const ShownLine line = ConvertStoredLine(body, static_cast<u32>(at), shown);
+        sample.Add(std::string_view(reinterpret_cast<const char*>(shown), line.length));
+        at += line.consumed;
+    }
+}
+
+}  // namespace
+
+const CodePage& DetectTextCodePage(std::string_view sample) {
+    std::vector<u32> high;
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        if (static_cast<u8>(sample[i]) >= 0x80) high.push_back(static_cast<u32>(i));
+    const CodePage* best = &Cp437();
+    long bestScore = Score(Cp437(), sample, high);
+    const long score437 = bestScore;
+    for (const CodePage* page : CodePages()) {
+        if (page == &Cp437()) continue;
+        const long score = Score(*page, sample, high);
+        if (score > bestScore || (score == bestScore && Preference(*page) < Preference(*best))) {
+            best = page;
+            bestScore = score;
+        }
+    }
+    const long evidence = bestScore - score437;
+    const long wanted = std::max<long>(kLeastEvidence, static_cast<long>(high.size() / 2));
+    return evidence >= wanted ? *best : Cp437();
+}
+
+std::string GuideTextSample(GuideReaderState& reader, const GuideHeader& header, std::uint64_t fileSize) {
+    Sample sample;
+    sample.Add(GuideTitle(header));
+    for (u32 k = 0; k < kCreditCount; ++k) sample.Add(GuideCredit(header, static_cast<int>(k)));
+    u32 at = kGuideHeaderSize;
+    for (u32 entries = 0; entries < kEntryLimit && at < fileSize && at - kGuideHeaderSize < kReadLimit &&
+                          !sample.Full();
+         ++entries) {
+        Entry entry;
+        ReadEntry(reader, at, entry);
+        const bool whole = LastReadWhole(reader);
+        if (whole && entry.header.entryType == kMenuEntry) AddMenuStrings(sample, entry);
+        if (whole && (entry.header.entryType == kShortEntry || entry.header.entryType == kLongEntry))
+            AddEntryLines(sample, entry);
+        ReleaseEntryBody(entry);
+        if (!whole || !NextEntryOffset(at, entry.header, &at)) break;
+    }
+    return sample.text;
+}
+
+const CodePage& DetectGuideCodePage(GuideReaderState& reader, const GuideHeader& header, std::uint64_t fileSize) {
+    return DetectTextCodePage(GuideTextSample(reader, header, fileSize));
+}
+
+const CodePage& DetectGuideCodePage(const GuideFile& guide) {
+    // The reader's blocks are large for a stack.
+    auto reader = std::make_unique<GuideReaderState>();
+    AttachGuideReader(*reader, guide.file);
+    return DetectGuideCodePage(*reader, guide.header, RtFileSize(guide.file));
+}
