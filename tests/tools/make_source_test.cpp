@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "guide_layout.h"
+#include "guide_source.h"
 #include "text_line.h"
 #include "view/entry_text.h"
 
@@ -135,6 +136,78 @@ TEST(MakeErrors, AreReportedWithTheirLine) {
         for (const SourceError& e : errors.Kept()) all += std::to_string(e.line) + ": " + e.message + "\n";
         EXPECT_TRUE(found) << c.name << ", got:\n" << all;
     }
+}
+
+// A title line that is wrong is reported for what is wrong with it, once:
+// the guide has a title line, so "no title" would be a second, false error.
+TEST(MakeErrors, AWrongTitleLineIsNotAlsoAMissingTitle) {
+    const ErrorCase cases[] = {
+        {"42 characters", "title " + std::string(42, 'T') + "\nshort s\nchoice s x\n", 1, "has 42 characters"},
+        {"empty", "title\nshort s\nchoice s x\n", 1, "the title is empty"},
+        {"outside the code page", "title 5 \u20AC\nshort s\nchoice s x\n", 1, "U+20AC"},
+        {"after an entry", "short s\nchoice s x\ntitle T\n", 3, "belongs before the first menu or entry"},
+    };
+    for (const ErrorCase& c : cases) {
+        MadeGuide guide;
+        SourceErrors errors;
+        EXPECT_FALSE(MakeGuide(c.source, &guide, &errors, 437)) << c.name;
+        std::string all;
+        for (const SourceError& e : errors.Kept()) all += std::to_string(e.line) + ": " + e.message + "\n";
+        ASSERT_EQ(errors.Count(), 1u) << c.name << ", got:\n" << all;
+        EXPECT_EQ(errors.Kept()[0].line, c.line) << c.name;
+        EXPECT_NE(errors.Kept()[0].message.find(c.message), std::string::npos) << c.name << ": " << all;
+    }
+    // Two title lines are still one too many, the first one wrong or not.
+    for (const std::string& first : std::vector<std::string>{"title T\n", "title " + std::string(42, 'T') + "\n"}) {
+        MadeGuide guide;
+        SourceErrors errors;
+        EXPECT_FALSE(MakeGuide(first + "title U\nshort s\nchoice s x\n", &guide, &errors));
+        ASSERT_FALSE(errors.Kept().empty());
+        EXPECT_EQ(errors.Kept().back().line, 2);
+        EXPECT_NE(errors.Kept().back().message.find("has a title already"), std::string::npos);
+    }
+}
+
+// Labels are checked in the same run as the rest: an unknown or doubled
+// label beside other errors is not left for the next run to find.
+TEST(MakeErrors, LabelsAreCheckedBesideTheOtherErrors) {
+    MadeGuide guide;
+    SourceErrors errors;
+    const std::string source =
+        "title T\nshort s\nchoice nowhere x\nfoo\nlong l\n| 5 \u20AC\nsee missing Missing\nlong s\n";
+    EXPECT_FALSE(MakeGuide(source, &guide, &errors, 437));
+    std::vector<std::pair<int, std::string>> found;
+    for (const SourceError& e : errors.Kept()) found.emplace_back(e.line, e.message);
+    ASSERT_EQ(found.size(), 5u);
+    const std::pair<int, const char*> expected[] = {
+        {3, "unknown label \"nowhere\""}, {4, "unknown keyword \"foo\""}, {6, "U+20AC"},
+        {7, "unknown label \"missing\""}, {8, "defined already, at line 2"}};
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        EXPECT_EQ(found[k].first, expected[k].first) << found[k].second;
+        EXPECT_NE(found[k].second.find(expected[k].second), std::string::npos) << found[k].second;
+    }
+    EXPECT_TRUE(guide.bytes.empty());
+}
+
+TEST(MakeErrors, AFileReadsAsAGuideSourceWhenOneOfItsFirstStatementsIs) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool looks;
+    };
+    const Case cases[] = {
+        {"a source", "title T\nshort s\n", true},
+        {"comments and blanks first", "# made by hand\n\n   \n\t# more\ntitle T\n", true},
+        {"byte-order mark, CR LF", "\xEF\xBB\xBFtitle T\r\n", true},
+        {"a text line", "| text\n", true},
+        {"wrong statements, the fifth a keyword", "a\nb\nc\nd\nshort s\n", true},
+        {"nothing but comments", "# nothing yet\n", true},
+        {"empty", "", true},
+        {"a README", "# Tomelens\n\nTomelens is a desktop viewer for guide files\n\n## Tools\nFour programs\n", false},
+        {"five wrong statements first", "a\nb\nc\nd\ne\ntitle T\n", false},
+        {"a keyword inside a word", "titles and more\nshorter\n", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LooksLikeGuideSource(c.text), c.looks) << c.name;
 }
 
 TEST(MakeErrors, BodyPast65535BytesIsAnError) {

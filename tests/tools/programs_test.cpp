@@ -47,31 +47,54 @@ TEST(MakeProgram, ErrorsNameFileAndLineAndLeaveNoOutput) {
     EXPECT_EQ(ls.out, "bad.ngs\n");
 }
 
+// Splits standard error into its lines.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t feed = text.find('\n', at);
+        out.push_back(text.substr(at, feed - at));
+        at = feed == std::string::npos ? text.size() : feed + 1;
+    }
+    return out;
+}
+
 TEST(MakeProgram, OfManyErrorsTheFirstFiftyByLineAreShownAndTheRestCounted) {
     TempDir dir;
-    std::string text;
-    for (int i = 0; i < 500; ++i) text += "foo" + std::to_string(i) + "\n";
+    // A source (a comment and a statement first) gone wrong on every line after.
+    std::string text = "# many errors\nmenu Topics\n";
+    for (int i = 2; i < 500; ++i) text += "foo" + std::to_string(i) + "\n";
     const std::string source = WriteText(dir, "bad.ngs", text);
     ProgramRun run = RunProgram(kMakeProgram, {source, "-o", dir.File("bad.ng")});
     EXPECT_EQ(run.exitCode, 1);
-    // Line 1 has three: its keyword, and (found last) no title, no short entry.
-    const std::string shown = source + ":1: unknown keyword \"foo0\"";
-    const std::vector<std::string> lines = [&] {
-        std::vector<std::string> out;
-        std::size_t at = 0;
-        while (at < run.err.size()) {
-            const std::size_t feed = run.err.find('\n', at);
-            out.push_back(run.err.substr(at, feed - at));
-            at = feed == std::string::npos ? run.err.size() : feed + 1;
-        }
-        return out;
-    }();
+    // Line 1 has two, found last: no title, no short entry.
+    const std::vector<std::string> lines = Lines(run.err);
     ASSERT_EQ(lines.size(), 51u) << run.err;
-    EXPECT_EQ(lines[0].rfind(shown, 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind(source + ":1: the guide has no title", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind(source + ":1: the guide has no short entry", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[49].rfind(source + ":48: unknown keyword \"foo47\"", 0), 0u) << lines[49];
-    EXPECT_EQ(lines[50], source + ": 452 more errors");
+    EXPECT_EQ(lines[0].rfind(source + ":1: the guide has no title", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind(source + ":1: the guide has no short entry", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind(source + ":3: unknown keyword \"foo2\"", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[49].rfind(source + ":50: unknown keyword \"foo49\"", 0), 0u) << lines[49];
+    EXPECT_EQ(lines[50], source + ": 450 more errors");
+}
+
+// A file that is no guide source (a README given by mistake) gets ten of its
+// errors, a count of the rest and a word of what it seems to be.
+TEST(MakeProgram, AFileThatIsNoSourceGetsTenErrorsAndAHint) {
+    TempDir dir;
+    std::string text = "# Tomelens\n\nTomelens is a desktop viewer for guide files.\n\n## Tools\n";
+    for (int i = 0; i < 60; ++i) text += "Line " + std::to_string(i) + " of prose.\n";
+    const std::string source = WriteText(dir, "README.md", text);
+    ProgramRun run = RunProgram(kMakeProgram, {source, "-o", dir.File("readme.ng")});
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 12u) << run.err;
+    EXPECT_EQ(lines[0].rfind(source + ":1: the guide has no title", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[2].rfind(source + ":3: unknown keyword \"Tomelens\"", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[9].rfind(source + ":12: unknown keyword \"Line\"", 0), 0u) << lines[9];
+    EXPECT_EQ(lines[10], source + ": 53 more errors");  // no title, no short entry, 61 lines of prose
+    EXPECT_EQ(lines[11].rfind(source + ": none of the first lines is a statement", 0), 0u) << lines[11];
+    EXPECT_NE(lines[11].find("guide-source.md"), std::string::npos) << lines[11];
+    EXPECT_FALSE(FileExists(dir.File("readme.ng")));
 }
 
 TEST(MakeProgram, AFailedRunLeavesAnEarlierOutputAsItWas) {
@@ -89,14 +112,15 @@ TEST(MakeProgram, CommandLineAndFileErrors) {
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{}, 2, "SOURCE is required"},
         {{dir.File("missing.ngs")}, 3, "No such file or directory"},
         {{dir.path()}, 3, "not a regular file"},
         {{WriteText(dir, "x.ngs", "title T\nshort s\n"), "-o", dir.File("no/such/dir.ng")}, 3,
-         "cannot create a file beside it"},
+         "the folder \"" + dir.File("no/such") + "\" does not exist"},
+        {{dir.File("x.ngs"), "-o", dir.File("x.ngs/dir.ng")}, 3, "\"" + dir.File("x.ngs") + "\" is not a folder"},
         {{WriteText(dir, "same.ng", "title T\nshort s\n")}, 2, "would replace the source"},
     };
     for (const Case& c : cases) {
@@ -163,8 +187,12 @@ TEST(DumpProgram, ExitCodesAndMessages) {
         {{"entry", guide, "0x1z"}, 2, "OFFSET must be a number"},
         {{"entry", guide}, 2, "OFFSET is required"},
         {{"info"}, 2, "GUIDE is required"},
-        {{"frobnicate", guide}, 2, "tomelens-dump:"},
-        {{}, 2, "tomelens-dump:"},
+        {{"frobnicate", guide}, 2,
+         "tomelens-dump: unknown command \"frobnicate\"; the commands are info, menus, first, entry or all\n"},
+        {{"--code-page", "866", "bogus", guide}, 2, "unknown command \"bogus\""},
+        {{"--json", "--", "bogus", guide}, 2, "unknown command \"bogus\""},
+        {{}, 2, "tomelens-dump: a command is required: info, menus, first, entry or all\n"},
+        {{"--json"}, 2, "a command is required"},
         {{"--json", "--raw", "all", guide}, 2, "excludes"},
         {{"info", dir.File("none.ng")}, 3, "No such file or directory"},
         {{"info", text}, 3, "not a guide file"},
@@ -181,6 +209,48 @@ TEST(DumpProgram, ExitCodesAndMessages) {
             EXPECT_NE(run.err.find(c.err), std::string::npos) << joined << "\n" << run.err;
         }
     }
+}
+
+// A guide is named as the viewer takes it: without an extension it gets
+// ".NG", and names are found without regard to case.
+TEST(DumpProgram, FindsTheGuideAsTheViewerDoes) {
+    TempDir dir;
+    GuideBuilder g;
+    g.AddShort({});
+    const Bytes bytes = g.Build();
+    dir.Write("SMALL.NG", bytes);
+    dir.Write("lower.ng", bytes);
+    dir.Write("plain", bytes);  // a file named exactly, with no extension
+    ::mkdir(dir.File("folder").c_str(), 0755);
+    dir.Write("folder.ng", bytes);  // beside a folder of that name
+    ::mkdir(dir.File("alone").c_str(), 0755);
+    struct Case {
+        std::string name;
+        int exitCode;
+        std::string err;
+    };
+    const Case cases[] = {
+        {dir.File("SMALL"), 0, ""},
+        {dir.File("small"), 0, ""},
+        {dir.File("Small.ng"), 0, ""},
+        {dir.File("LOWER"), 0, ""},
+        {dir.File("plain"), 0, ""},
+        {dir.File("folder"), 0, ""},
+        {dir.File("none"), 3, "tomelens-dump: " + dir.File("none") + ".NG: No such file or directory\n"},
+        {dir.File("none.txt"), 3, "tomelens-dump: " + dir.File("none.txt") + ": No such file or directory\n"},
+        {dir.File("alone"), 3, "tomelens-dump: " + dir.File("alone") + ": is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun run = RunProgram(kDumpProgram, {"info", c.name});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.err, c.err) << c.name;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(run.out.rfind("magic: NG\n", 0), 0u) << c.name;
+        }
+    }
+    // A relative name stays relative in what is said of it.
+    ProgramRun run = RunProgram("/bin/sh", {"-c", "cd '" + dir.path() + "' && '" + kDumpProgram + "' info nowhere"});
+    EXPECT_EQ(run.err, "tomelens-dump: nowhere.NG: No such file or directory\n");
 }
 
 TEST(DumpProgram, JsonGoesToStandardOutputWhole) {

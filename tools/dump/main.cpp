@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dump_guide.h"
+#include "dump_guide_name.h"
 #include "tool_command_line.h"
 #include "tomelens-dump.1.h"
 
@@ -14,6 +15,51 @@ namespace {
 constexpr const char* kProgram = "tomelens-dump";
 
 int Usage(const std::string& message) { return UsageError(kProgram, message, kDumpUsage); }
+
+struct Command {
+    const char* name;
+    DumpCommand command;
+};
+constexpr Command kCommands[] = {{"info", DumpCommand::Info},   {"menus", DumpCommand::Menus},
+                                 {"first", DumpCommand::First}, {"entry", DumpCommand::Entry},
+                                 {"all", DumpCommand::All}};
+
+// "info, menus, first, entry or all".
+std::string CommandNames() {
+    std::string names;
+    const std::size_t count = sizeof kCommands / sizeof kCommands[0];
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0) names += k + 1 == count ? " or " : ", ";
+        names += kCommands[k].name;
+    }
+    return names;
+}
+
+// What is wrong with the command word of the command line (the first word
+// that is no option and no option's value); empty when it names a command.
+// Said before the parse, which would call an unknown command a missing one.
+std::string CommandProblem(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--code-page") {
+            ++i;
+            continue;
+        }
+        if (arg == "--") {
+            if (i + 1 < argc) {
+                ++i;
+            } else {
+                break;
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            continue;
+        }
+        for (const Command& c : kCommands)
+            if (argv[i] == std::string_view(c.name)) return {};
+        return "unknown command \"" + std::string(argv[i]) + "\"; the commands are " + CommandNames();
+    }
+    return "a command is required: " + CommandNames();
+}
 
 }  // namespace
 
@@ -33,15 +79,8 @@ int main(int argc, char** argv) {
 
     std::string guide;
     std::string offsetText;
-    struct Command {
-        const char* name;
-        DumpCommand command;
-    };
-    const Command commands[] = {{"info", DumpCommand::Info},   {"menus", DumpCommand::Menus},
-                                {"first", DumpCommand::First}, {"entry", DumpCommand::Entry},
-                                {"all", DumpCommand::All}};
     DumpOptions options;
-    for (const Command& c : commands) {
+    for (const Command& c : kCommands) {
         CLI::App* sub = app.add_subcommand(c.name);
         sub->add_option("GUIDE", guide)->required();
         if (c.command == DumpCommand::Entry) sub->add_option("OFFSET", offsetText)->required();
@@ -49,6 +88,7 @@ int main(int argc, char** argv) {
         sub->parse_complete_callback([&options, command] { options.command = command; });
     }
 
+    if (const std::string problem = CommandProblem(argc, argv); !problem.empty()) return Usage(problem);
     // CLI11 reports a bad command line by throwing; this is the one place
     // where the program meets an exception, and it turns it into a message.
     try {
@@ -72,7 +112,7 @@ int main(int argc, char** argv) {
     }
 
     // Standard output is written entry by entry as the dump goes.
-    DumpResult result = DumpGuideFileTo(guide, options, STDOUT_FILENO);
+    DumpResult result = DumpGuideFileTo(DumpGuidePath(guide), options, STDOUT_FILENO);
     WriteText(stdout, result.out);
     std::fflush(stdout);
     WriteText(stderr, result.err);

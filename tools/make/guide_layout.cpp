@@ -81,7 +81,6 @@ Planned PlanEntry(const SourceEntry& e) {
 }  // namespace
 
 bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* errors) {
-    const std::size_t before = errors->Count();
     std::vector<Planned> plan;
     for (const SourceMenu& m : source.menus) plan.push_back(PlanMenu(m));
     const std::size_t firstEntry = plan.size();
@@ -133,7 +132,7 @@ bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* erro
         }
         p.header.bodyLength = static_cast<u16>(p.body.size());
     }
-    if (errors->Count() != before) return false;
+    if (!errors->Empty()) return false;
 
     GuideHeader header{};
     header.magic[0] = static_cast<u8>(source.magic[0]);
@@ -162,6 +161,7 @@ bool MakeGuide(std::string_view sourceText, MadeGuide* guide, SourceErrors* erro
     const CodePage* page = codePage ? FindCodePage(codePage) : nullptr;
     guide->codePage = page ? page : &ChooseSourceCodePage(sourceText);
     GuideSource source = ParseGuideSource(sourceText, *guide->codePage, errors);
-    if (!errors->Empty()) return false;
+    // Laid out whatever the parse found, so that an unknown or doubled label
+    // is reported in the same run as the other errors.
     return LayOutGuide(source, guide, errors);
 }

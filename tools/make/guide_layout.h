@@ -15,7 +15,9 @@ struct MadeGuide {
 };
 
 // False when the source cannot become a guide (an unknown or doubled label,
-// an entry too big for its body); every error found is added to `errors`.
+// an entry too big for its body) or `errors` holds errors already (of the
+// parse: its labels are checked all the same, and nothing is written);
+// every error found is added to `errors`.
 bool LayOutGuide(const GuideSource& source, MadeGuide* guide, SourceErrors* errors);
 
 // Parses and lays out in one step, the text in the code page numbered

@@ -26,6 +26,36 @@ bool IsLabelChar(char c) {
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+constexpr std::string_view kKeywords[] = {"title", "credit", "magic", "menu", "choice", "short", "long", "see"};
+
+bool IsKeyword(std::string_view word) {
+    for (std::string_view k : kKeywords)
+        if (word == k) return true;
+    return false;
+}
+
+// The lines of a source, without their line ends (LF or CR LF) and without
+// a byte-order mark before the first.
+template <typename Visit>
+void ForEachSourceLine(std::string_view text, Visit visit) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    while (!text.empty()) {
+        std::size_t feed = text.find('\n');
+        std::string_view line = text.substr(0, feed);
+        text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!visit(line)) return;
+    }
+}
+
+// A line without the blanks before it; empty for a comment.
+std::string_view Statement(std::string_view line) {
+    std::size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    line.remove_prefix(start);
+    return !line.empty() && line.front() == '#' ? std::string_view() : line;
+}
+
 class Parser {
 public:
     // `characters` set: the characters of the texts beyond ASCII are only
@@ -34,17 +64,13 @@ public:
         : page_(page), errors_(errors), characters_(characters) {}
 
     GuideSource Parse(std::string_view text) {
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
         int number = 0;
-        while (!text.empty()) {
-            std::size_t feed = text.find('\n');
-            std::string_view line = text.substr(0, feed);
-            text.remove_prefix(feed == std::string_view::npos ? text.size() : feed + 1);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ForEachSourceLine(text, [&](std::string_view line) {
             line_ = ++number;
             lineText_ = line;
             ParseLine(line);
-        }
+            return true;
+        });
         FinishEntry();
         if (!hasTitle_) Error(1, "the guide has no title (a line \"title TEXT\")");
         bool hasShort = false;
@@ -175,10 +201,8 @@ private:
     }
 
     void ParseLine(std::string_view line) {
-        std::size_t start = 0;
-        while (start < line.size() && IsBlank(line[start])) ++start;
-        line.remove_prefix(start);
-        if (line.empty() || line.front() == '#') return;
+        line = Statement(line);
+        if (line.empty()) return;
         if (line.front() == '|') {
             std::string_view text = line.substr(1);
             if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -189,7 +213,10 @@ private:
         while (end < line.size() && !IsBlank(line[end])) ++end;
         const std::string_view keyword = line.substr(0, end);
         const std::string_view rest = Rest(line, end);
-        if (keyword == "title" || keyword == "credit" || keyword == "magic") {
+        if (!IsKeyword(keyword)) {
+            Error("unknown keyword " + Quoted(keyword) +
+                  " (title, credit, magic, menu, choice, short, long, see, or | for text)");
+        } else if (keyword == "title" || keyword == "credit" || keyword == "magic") {
             HeaderLine(keyword, rest);
         } else if (keyword == "menu") {
             StartMenu(rest);
@@ -197,17 +224,23 @@ private:
             StartEntry(keyword == "short" ? kShortEntry : kLongEntry, rest);
         } else if (keyword == "choice") {
             Choice(rest);
-        } else if (keyword == "see") {
-            SeeAlso(rest);
         } else {
-            Error("unknown keyword " + Quoted(keyword) +
-                  " (title, credit, magic, menu, choice, short, long, see, or | for text)");
+            SeeAlso(rest);
         }
     }
 
     void HeaderLine(std::string_view keyword, std::string_view rest) {
+        // A title line that is wrong (misplaced, too long) is still the
+        // guide's title line: it is reported for what is wrong with it, not
+        // as a missing title too.
+        const bool again = keyword == "title" && hasTitle_;
+        if (keyword == "title") hasTitle_ = true;
         if (block_ != Block::None || !source_.menus.empty() || !source_.entries.empty()) {
             Error(Quoted(keyword) + " belongs before the first menu or entry");
+            return;
+        }
+        if (again) {
+            Error("the guide has a title already");
             return;
         }
         std::string text;
@@ -216,15 +249,11 @@ private:
             if (text != "NG" && text != "EH") Error("the magic is \"NG\" or \"EH\"");
             else source_.magic = text;
         } else if (keyword == "title") {
-            if (hasTitle_) Error("the guide has a title already");
-            else if (text.empty()) Error("the title is empty");
+            if (text.empty()) Error("the title is empty");
             else if (text.size() > kTitleSize)
                 Error("the title has " + std::to_string(text.size()) + " characters; it holds at most " +
                       std::to_string(kTitleSize));
-            else {
-                source_.title = text;
-                hasTitle_ = true;
-            }
+            else source_.title = text;
         } else {
             if (source_.credits.size() == kCreditCount)
                 Error("a guide has at most " + std::to_string(kCreditCount) + " credit lines");
@@ -349,12 +378,25 @@ private:
     std::string_view lineText_;  // the line being read
     GuideSource source_;
     Block block_ = Block::None;
-    bool hasTitle_ = false;
+    bool hasTitle_ = false;  // a title line was met, right or wrong
     bool overLimit_ = false;  // the block's limit of choices was reported once
     int line_ = 0;
 };
 
 }  // namespace
+
+bool LooksLikeGuideSource(std::string_view text) {
+    int statements = 0;
+    bool looks = false;
+    ForEachSourceLine(text, [&](std::string_view line) {
+        line = Statement(line);
+        if (line.empty()) return true;
+        const std::string_view word = line.substr(0, line.find_first_of(" \t"));
+        looks = line.front() == '|' || IsKeyword(word);
+        return !looks && ++statements < kSourceLinesLooked;
+    });
+    return looks || statements == 0;
+}
 
 GuideSource ParseGuideSource(std::string_view text, const CodePage& page, SourceErrors* errors) {
     return Parser(page, errors).Parse(text);

@@ -46,6 +46,13 @@ struct GuideSource {
 // column); the result is only meaningful when there is none.
 GuideSource ParseGuideSource(std::string_view text, const CodePage& page, SourceErrors* errors);
 
+// Whether `text` reads as a guide source at all: one of its first
+// kSourceLinesLooked statements (lines that are neither blank nor comments)
+// starts with a keyword or "|". A README or a program given by mistake does
+// not, and its errors say nothing of use but that.
+inline constexpr int kSourceLinesLooked = 5;
+bool LooksLikeGuideSource(std::string_view text);
+
 // The code page for a source that names none: the first of 437, 866, 850,
 // 852 and the others by number that has every character of its texts;
 // where none has them all, the one that lacks the fewest of them.

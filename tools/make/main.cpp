@@ -1,9 +1,11 @@
 // tomelens-make: the command line around MakeGuide.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "guide_layout.h"
+#include "guide_source.h"
 #include "output_file.h"
 #include "tool_command_line.h"
 #include "tomelens-make.1.h"
@@ -16,6 +18,9 @@ constexpr int kMakeUsage = 2;
 constexpr int kMakeCannotWrite = 3;
 
 constexpr const char* kProgram = "tomelens-make";
+
+// Errors shown of a file that does not read as a guide source.
+constexpr std::size_t kErrorsOfNoSource = 10;
 
 int Usage(const std::string& message) { return UsageError(kProgram, message, kMakeUsage); }
 
@@ -67,12 +72,23 @@ int main(int argc, char** argv) {
     MadeGuide guide;
     SourceErrors errors;
     if (!MakeGuide(text, &guide, &errors, codePage)) {
-        for (const SourceError& e : errors.Kept()) {
+        // A file that is no guide source at all (a README given by mistake)
+        // is told so after a few of its errors rather than a screenful.
+        const bool looksLikeSource = LooksLikeGuideSource(text);
+        const std::size_t shown = looksLikeSource ? errors.Kept().size()
+                                                  : std::min(errors.Kept().size(), kErrorsOfNoSource);
+        for (std::size_t k = 0; k < shown; ++k) {
+            const SourceError& e = errors.Kept()[k];
             const std::string column = e.column > 0 ? ":" + std::to_string(e.column) : "";
             WriteText(stderr, source + ":" + std::to_string(e.line) + column + ": " + e.message + "\n");
         }
-        if (errors.Count() > errors.Kept().size())
-            WriteText(stderr, source + ": " + std::to_string(errors.Count() - errors.Kept().size()) + " more errors\n");
+        if (errors.Count() > shown)
+            WriteText(stderr, source + ": " + std::to_string(errors.Count() - shown) + " more errors\n");
+        if (!looksLikeSource)
+            WriteText(stderr, source +
+                                  ": none of the first lines is a statement (title, menu, short, long, ...):"
+                                  " is this a guide source? The format is described in guide-source.md"
+                                  " (see tomelens-make --help)\n");
         return kMakeSourceErrors;
     }
     if (!WriteOutputFile(output, guide.bytes, &error)) {

@@ -10,11 +10,35 @@
 #include "runtime/file.h"
 #include "runtime/output_file.h"
 
+namespace {
+
+// The folder that `path` names a file in ("." for a bare name).
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why no file can be made in the folder of `path`, `saved` being the errno of
+// the attempt: the folder itself, when it is missing or is no folder.
+std::string WhyNoFileBeside(const std::string& path, int saved) {
+    const std::string folder = FolderOf(path);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (errno == ENOENT) return "the folder \"" + folder + "\" does not exist";
+    } else if (!S_ISDIR(info.st_mode)) {
+        return "\"" + folder + "\" is not a folder";
+    }
+    return "cannot create a file in the folder \"" + folder + "\": " + std::strerror(saved);
+}
+
+}  // namespace
+
 bool WriteOutputFile(const std::string& path, const std::vector<u8>& bytes, std::string* error) {
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
-        *error = "cannot create a file beside it: " + std::string(std::strerror(errno));
+        *error = WhyNoFileBeside(path, errno);
         return false;
     }
     // mkstemp makes the file private; a guide gets the usual permissions.
