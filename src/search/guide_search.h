@@ -32,6 +32,19 @@
 // letter or digit, "_", or a letter of the code page (accented Latin,
 // Greek, Cyrillic and Hebrew letters, ª º, ƒ and ⁿ).
 //
+// Several patterns (CompileSearchPatterns): a line matches when any of them
+// does. Whole lines (`wholeLines`): a match must be the whole line (whole
+// words then do not matter).
+//
+// Selected lines and context. The lines a search selects are those that
+// match, or with `invertMatch` those that do not; `contextBefore` and
+// `contextAfter` add as many lines before and after each selected line,
+// within its entry, as hits marked `context` (each line once, in order).
+// Counts, limits and GuideSearchReport::lines are of selected lines only;
+// once maxLinesPerGuide lines are selected, the `contextAfter` lines that
+// follow the last of them in its entry still come, as context, whatever
+// they are.
+//
 // Hits. One hit per shown line that matches, with every match of the line
 // in it (start and length in characters of the line; a character of a code
 // page is one byte, so they are byte positions too). A line matched
@@ -78,7 +91,11 @@ struct GuideSearchOptions {
     bool regularExpression = false;  // RE2 syntax; otherwise a fixed string
     bool caseSensitive = false;
     bool wholeWords = false;
-    u32 maxLinesPerGuide = 0;  // stop a guide after this many matching lines; 0: no limit
+    bool wholeLines = false;   // a match is a whole line (grep -x)
+    bool invertMatch = false;  // the lines selected are those that do not match (grep -v)
+    u32 contextBefore = 0;     // lines of context before each selected line (grep -B)
+    u32 contextAfter = 0;      // and after it (grep -A)
+    u32 maxLinesPerGuide = 0;  // stop a guide after this many selected lines; 0: no limit
     // Hand out at most this many hits of a guide: the matching lines after
     // them are only counted (GuideSearchReport::lines). 0: every one.
     u32 hitsMax = 0;
@@ -125,6 +142,7 @@ struct GuideSearchHit {
     std::vector<SearchMatch> matches;  // in order, not overlapping
     std::string entryFirstLine;  // the entry's first shown line (bytes of `codePage`)
     const CodePage* codePage = &Cp437();  // the guide's, which its bytes are in
+    bool context = false;        // a line of context, not a selected one
 };
 
 // A hit as a run taken in guide order can hand it out without making it.
@@ -134,6 +152,7 @@ struct GuideSearchHitView {
     std::string_view text;
     const std::vector<SearchMatch>& matches;
     const CodePage& codePage;
+    bool context;
 };
 
 // Why a pattern was refused.
@@ -152,10 +171,19 @@ struct SearchPatternError {
 class SearchPattern;
 
 // Compiles `utf8` with the pattern options of `options` (regularExpression,
-// caseSensitive, wholeWords). Null with `error` filled in when it is refused.
+// caseSensitive, wholeWords, wholeLines). Null with `error` filled in when it
+// is refused.
 std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
                                                           const GuideSearchOptions& options,
                                                           SearchPatternError* error);
+// The same for several patterns, of which a line matches any (grep's -e and
+// -f); none at all matches nothing. Where several match at the same place,
+// the longer of fixed strings wins, and of regular expressions the first
+// given; an empty pattern (which matches every line) gives way to any other.
+// A refused pattern refuses them all, with its error.
+std::shared_ptr<const SearchPattern> CompileSearchPatterns(const std::vector<std::string>& utf8,
+                                                           const GuideSearchOptions& options,
+                                                           SearchPatternError* error);
 
 // The matches in one shown line (bytes of `page`, no line feed), as a hit
 // has them; empty when the line does not match.
@@ -180,7 +208,7 @@ struct GuideSearchReport {
     std::string problem;  // CannotOpen, NotAGuide, Damaged: why, for the user (damage is told
                           // only for a guide searched to its end)
     std::uint64_t entries = 0;      // short and long entries searched
-    std::uint64_t lines = 0;        // matching lines (hits)
+    std::uint64_t lines = 0;        // selected lines (hits but those of context)
     std::uint64_t waitingBytesPeak = 0;  // called alone: the most bytes of hits its slices held at once
     const CodePage* codePage = nullptr;  // the guide was read in; null when it did not open
     bool codePageFound = false;          // found in its text rather than given
@@ -210,7 +238,7 @@ struct GuideSearchProgress {
     std::uint64_t entriesDone = 0;      // short and long entries searched so far
     std::uint64_t entriesInAll = 0;     // of the guides counted so far
     bool entriesCounted = false;  // entriesInAll holds every guide's count
-    std::uint64_t matchingLines = 0;    // hits found so far
+    std::uint64_t matchingLines = 0;    // selected lines found so far
     std::uint64_t matches = 0;          // ranges in them
     u32 guidesDone = 0;
     u32 guideCount = 0;

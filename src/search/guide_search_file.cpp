@@ -68,29 +68,70 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
     const CodePage& page = ChooseCodePage(options, guideIndex, guide, size, &report.codePageFound);
     report.codePage = &page;
     report.lacking = PatternLacks(pattern, page);
-    // A fixed string with a character the code page lacks is in no line:
-    // the entries are only counted.
-    const bool findsNothing = report.lacking != 0 && !pattern.regularExpression;
+    // A fixed string with a character the code page lacks is in no line
+    // (nor is no pattern at all): the entries are only counted, unless the
+    // lines that do not match are wanted.
+    const bool findsNothing =
+        !options.invertMatch && (pattern.never || (report.lacking != 0 && !pattern.regularExpression));
     FirstDamage damage;
     if (size < kGuideHeaderSize) damage.Note(0, "the file ends inside the guide header");
     const auto stopped = [&] { return stop && stop->load(std::memory_order_relaxed); };
     bool ended = false;  // by the limit, the sink or a stop
-    // Hands one hit to the caller, counting it against the limit.
-    const auto handed = [&](bool taken) {
-        ++report.lines;
+    // Once the limit is reached: the lines of context that may still follow
+    // the last selected line, in its entry.
+    bool trailing = false;
+    u32 trailingLeft = 0;
+    u32 lastEntry = 0, lastLine = 0;  // of the last hit handed out
+    // Past hitsMax a line is only counted.
+    const auto counting = [&] { return options.hitsMax != 0 && report.lines >= options.hitsMax; };
+    // What becomes of the next hit a searcher made, and what follows once it
+    // was handed out (`taken` false: the sink ended the search).
+    enum class Turn { Give, GiveAsContext, Count, Drop, End };
+    const auto turnOf = [&](bool context, u32 entry, u32 line) {
+        if (trailing) {
+            if (trailingLeft == 0 || entry != lastEntry || line != lastLine + 1) return Turn::End;
+            return Turn::GiveAsContext;
+        }
+        if (counting()) return context ? Turn::Drop : Turn::Count;
+        return context ? Turn::GiveAsContext : Turn::Give;
+    };
+    const auto handed = [&](Turn turn, bool taken, u32 entry, u32 line) {
+        if (turn == Turn::End) {
+            ended = true;
+            return false;
+        }
+        if (turn == Turn::Drop) return true;
+        if (turn == Turn::Give || turn == Turn::Count) ++report.lines;
         if (!taken) {
             report.outcome = GuideSearchOutcome::Stopped;
             return ended = true, false;
         }
-        if (options.maxLinesPerGuide != 0 && report.lines >= options.maxLinesPerGuide) {
+        lastEntry = entry;
+        lastLine = line;
+        if (trailing) {
+            if (--trailingLeft == 0) ended = true;
+            return !ended;
+        }
+        if (turn != Turn::GiveAsContext && options.maxLinesPerGuide != 0 &&
+            report.lines >= options.maxLinesPerGuide) {
             report.outcome = GuideSearchOutcome::LimitReached;
-            return ended = true, false;
+            trailing = turn == Turn::Give && options.contextAfter > 0;
+            trailingLeft = options.contextAfter;
+            if (!trailing) ended = true;
+            return !ended;
         }
         return true;
     };
-    // Past hitsMax a line is only counted.
-    const auto counting = [&] { return options.hitsMax != 0 && report.lines >= options.hitsMax; };
-    const RecordSink deliver = [&](const HitRecord& h) { return handed(counting() || hit.record(h)); };
+    const RecordSink deliver = [&](const HitRecord& h) {
+        const Turn turn = turnOf(h.context, h.entry, h.line);
+        if (turn == Turn::End || turn == Turn::Drop || turn == Turn::Count) return handed(turn, true, h.entry, h.line);
+        if (turn == Turn::GiveAsContext && !h.context) {
+            HitRecord context = h;
+            context.context = true;
+            return handed(turn, hit.record(context), h.entry, h.line);
+        }
+        return handed(turn, hit.record(h), h.entry, h.line);
+    };
     // With countOnly: lines counted by a searcher, against the limit.
     const auto addCounted = [&](u32 lines) {
         report.lines += lines;
@@ -115,12 +156,13 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
     scratch.sharedRe = !board && ownThreads <= 1;
     EntrySearcher searcher{pattern, guide, scratch, {}};
     searcher.page = &page;
-    searcher.countOnly = options.countOnly;
-    searcher.lean = options.leanHits;
+    searcher.Configure(options);
     if (options.maxLinesPerGuide != 0) searcher.countLimit = options.maxLinesPerGuide;
     // One entry searched on this thread, its hits handed out at once; false
     // once the search of this guide has ended.
     const auto searchEntry = [&](u32 offset, const EntryHeader&) {
+        // The context after the last line of the limit ends with its entry.
+        if (trailing) ended = true;
         if (ended) return false;
         if (stopped()) return noteStop(), false;
         if (options.hitsMax != 0)
@@ -235,8 +277,14 @@ GuideSearchReport SearchGuideShared(const std::string& path, u32 guideIndex, con
                         HitRecord record = UnpackHit(chunk.hits, at, found);
                         record.page = &page;
                         deliver(record);
+                        continue;
                     }
-                    else handed(counting() || hit.made(std::move(chunk.made[k])));
+                    GuideSearchHit& made = chunk.made[k];
+                    const Turn turn = turnOf(made.context, made.entry, made.line);
+                    const u32 entry = made.entry, line = made.line;
+                    if (turn == Turn::GiveAsContext) made.context = true;
+                    const bool give = turn == Turn::Give || turn == Turn::GiveAsContext;
+                    handed(turn, !give || hit.made(std::move(made)), entry, line);
                 }
                 q.board->pool.Give(std::move(chunk.hits));
                 continue;

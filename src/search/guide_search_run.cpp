@@ -171,7 +171,7 @@ struct GuideSearch::Run {
         const bool pack = options.inGuideOrder;
         Clock::time_point firstHit{};
         bool stopped = false;
-        std::uint64_t handed = 0;  // hits, of the guide's matching lines
+        std::uint64_t handed = 0;  // hits, of the guide's selected lines
         // A hit made, the viewer's way.
         const auto keep = [&](GuideSearchHit&& h) {
             h.guideIndex = index;
@@ -183,9 +183,11 @@ struct GuideSearch::Run {
         };
         HitTaker taker;
         taker.record = [&](const HitRecord& r) {
-            matches.fetch_add(r.matches->size(), std::memory_order_relaxed);
-            matchingLines.fetch_add(1, std::memory_order_relaxed);
-            ++handed;
+            if (!r.context) {
+                matches.fetch_add(r.matches->size(), std::memory_order_relaxed);
+                matchingLines.fetch_add(1, std::memory_order_relaxed);
+                ++handed;
+            }
             bool full = false;
             if (!pack) {
                 full = keep(MakeHit(r, guides[index], options.leanHits, index));
@@ -206,9 +208,11 @@ struct GuideSearch::Run {
         // Taken as they are, the hits are made by the threads of the slices.
         if (!pack)
             taker.made = [&](GuideSearchHit&& h) {
-                matches.fetch_add(h.matches.size(), std::memory_order_relaxed);
-                matchingLines.fetch_add(1, std::memory_order_relaxed);
-                ++handed;
+                if (!h.context) {
+                    matches.fetch_add(h.matches.size(), std::memory_order_relaxed);
+                    matchingLines.fetch_add(1, std::memory_order_relaxed);
+                    ++handed;
+                }
                 if (keep(std::move(h)) && !Publish(q)) stopped = true;
                 return !stopped;
             };
@@ -502,10 +506,10 @@ bool GuideSearch::WaitForGuideHits(u32 guide, const std::function<void(const Gui
         std::size_t at = 0;
         for (u32 k = 0; k < q.packedHits; ++k) {
             const HitRecord h = UnpackHit(q.packed, at, found);
-            hit(GuideSearchHitView{h.entry, h.line, h.text, found, *q.page});
+            hit(GuideSearchHitView{h.entry, h.line, h.text, found, *q.page, h.context});
         }
         for (const GuideSearchHit& h : q.batch.hits)
-            hit(GuideSearchHitView{h.entry, h.line, h.text, h.matches, *h.codePage});
+            hit(GuideSearchHitView{h.entry, h.line, h.text, h.matches, *h.codePage, h.context});
         r.board.pool.Give(std::move(q.packed));
         if (q.batch.guideDone) {
             *guideDone = true;

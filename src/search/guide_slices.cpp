@@ -66,8 +66,7 @@ bool SearchSlice(SliceQueue& q, std::size_t k, SliceHelper& helper) {
     const GuideSearchOptions& options = *q.options;
     EntrySearcher local{*q.pattern, *helper.guide, helper.scratch, {}};
     local.page = q.page;
-    local.countOnly = options.countOnly;
-    local.lean = options.leanHits;
+    local.Configure(options);
     local.skipThrough = skip;
     const auto roomFor = [&](std::size_t bytes) {
         return board.waiting.load(std::memory_order_relaxed) + bytes <=

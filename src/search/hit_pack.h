@@ -5,8 +5,8 @@
 // threads of a run would make and free in one another's heaps.
 //
 // A packed hit: u32 entry, u32 line, u16 text length, u16 first-line length,
-// u16 match count, the text, the first line, and each match as u16 start and
-// u16 length (a shown line has at most 256 characters).
+// u16 match count, u16 flags (1: context), the text, the first line, and each
+// match as u16 start and u16 length (a shown line has at most 256 characters).
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -22,12 +22,16 @@ struct HitRecord {
     const std::vector<SearchMatch>* matches = nullptr;
     std::string_view firstLine;  // empty for lean hits
     const CodePage* page = nullptr;  // of the guide; not packed (a batch or chunk is of one guide)
+    bool context = false;            // a line of context, not a selected one
 };
 
 using PackedBytes = std::vector<u8>;
 
+inline constexpr std::size_t kPackedHitHead = 16;
+inline constexpr u16 kPackedContext = 1;
+
 inline std::size_t PackedHitBytes(const HitRecord& hit) {
-    return 14 + hit.text.size() + hit.firstLine.size() + 4 * hit.matches->size();
+    return kPackedHitHead + hit.text.size() + hit.firstLine.size() + 4 * hit.matches->size();
 }
 
 // Blocks for packed hits, all of one size, given back for any thread to use
@@ -83,7 +87,7 @@ inline void ShrinkBlock(BlockPool& pool, PackedBytes& block) {
 inline void PackHit(PackedBytes& out, const HitRecord& hit) {
     const std::size_t matchCount = hit.matches->size();
     const std::size_t at = out.size();
-    out.resize(at + 14 + hit.text.size() + hit.firstLine.size() + 4 * matchCount);
+    out.resize(at + kPackedHitHead + hit.text.size() + hit.firstLine.size() + 4 * matchCount);
     u8* p = out.data() + at;
     const auto put16 = [&](std::size_t v) {
         const u16 w = static_cast<u16>(v);
@@ -96,6 +100,7 @@ inline void PackHit(PackedBytes& out, const HitRecord& hit) {
     put16(hit.text.size());
     put16(hit.firstLine.size());
     put16(matchCount);
+    put16(hit.context ? kPackedContext : 0);
     // (An empty view may have no bytes at all to copy from.)
     if (!hit.text.empty()) std::memcpy(p, hit.text.data(), hit.text.size());
     p += hit.text.size();
@@ -124,6 +129,7 @@ inline HitRecord UnpackHit(const PackedBytes& in, std::size_t& at, std::vector<S
     const u16 textSize = get16();
     const u16 firstSize = get16();
     const u16 matchCount = get16();
+    hit.context = (get16() & kPackedContext) != 0;
     hit.text = std::string_view(reinterpret_cast<const char*>(p), textSize);
     p += textSize;
     hit.firstLine = std::string_view(reinterpret_cast<const char*>(p), firstSize);
@@ -149,5 +155,6 @@ inline GuideSearchHit MakeHit(const HitRecord& r, const std::string& guide, bool
     h.matches = *r.matches;
     h.entryFirstLine.assign(r.firstLine);
     if (r.page) h.codePage = r.page;
+    h.context = r.context;
     return h;
 }

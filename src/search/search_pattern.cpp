@@ -336,39 +336,105 @@ SearchPattern::~SearchPattern() = default;
 EntrySearchScratch::EntrySearchScratch() = default;
 EntrySearchScratch::~EntrySearchScratch() = default;
 
+namespace {
+
+// The number of characters of a UTF-8 text (bytes that begin one).
+std::size_t Utf8Length(std::string_view utf8) { return CharsIn(utf8.data(), utf8.data() + utf8.size()); }
+
+// Checks one regular expression of the user's as it stands; false with
+// `error` when it is refused.
+bool CheckRegularExpression(std::string_view utf8, bool caseSensitive, SearchPatternError* error) {
+    const RE2 alone(re2::StringPiece(utf8.data(), utf8.size()), ReOptions(caseSensitive));
+    if (!alone.ok()) {
+        *error = {SearchPatternProblem::BadRegularExpression, alone.error()};
+        return false;
+    }
+    if (HasAnyByte(utf8)) {
+        *error = {SearchPatternProblem::BadRegularExpression,
+                  "\\C matches one byte of a character's UTF-8 form, which a shown line does not have; "
+                  ". matches one character"};
+        return false;
+    }
+    return true;
+}
+
+// The user's patterns as one regular expression (without the whole-word or
+// whole-line frame): a fixed string quoted, the longer first so that the
+// longest wins where several begin; a regular expression as it is, in the
+// order given; an empty one last, so that it never hides another's match.
+std::string Alternatives(const std::vector<std::string>& patterns, bool regularExpression) {
+    std::vector<std::string> forms;
+    bool anyEmpty = false;
+    for (const std::string& p : patterns) {
+        if (p.empty()) anyEmpty = true;
+        else forms.push_back(regularExpression ? "(?:" + CloseQuoting(p) + ")" : RE2::QuoteMeta(p));
+    }
+    if (!regularExpression) {
+        std::stable_sort(forms.begin(), forms.end(), [](const std::string& a, const std::string& b) {
+            return Utf8Length(a) > Utf8Length(b);
+        });
+    }
+    if (anyEmpty) forms.emplace_back();
+    std::string joined;
+    for (std::size_t k = 0; k < forms.size(); ++k) joined += (k > 0 ? "|" : "") + forms[k];
+    return joined;
+}
+
+}  // namespace
+
 std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8, const GuideSearchOptions& options,
                                                           SearchPatternError* error) {
+    return CompileSearchPatterns({std::string(utf8)}, options, error);
+}
+
+std::shared_ptr<const SearchPattern> CompileSearchPatterns(const std::vector<std::string>& patterns,
+                                                           const GuideSearchOptions& options,
+                                                           SearchPatternError* error) {
     SearchPatternError ignored;
     if (!error) error = &ignored;
     *error = SearchPatternError{};
     auto p = std::make_shared<SearchPattern>();
     p->regularExpression = options.regularExpression;
     p->caseSensitive = options.caseSensitive;
-    p->wholeWords = options.wholeWords;
-    if (!ToCodePages(utf8, *p, error)) return nullptr;
-    if (!options.regularExpression) {
+    p->wholeWords = options.wholeWords && !options.wholeLines;
+    if (patterns.empty()) {
+        p->never = true;
+        return p;
+    }
+    // Each pattern's characters, and each regular expression as it stands,
+    // so that an error speaks of the one refused.
+    for (const std::string& one : patterns) {
+        SearchPattern check;
+        check.caseSensitive = true;
+        if (!ToCodePages(one, check, error)) return nullptr;
+        if (options.regularExpression && !CheckRegularExpression(one, options.caseSensitive, error)) return nullptr;
+    }
+    // What the code pages lack of them, in each code page; and for one fixed
+    // string, its bytes there.
+    std::string all;
+    for (const std::string& one : patterns) all += one;
+    ToCodePages(patterns.size() == 1 ? patterns[0] : all, *p, error);
+    if (!options.regularExpression && patterns.size() == 1 && !options.wholeLines) {
         if (p->empty) p->emptyLine = {SearchMatch{0, 0}};
         return p;
     }
-    // The user's pattern alone first, so that an error speaks of it only.
-    const RE2 alone(re2::StringPiece(utf8.data(), utf8.size()), ReOptions(options.caseSensitive));
+    // Several patterns, or a whole line, are one regular expression.
+    p->regularExpression = true;
+    p->empty = false;
+    const std::string inner = Alternatives(patterns, options.regularExpression);
+    // Every string it can match lies between two bounds; an empty upper
+    // bound leaves only the empty string.
+    const RE2 alone(inner, ReOptions(options.caseSensitive));
     if (!alone.ok()) {
         *error = {SearchPatternProblem::BadRegularExpression, alone.error()};
         return nullptr;
     }
-    // Every string it can match lies between two bounds; an empty upper
-    // bound leaves only the empty string.
     std::string least, most;
     const bool bounded = alone.PossibleMatchRange(&least, &most, 8);
-    if (HasAnyByte(utf8)) {
-        *error = {SearchPatternProblem::BadRegularExpression,
-                  "\\C matches one byte of a character's UTF-8 form, which a shown line does not have; "
-                  ". matches one character"};
-        return nullptr;
-    }
-    const std::string inner = CloseQuoting(utf8);
     std::string full;
-    if (options.wholeWords) {
+    if (options.wholeLines) {
+        full = "(?m)^(?:" + inner + ")$";
+    } else if (p->wholeWords) {
         // Not folded for case: the class holds both cases of each letter a
         // shown line can have, and folding it costs as much again to compile.
         const std::string nonWord = "(?-i:[^" + WordClass() + "])";
@@ -398,6 +464,7 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
 
 bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::string_view text,
                        EntrySearchScratch& scratch, const LineVisit& line, const RunVisit& runs) {
+    if (pattern.never) return true;
     return pattern.regularExpression ? RegexLines(pattern, page, text, scratch, line, runs)
                                      : FixedLines(pattern, page, text, scratch, line, runs);
 }

@@ -41,6 +41,7 @@ public:
     };
     Form forms[kCodePageCount];
     bool empty = false;            // the pattern is the empty string
+    bool never = false;            // no pattern at all: nothing matches
     std::unique_ptr<re2::RE2> re;  // regular expression: over UTF-8
     int group = 0;                 // the submatch that is the user's match (1 with wholeWords)
     // What the pattern finds in an empty line: the same in every one (but
@@ -67,6 +68,13 @@ struct EntrySearchScratch {
     std::vector<u8> folded;  // the text folded
     std::vector<char> utf8;  // the text in UTF-8
     std::vector<SearchMatch> matches;
+    // Of an entry searched for its selected lines and context: where each
+    // line starts, the matching lines, where the matches of each begin in
+    // `lineMatches`, and those matches.
+    std::vector<u32> lineStarts;
+    std::vector<u32> matchingLines;
+    std::vector<u32> matchesAt;
+    std::vector<SearchMatch> lineMatches;
     const SearchPattern* reOf = nullptr;  // the pattern `re` was compiled from
     std::unique_ptr<re2::RE2> re;
     bool sharedRe = false;  // match with the pattern's own RE2 (a search of a few lines)

@@ -162,16 +162,18 @@ TEST(GrepProgram, ErrorsSayWhyAndTheOtherGuidesAreSearchedAllTheSame) {
         << run.err;
     struct Case {
         std::vector<std::string> args;
-        const char* says;
+        std::string says;
     };
     const Case cases[] = {
         {{"a(", f.alpha}, "tomelens-grep: bad pattern: missing ): a("},
         {{"Appl\\C", f.alpha}, "tomelens-grep: bad pattern: \\C matches one byte of a character's UTF-8 form"},
         {{"5 \u20AC", f.alpha}, "tomelens-grep: bad pattern: the character U+20AC is in none of the code pages"},
         {{"apple"}, "PATH is required"},
-        {{"-m", "x", "apple", f.alpha}, "tomelens-grep: "},
-        {{"-m", "-1", "apple", f.alpha}, "tomelens-grep: "},
-        {{"--colour", "apple", f.alpha}, "tomelens-grep: "},
+        {{"-m", "x", "apple", f.alpha}, "tomelens-grep: invalid max count\n"},
+        {{"-A", "-1", "apple", f.alpha}, "tomelens-grep: -1: invalid context length argument\n"},
+        {{"--colour=sometimes", "apple", f.alpha}, "tomelens-grep: invalid argument 'sometimes' for '--color'"},
+        {{"-k", "apple", f.alpha}, "tomelens-grep: invalid option -- 'k'\nUsage: tomelens-grep"},
+        {{"-f", f.dir.File("none.txt"), f.alpha}, "tomelens-grep: " + f.dir.File("none.txt") + ": No such file"},
     };
     for (const Case& c : cases) {
         run = Grep(c.args);

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+
+extern char** environ;
 
 DumpResult Dump(const TempDir& dir, const Bytes& guide, DumpCommand command, bool json, u32 offset,
                 bool raw) {
@@ -28,8 +31,26 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+namespace {
+
+ProgramRun Run(const std::string& cwd, const std::vector<std::string>* env, const std::string& program,
+               const std::vector<std::string>& args) {
     TempDir dir;
+    // The environment, made before the fork: the child only execs.
+    std::vector<std::string> environment;
+    if (env) {
+        for (char** e = environ; *e; ++e) {
+            const std::string_view each = *e;
+            const std::string_view name = each.substr(0, each.find('='));
+            if (name != "GREP_COLORS" && name != "GREP_COLOR" && name != "LC_ALL" && name != "LANGUAGE")
+                environment.emplace_back(each);
+        }
+        environment.emplace_back("LC_ALL=C.UTF-8");
+        environment.insert(environment.end(), env->begin(), env->end());
+    }
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const std::string outPath = dir.File("out");
     const std::string errPath = dir.File("err");
     ProgramRun run;
@@ -39,6 +60,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int in = ::open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0) ::_exit(127);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
@@ -46,7 +68,8 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
+        if (env) ::execve(program.c_str(), argv.data(), envp.data());
+        else ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     if (pid < 0) return run;
@@ -58,4 +81,15 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     run.out = ReadWholeFile(outPath);
     run.err = ReadWholeFile(errPath);
     return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args) {
+    return Run({}, nullptr, program, args);
+}
+
+ProgramRun RunProgramIn(const std::string& cwd, const std::vector<std::string>& env, const std::string& program,
+                        const std::vector<std::string>& args) {
+    return Run(cwd, &env, program, args);
 }

@@ -34,6 +34,8 @@ bool AnswersHelpOrVersion(int argc, char** argv, std::string_view program, std::
     return Answers(argc, argv, program, manual, false);
 }
 
+std::string ToolVersion() { return TOMELENS_VERSION; }
+
 int UsageError(std::string_view program, std::string_view message, int exitCode) {
     const std::string name(program);
     WriteText(stderr, name + ": " + std::string(message) + "\nTry '" + name + " --help'.\n");

@@ -18,6 +18,9 @@ bool AnswersAtOnce(int argc, char** argv, std::string_view program, std::string_
 // The same for a program whose -h means something else: --help only.
 bool AnswersHelpOrVersion(int argc, char** argv, std::string_view program, std::string_view manual);
 
+// The version of the tools, "2.4.0".
+std::string ToolVersion();
+
 // "PROGRAM: MESSAGE" and where to find help, on standard error. Returns
 // `exitCode`.
 int UsageError(std::string_view program, std::string_view message, int exitCode);

@@ -57,46 +57,149 @@ std::string GrepGuideName(const GrepFormat& format, std::string_view path) {
     return name;
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
-               std::string_view address) {
-    if (format.json) {
-        out += "{\"guide\": ";
-        out += guide;
-        out += ", \"entry\": ";
+namespace {
+
+// Characters [from, to) of a shown line, in UTF-8.
+void AppendPart(std::string& out, const GuideSearchHitView& hit, std::size_t from, std::size_t to) {
+    AppendCodePageAsUtf8(out, hit.codePage, hit.text.substr(from, to - from));
+}
+
+// Whether the line's matches are written (coloured, or alone with -o): a
+// selected line's, or with -v a line of context's, as grep has it.
+bool MatchesShown(const GrepFormat& format, const GuideSearchHitView& hit) { return hit.context == format.invert; }
+
+void AppendSeparator(std::string& out, const GrepFormat& format, char separator) {
+    const std::string text(1, separator);
+    if (format.colors) format.colors->Append(out, format.colors->separator, text);
+    else out += text;
+}
+
+// What comes before the text: the address or the guide and offset, and the
+// line, each followed by the separator.
+void AppendHead(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
+                std::string_view address, char separator) {
+    const GrepColors* c = format.colors;
+    std::string number;
+    const auto part = [&](const std::string* colour, std::string_view text) {
+        if (c) c->Append(out, *colour, text);
+        else out += text;
+        AppendSeparator(out, format, separator);
+    };
+    if (!address.empty()) {
+        number.assign(address);
+        AppendNumber(number, hit.entry);
+        part(c ? &c->guide : nullptr, number);
+    } else {
+        if (format.withGuide) part(c ? &c->guide : nullptr, guide);
+        number.clear();
+        AppendNumber(number, hit.entry);
+        part(c ? &c->offset : nullptr, number);
+    }
+    number.clear();
+    AppendNumber(number, hit.line);
+    part(c ? &c->lineNumber : nullptr, number);
+}
+
+void AppendJsonHead(std::string& out, std::string_view guide, const GuideSearchHitView& hit,
+                    std::string_view address) {
+    out += "{\"guide\": ";
+    out += guide;
+    out += ", \"entry\": ";
+    AppendNumber(out, hit.entry);
+    if (!address.empty()) {
+        out += ", \"url\": \"";
+        out += address;  // ASCII: every other byte is escaped
         AppendNumber(out, hit.entry);
-        if (!address.empty()) {
-            out += ", \"url\": \"";
-            out += address;  // ASCII: every other byte is escaped
-            AppendNumber(out, hit.entry);
-            out.push_back('"');
+        out.push_back('"');
+    }
+    out += ", \"line\": ";
+    AppendNumber(out, hit.line);
+}
+
+void AppendJsonHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
+                   std::string_view address) {
+    const std::string_view tail = hit.context ? ", \"context\": true}\n" : "}\n";
+    if (format.onlyMatching) {
+        if (!MatchesShown(format, hit)) return;
+        for (const SearchMatch& m : hit.matches) {
+            if (m.length == 0) continue;
+            AppendJsonHead(out, guide, hit, address);
+            out += ", \"start\": ";
+            AppendNumber(out, m.start);
+            out += ", \"text\": ";
+            AppendJsonText(out, hit.codePage, hit.text.substr(m.start, m.length));
+            out += tail;
         }
-        out += ", \"line\": ";
-        AppendNumber(out, hit.line);
-        out += ", \"text\": ";
-        AppendJsonText(out, hit.codePage, hit.text);
-        out += ", \"matches\": [";
-        for (std::size_t k = 0; k < hit.matches.size(); ++k) {
-            if (k > 0) out += ", ";
-            out.push_back('[');
-            AppendNumber(out, hit.matches[k].start);
-            out += ", ";
-            AppendNumber(out, hit.matches[k].length);
-            out.push_back(']');
-        }
-        out += "]}\n";
         return;
     }
-    if (!address.empty()) {
-        out += address;
-    } else if (format.withGuide) {
-        out += guide;
-        out.push_back(':');
+    AppendJsonHead(out, guide, hit, address);
+    out += ", \"text\": ";
+    AppendJsonText(out, hit.codePage, hit.text);
+    out += ", \"matches\": [";
+    for (std::size_t k = 0; k < hit.matches.size(); ++k) {
+        if (k > 0) out += ", ";
+        out.push_back('[');
+        AppendNumber(out, hit.matches[k].start);
+        out += ", ";
+        AppendNumber(out, hit.matches[k].length);
+        out.push_back(']');
     }
-    AppendNumber(out, hit.entry);
-    out.push_back(':');
-    AppendNumber(out, hit.line);
-    out.push_back(':');
-    AppendCodePageAsUtf8(out, hit.codePage, hit.text);
+    out.push_back(']');
+    out += tail;
+}
+
+}  // namespace
+
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
+               std::string_view address) {
+    if (format.json) return AppendJsonHit(out, format, guide, hit, address);
+    const GrepColors* c = format.colors;
+    const char separator = hit.context ? '-' : ':';
+    if (format.onlyMatching) {
+        if (!MatchesShown(format, hit)) return;
+        for (const SearchMatch& m : hit.matches) {
+            if (m.length == 0) continue;
+            AppendHead(out, format, guide, hit, address, format.invert ? '-' : ':');
+            if (c) c->Start(out, hit.context ? c->contextMatch : c->selectedMatch);
+            AppendPart(out, hit, m.start, m.start + m.length);
+            if (c) c->End(out, hit.context ? c->contextMatch : c->selectedMatch);
+            out.push_back('\n');
+        }
+        return;
+    }
+    AppendHead(out, format, guide, hit, address, separator);
+    std::size_t done = 0;  // characters of the line written
+    if (c) {
+        // As grep colours a line: the text between matches and after the
+        // last in the line's colour, the matches in theirs.
+        const std::string& line = !hit.context != (format.invert && c->reverse) ? c->selectedLine : c->contextLine;
+        const std::string& match = hit.context ? c->contextMatch : c->selectedMatch;
+        if (MatchesShown(format, hit) && !match.empty()) {
+            for (const SearchMatch& m : hit.matches) {
+                if (m.length == 0) continue;
+                c->Start(out, line);
+                AppendPart(out, hit, done, m.start);
+                c->Start(out, match);
+                AppendPart(out, hit, m.start, m.start + m.length);
+                c->End(out, match);
+                done = m.start + m.length;
+            }
+        }
+        if (!line.empty() && done < hit.text.size()) {
+            c->Start(out, line);
+            AppendPart(out, hit, done, hit.text.size());
+            c->End(out, line);
+            done = hit.text.size();
+        }
+    }
+    AppendPart(out, hit, done, hit.text.size());
+    out.push_back('\n');
+}
+
+void AppendGroupSeparator(std::string& out, const GrepFormat& format) {
+    if (format.json) return;
+    if (format.colors) format.colors->Append(out, format.colors->separator, "--");
+    else out += "--";
     out.push_back('\n');
 }
 
@@ -110,8 +213,9 @@ void AppendCount(std::string& out, const GrepFormat& format, std::string_view gu
         return;
     }
     if (format.withGuide) {
-        out += guide;
-        out.push_back(':');
+        if (format.colors) format.colors->Append(out, format.colors->guide, guide);
+        else out += guide;
+        AppendSeparator(out, format, ':');
     }
     AppendNumber(out, count);
     out.push_back('\n');
@@ -124,6 +228,7 @@ void AppendGuideName(std::string& out, const GrepFormat& format, std::string_vie
         out += "}\n";
         return;
     }
-    out += guide;
+    if (format.colors) format.colors->Append(out, format.colors->guide, guide);
+    else out += guide;
     out.push_back('\n');
 }
