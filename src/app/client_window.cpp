@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "app/commands.h"
+#include "app/dropped_guide.h"
 #include "app/help_menu.h"
+#include "app/text_context_menu.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 #include "options/options_profile.h"
 #include "output/output_commands.h"
 #include "resources/resource_ids.h"
@@ -73,6 +76,10 @@ MRESULT Create(HWND client) {
     ReadOptions(WinQueryAnchorBlock(client), &CurrentOptions);
     BuildFontList(client);
 
+    CreateTextContextMenu(client);
+    // A guide file dropped anywhere on the window opens.
+    WinAcceptDrops(WinQueryWindow(client, QW_PARENT), TRUE);
+
     // Posts command 223, handled once the message loop runs.
     OpenCommandLineGuide(client);
     return 0;
@@ -104,7 +111,31 @@ void SelectCursorLine() {
     WinSendMsg(pane, MLM_SETSEL, next, start);
 }
 
+// What the text pane tells: a line chosen (a double click), a line chosen
+// for a new window, the wheel turned with Ctrl.
+MRESULT PaneNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (SHORT2FROMMP(mp1)) {
+        case MLN_CHOOSELINE:
+            ExpandLine();
+            return 0;
+        case MLN_CHOOSELINENEW:
+            WinPostMsg(client, WM_COMMAND, MPFROMSHORT(kCmdChoiceInNewWindow), 0);
+            return 0;
+        case MLN_ZOOMIN:
+        case MLN_ZOOMOUT:
+            ZoomFont(TextPaneWindow, SHORT2FROMMP(mp1) == MLN_ZOOMIN ? 1 : -1);
+            return 0;
+        default:
+            return WinDefWindowProc(client, msg, mp1, mp2);
+    }
+}
+
 MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (SHORT2FROMMP(mp1) == LN_ENTERNEW) {
+        // The item is selected: the command takes the list's selection.
+        WinPostMsg(client, WM_COMMAND, MPFROMSHORT(kCmdChoiceInNewWindow), MPFROMSHORT(kLinkListId));
+        return 0;
+    }
     SelectCursorLine();
     // A double click, or Enter while the list has the focus: the Enter key
     // is the frame's accelerator, which hands it on (EnterKey).
@@ -134,10 +165,16 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CONTROL:
             if (SHORT1FROMMP(mp1) == kLinkListId) return LinkListNotification(hwnd, msg, mp1, mp2);
             // A double click on a line of a short entry: as Enter.
-            if (SHORT1FROMMP(mp1) == kTextPaneId && SHORT2FROMMP(mp1) == MLN_CHOOSELINE) {
-                ExpandLine();
-                return 0;
-            }
+            if (SHORT1FROMMP(mp1) == kTextPaneId) return PaneNotification(hwnd, msg, mp1, mp2);
+            break;
+        case WM_CONTEXTMENU:
+            ShowTextContextMenu(hwnd, mp1, mp2);
+            return 0;
+        case DM_DROP:
+            TakeDrop(hwnd, static_cast<DROPINFO*>(PVOIDFROMMP(mp1)));
+            return 0;
+        case WM_DESTROY:
+            DestroyTextContextMenu();
             break;
         case WM_MENUSELECT:
             if (SHORT1FROMMP(mp1) == kHelpMenu) {

@@ -10,6 +10,7 @@
 #include "options/colour_dialog.h"
 #include "options/font_dialog.h"
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 #include "options/options_profile.h"
 #include "output/file_failure.h"
 #include "output/output_commands.h"
@@ -89,9 +90,16 @@ void KeysHelp(HWND, MPARAM) { RequestHelp(kCmdKeysHelp); }
 void HelpIndex(HWND, MPARAM) { RequestHelp(kCmdHelpIndex); }
 void ProductInformation(HWND client, MPARAM) { ShowProductInformation(client); }
 
+// A font chosen in the dialog is shown at the size chosen there.
 void Fonts(HWND client, MPARAM) {
-    if (RunFontDialog(client) == kDialogConfirmed) ApplyFont(TextPaneWindow);
+    if (RunFontDialog(client) != kDialogConfirmed) return;
+    ForgetFontZoom();
+    ApplyFont(TextPaneWindow);
 }
+
+void ZoomIn(HWND, MPARAM) { ZoomFont(TextPaneWindow, 1); }
+void ZoomOut(HWND, MPARAM) { ZoomFont(TextPaneWindow, -1); }
+void ZoomReset(HWND, MPARAM) { ResetFontZoom(TextPaneWindow); }
 
 void Colours(HWND client, MPARAM) {
     if (RunColourDialog(client) == kDialogConfirmed) ApplyColours(TextPaneWindow);
@@ -131,6 +139,9 @@ constexpr CommandRow kCommands[] = {
     {kCmdQuit, Quit},
     {kCmdSearchGuide, SearchGuide},
     {kCmdShowSearchResult, ShowSearchResult},
+    {kCmdZoomIn, ZoomIn},
+    {kCmdZoomOut, ZoomOut},
+    {kCmdZoomReset, ZoomReset},
 };
 
 // The buttons that need an open guide, in the order they are set.

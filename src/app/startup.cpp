@@ -6,6 +6,7 @@
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 #include "options/support_files.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
@@ -37,6 +38,7 @@ void InitProgramModules(int argc, const char* const* argv) {
     LocateSupportFiles();
     InitEntrySearch();
     InitFontSelection();
+    InitFontZoom();
     InitHistory();
     InitEntryRender();
     InitGuideMenus();

@@ -10,8 +10,13 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kFontDialogId, &FontDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kGuideSearchDialogId, &GuideSearchDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kBookmarkNameDialogId, &BookmarkNameDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kEditBookmarksDialogId, &EditBookmarksDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kChooseFolderDialogId, &ChooseFolderDialog);
+    WinRegisterMenuTemplate(NULLHANDLE, kTextContextMenu, &TextContextMenu);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterStringTable(NULLHANDLE, MessageStrings);
+    WinRegisterStringTable(NULLHANDLE, ReaderStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
     for (const HelpSubtable& subtable : HelpSubtables)
         WinRegisterHelpSubtable(NULLHANDLE, subtable.id, subtable.words.data(), subtable.words.size());

@@ -24,7 +24,7 @@ namespace {
 // The File items a loaded guide makes available, in the order they are
 // enabled. "Search next" is not among them: a search enables it.
 constexpr USHORT kGuideMenuItems[] = {kCmdSearch, kCmdCopy, kCmdPrint, kCmdCopyToFile,
-                                      kCmdAppendToFile};
+                                      kCmdAppendToFile, kCmdNewWindow, kCmdAddBookmark};
 
 void PostStartupGuide(HWND client, bool opened) {
     WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdStartupGuide, opened ? 1 : 0), 0);
