@@ -6,6 +6,7 @@
 #include "app/dropped_guide.h"
 #include "app/help_menu.h"
 #include "app/text_context_menu.h"
+#include "app/place_note.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
@@ -19,11 +20,13 @@
 #include "view/history.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
+#include "view/places.h"
 #include "view/viewer_handles.h"
 
 const StripButton StripButtons[kStripButtonCount] = {
-    {kCmdExpand, "Expand"}, {kCmdBack, "Back"},       {kCmdPreviousEntry, "<"}, {kCmdNextEntry, ">"},
-    {kCmdSearch, "Search"}, {kCmdSearchNext, "Next"}, {kCmdFonts, "Fonts"},     {kCmdColors, "Colors"},
+    {kCmdExpand, "Expand"}, {kCmdBack, "Back"},       {kCmdForward, "Forward"}, {kCmdPreviousEntry, "<"},
+    {kCmdNextEntry, ">"},   {kCmdSearch, "Search"},   {kCmdSearchNext, "Next"}, {kCmdFonts, "Fonts"},
+    {kCmdColors, "Colors"},
 };
 
 namespace {
@@ -59,9 +62,11 @@ MRESULT Create(HWND client) {
     // A click on a button leaves the keyboard focus in the text pane.
     for (int i = 0; i < kStripButtonCount; ++i) {
         CreateChild(client, WC_BUTTON, StripButtons[i].label,
-                    WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, (i % 4) * kButtonPitchX,
-                    (i / 4) * kButtonPitchY, kButtonWidth, kButtonHeight, StripButtons[i].id);
+                    WS_VISIBLE | BS_PUSHBUTTON | BS_NOPOINTERFOCUS, (i % kButtonsPerRow) * kButtonPitchX,
+                    (i / kButtonsPerRow) * kButtonPitchY, kButtonWidth, kButtonHeight, StripButtons[i].id);
     }
+    // Nowhere to go forward to yet.
+    ShowForwardState();
     LinkListWindow = CreateChild(client, WC_LISTBOX, nullptr, WS_VISIBLE, kLinkListX, kLinkListY,
                                  kLinkListWidth, kLinkListHeight, kLinkListId);
     AssociateHelp(client);
@@ -191,6 +196,9 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return KeysHelpReply(mp1);
         case WM_COMMAND:
             if (DispatchCommand(hwnd, SHORT1FROMMP(mp1), mp1)) return 0;
+            break;
+        case WM_TIMER:
+            if (EndPlaceNote(hwnd, SHORT1FROMMP(mp1))) return 0;
             break;
         case kMsgPrintEnded:
             PrintEnded(hwnd, mp1);

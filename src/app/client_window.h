@@ -1,6 +1,6 @@
 #pragma once
 // The main window: class "Tomelens", whose client holds the text pane above
-// a pale gray strip of 66 pixels with eight buttons and the link list.
+// a pale gray strip of 66 pixels with nine buttons and the link list.
 #include "platform/api/pm.h"
 
 inline constexpr PCSZ kClientClass = "Tomelens";
@@ -11,7 +11,8 @@ inline constexpr LONG kButtonWidth = 60;
 inline constexpr LONG kButtonHeight = 31;
 inline constexpr LONG kButtonPitchX = 61;
 inline constexpr LONG kButtonPitchY = 33;
-inline constexpr LONG kLinkListX = 244;
+inline constexpr int kButtonsPerRow = 5;
+inline constexpr LONG kLinkListX = kButtonsPerRow * kButtonPitchX;
 inline constexpr LONG kLinkListY = 0;
 inline constexpr LONG kLinkListWidth = 242;
 inline constexpr LONG kLinkListHeight = 65;
@@ -22,9 +23,10 @@ struct StripButton {
     USHORT id;
     PCSZ label;
 };
-// Lower row left to right, then the upper row. The first six need an open guide.
-inline constexpr int kStripButtonCount = 8;
-inline constexpr int kGuideButtonCount = 6;
+// Lower row left to right, then the upper row. "Forward" is enabled while
+// there is an entry to go forward to; of the others, all but "Fonts" and
+// "Colors" need an open guide.
+inline constexpr int kStripButtonCount = 9;
 extern const StripButton StripButtons[kStripButtonCount];
 
 MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

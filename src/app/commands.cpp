@@ -76,6 +76,7 @@ void AppendToFile(HWND, MPARAM) { AppendSelectionToFile(TextPaneWindow); }
 
 void Expand(HWND, MPARAM) { ExpandLine(); }
 void Back(HWND, MPARAM) { GoBack(); }
+void ForwardCommand(HWND, MPARAM) { GoForward(); }
 // Enter and Esc serve the link list while it has the focus.
 void ExpandKey(HWND client, MPARAM) { EnterKey(client); }
 void BackKey(HWND client, MPARAM) { EscKey(client); }
@@ -128,6 +129,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdExpandKey, ExpandKey},
     {kCmdBack, Back},
     {kCmdBackKey, BackKey},
+    {kCmdForward, ForwardCommand},
     {kCmdNextEntry, NextEntry},
     {kCmdPreviousEntry, PreviousEntry},
     {kCmdHelpForHelp, HelpForHelp},

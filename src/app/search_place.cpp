@@ -7,21 +7,10 @@
 #include "view/navigation.h"
 #include "view/open_failure.h"
 #include "view/open_guide.h"
+#include "view/places.h"
 #include "view/viewer_handles.h"
 
 namespace {
-
-// The steps of File > Open once its dialog has installed a guide.
-bool LoadGuideOf(HWND client, const std::string& path) {
-    GuideFile working{false, kNoFile, {}, 0};
-    if (!OpenGuideFile(path.c_str(), &working)) return false;
-    CloseGuide(CurrentGuide);
-    CurrentGuide = working;
-    WinSendMsg(LinkListWindow, LM_DELETEALL, 0, 0);
-    LoadGuide(client);
-    EnableGuideButtons(client);
-    return true;
-}
 
 void MarkMatch(const SearchPlace& place) {
     const LONG lineStart =
@@ -35,9 +24,14 @@ void MarkMatch(const SearchPlace& place) {
 
 bool ShowSearchPlace(HWND client, const SearchPlace& place) {
     if (!CurrentGuide.isOpen || !IsSameFile(CurrentGuide.file, place.guide)) {
-        if (!LoadGuideOf(client, place.guide)) return false;
+        // Opened at the place, so that Back returns to the guide before.
+        if (!OpenGuideAt(client, place.guide, place.entry, nullptr)) return false;
+        ForwardClear();
+        ShowForwardState();
+        EnableGuideButtons(client);
+    } else {
+        ShowEntry(place.entry);
     }
-    ShowEntry(place.entry);
     // The position is the entry's only when it was shown: an entry that is
     // no longer there leaves the pane as it was, and nothing is marked in it.
     if (place.line > 0 && CurrentGuide.position == place.entry) MarkMatch(place);

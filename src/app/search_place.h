@@ -1,8 +1,8 @@
 #pragma once
-// Showing a place that the whole-guide search found: its guide is loaded
-// first when it is not the one on show, as the open-guide dialog loads a
-// guide, then its entry is shown as a link shows it (so Back returns to
-// the entry shown before), with the match marked and scrolled into view.
+// Showing a place that the whole-guide search found: its guide is opened
+// at that entry when it is not the one on show, keeping the History,
+// otherwise its entry is shown as a link shows it; either way Back returns
+// to the entry shown before, and the match is marked and scrolled into view.
 #include "platform/api/pm.h"
 #include "search/guide_search_window.h"
 

@@ -35,6 +35,10 @@ constexpr ACCEL kMainKeys[] = {
     {AF_VIRTUALKEY, VK_F8, kCmdLinkListFocus},
     {AF_CHAR | AF_CONTROL, 'q', kCmdQuit},
     {AF_VIRTUALKEY | AF_SHIFT, VK_F3, kCmdSearchGuide},
+    // Back and Forward as a browser has them; Back as Esc is.
+    {AF_VIRTUALKEY | AF_ALT, VK_LEFT, kCmdBackKey},
+    {AF_VIRTUALKEY, VK_BACKSPACE, kCmdBackKey},
+    {AF_VIRTUALKEY | AF_ALT, VK_RIGHT, kCmdForward},
     // A reader's keys: next and previous also where there is no keypad,
     // zoom, bookmarks and a second window.
     {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEDOWN, kCmdNextEntry},

@@ -58,6 +58,15 @@ inline constexpr USHORT kCmdQuit = 9001;           // Ctrl+Q: as closing the win
 // window when a result is chosen (no key, no menu item).
 inline constexpr USHORT kCmdSearchGuide = 9050;         // "Search the ~guide...", Shift+F3
 inline constexpr USHORT kCmdShowSearchResult = 9051;
+// Reading like a browser (ids 9100..9149): Forward, the address of the entry
+// on show, the guides read last.
+inline constexpr USHORT kCmdForward = 9100;           // the "Forward" button, Alt+Right, mouse button 9
+inline constexpr USHORT kCmdCopyAddress = 9101;       // "Copy ~address"
+inline constexpr USHORT kRecentGuidesMenu = 9102;     // "~Recent guides", a submenu of File
+inline constexpr USHORT kCmdFirstRecentGuide = 9110;  // its items, the newest first
+inline constexpr USHORT kCmdLastRecentGuide = 9119;
+inline constexpr USHORT kCmdNoRecentGuide = 9120;     // its one item while it lists none
+inline constexpr USHORT kPlaceNoteTimer = 9140;       // ends a note in the title bar
 
 // What a daily reader needs (ids 9150..9199): zoom, bookmarks, a second
 // window, the text pane's context menu; the items of the bookmarks menu
@@ -152,6 +161,14 @@ inline constexpr USHORT kColorBackgroundGroup = 7004;
 inline constexpr USHORT kColorSet = 7005;
 inline constexpr USHORT kColorCancel = 7006;
 inline constexpr USHORT kColorHelp = 7007;
+
+// Dialog 9100, "Recent guides": the guides read last, from the open-guide
+// dialog's button "~Recent...", whose id is also the result it ends with.
+inline constexpr USHORT kRecentGuidesDialogId = 9100;
+inline constexpr USHORT kRecentGuidesList = 9131;
+inline constexpr USHORT kRecentGuidesOpen = 9132;
+inline constexpr USHORT kRecentGuidesCancel = 9133;
+inline constexpr USHORT kOpenGuideRecent = 9134;
 
 // Dialog 9060, "Search the guide": modeless, beside the main window.
 inline constexpr USHORT kGuideSearchDialogId = 9060;

@@ -11,12 +11,15 @@
 #include "runtime/command_line_name.h"
 #include "runtime/current_directory.h"
 #include "runtime/directory_search.h"
+#include "runtime/file_identity.h"
 #include "runtime/file_names.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
 #include "view/guide_menus.h"
 #include "view/history.h"
+#include "view/navigation.h"
 #include "view/open_failure.h"
+#include "view/places.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -24,7 +27,9 @@ namespace {
 // The File items a loaded guide makes available, in the order they are
 // enabled. "Search next" is not among them: a search enables it.
 constexpr USHORT kGuideMenuItems[] = {kCmdSearch, kCmdCopy, kCmdPrint, kCmdCopyToFile,
-                                      kCmdAppendToFile, kCmdNewWindow, kCmdAddBookmark};
+                                      kCmdAppendToFile, kCmdCopyAddress, kCmdNewWindow, kCmdAddBookmark};
+
+GuideChangeHook guideChangeHook = nullptr;
 
 void PostStartupGuide(HWND client, bool opened) {
     WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdStartupGuide, opened ? 1 : 0), 0);
@@ -93,7 +98,11 @@ void OpenCommandLineGuide(HWND client) {
     PostStartupGuide(client, opened);
 }
 
-void LoadGuide(HWND client) {
+namespace {
+
+// Everything of loading a guide but the entry it shows; the pane's refresh
+// is off at the end.
+void PrepareGuide(HWND client) {
     // Works from the previous guide's menu table, so before it is refilled.
     RemoveGuideMenus(client);
     LoadGuideHeader(CurrentGuide);
@@ -106,10 +115,47 @@ void LoadGuide(HWND client) {
     for (USHORT id : kGuideMenuItems) SetMenuItemEnabled(id, true);
     SetFrameTitle(client, CurrentGuide.header);
     ApplyColours(TextPaneWindow);
+    // Line links of the guide shown before mean nothing in this one.
+    LineLinkClear();
+    HistoryGuide = HistoryGuideTag(PathOfOpenFile(CurrentGuide.file));
+}
 
+void ShowFirstEntry() {
+    if (!ShowShortEntry()) ShowNothing(TextPaneWindow);
+}
+
+void GuideChanged(HWND client, bool left, const GuidePlace& place) {
+    ShowForwardState();
+    if (guideChangeHook) guideChangeHook(client, left ? &place : nullptr);
+}
+
+}  // namespace
+
+void LoadGuide(HWND client) {
+    GuidePlace left;
+    const bool wasShown = PlaceOnShow(&left);
     // Offsets recorded in the guide shown before mean nothing in this one.
     HistoryClear();
-    LineLinkClear();
-    if (!ShowShortEntry()) ShowNothing(TextPaneWindow);
+    PrepareGuide(client);
+    ShowFirstEntry();
     WinSendMsg(TextPaneWindow, MLM_ENABLEREFRESH, 0, 0);
+    GuideChanged(client, wasShown, left);
 }
+
+bool OpenGuideAt(HWND client, const std::string& path, u32 offset, const EntryPlace* place) {
+    GuideFile working{false, kNoFile, {}, 0};
+    if (!OpenGuideFile(path.c_str(), &working)) return false;
+    GuidePlace left;
+    const bool wasShown = PlaceOnShow(&left);
+    CloseGuide(CurrentGuide);
+    CurrentGuide = working;
+    WinSendMsg(LinkListWindow, LM_DELETEALL, 0, 0);
+    PrepareGuide(client);
+    // Shown as after a link, so that it is recorded on top of the History.
+    if (!ShowEntryReturning(offset, place)) ShowFirstEntry();
+    WinSendMsg(TextPaneWindow, MLM_ENABLEREFRESH, 0, 0);
+    GuideChanged(client, wasShown, left);
+    return true;
+}
+
+void SetGuideChangeHook(GuideChangeHook hook) { guideChangeHook = hook; }

@@ -30,7 +30,8 @@ protected:
             Box box;
         } kButtons[] = {
             {kCmdExpand, "Expand", {0, 0, 60, 31}},  {kCmdBack, "Back", {61, 0, 60, 31}},
-            {kCmdPreviousEntry, "<", {122, 0, 60, 31}}, {kCmdNextEntry, ">", {183, 0, 60, 31}},
+            {kCmdForward, "Forward", {122, 0, 60, 31}},
+            {kCmdPreviousEntry, "<", {183, 0, 60, 31}}, {kCmdNextEntry, ">", {244, 0, 60, 31}},
             {kCmdSearch, "Search", {0, 33, 60, 31}}, {kCmdSearchNext, "Next", {61, 33, 60, 31}},
             {kCmdFonts, "Fonts", {122, 33, 60, 31}}, {kCmdColors, "Colors", {183, 33, 60, 31}},
         };
@@ -40,7 +41,7 @@ protected:
             EXPECT_EQ(probe::WindowText(button), b.label);
             EXPECT_EQ(BoxOf(PositionOf(button)), b.box) << b.label;
         }
-        EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{244, 0, 242, 65}));
+        EXPECT_EQ(BoxOf(PositionOf(WinWindowFromID(client_, kLinkListId))), (Box{305, 0, 242, 65}));
     }
     void ExpectPaneAboveStrip() {
         const RECTL client = ClientRect();

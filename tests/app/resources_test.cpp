@@ -88,6 +88,12 @@ const KeyCase kKeysWithoutGuide[] = {
     // The guide search works also before a guide is loaded; F3 with Shift is not F3.
     {"Shift+F3", Qt::Key_F3, Qt::ShiftModifier, "", kCmdSearchGuide},
     {"Ctrl+F3", Qt::Key_F3, Qt::ControlModifier, "", 0},
+    // Back and Forward as in a browser; Left and Right alone stay the pane's.
+    {"Alt+Left", Qt::Key_Left, Qt::AltModifier, "", kCmdBackKey},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b", kCmdBackKey},
+    {"Alt+Right", Qt::Key_Right, Qt::AltModifier, "", kCmdForward},
+    {"Left", Qt::Key_Left, Qt::NoModifier, "", 0},
+    {"Right", Qt::Key_Right, Qt::NoModifier, "", 0},
 };
 
 // Once a guide is loaded (the items enabled), their keys work too.
@@ -107,8 +113,8 @@ std::vector<USHORT> Expected(const KeyCase& c) {
 
 TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
     // The 19 rows of the program's table, the two keys of the conveniences,
-    // and Shift+F3 of the guide search.
-    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u);
+    // Shift+F3 of the guide search, and Back and Forward as in a browser.
+    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u + 3u);
     for (const KeyCase& c : kKeysWithoutGuide)
         EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
     for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})

@@ -183,8 +183,8 @@ TEST_F(GuideSearchWindowTest, StopEndsTheListWhereItIs) {
     EXPECT_FALSE(WinIsWindowEnabled(Item(kGuideSearchStop)));
 }
 
-// The other guide is opened as the open-guide dialog opens one; Back then
-// goes to where that guide starts, as after any guide opened.
+// The other guide is opened at the place found; Back then opens the guide
+// before again, at the entry it showed.
 TEST_F(GuideSearchWindowTest, APlaceInAnotherGuideLoadsItAndMarksTheMatch) {
     WriteGuide("a.ng", MakeSampleGuide("Guide A").builder);
     GuideBuilder b;
@@ -208,7 +208,12 @@ TEST_F(GuideSearchWindowTest, APlaceInAnotherGuideLoadsItAndMarksTheMatch) {
     EXPECT_TRUE(ButtonEnabled(kCmdBack));
 
     PressKey(Qt::Key_Escape);
-    EXPECT_EQ(PaneLines(), std::vector<std::string>{"Start here"});
+    EXPECT_EQ(FrameTitle(), "Guide A");
+    EXPECT_EQ(PaneLines(), kContentsLines);
+    // And Forward goes to the place found again.
+    PressKey(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(FrameTitle(), "Guide B");
+    EXPECT_EQ(PaneLines(), (std::vector<std::string>{"First line", "the zebra line", "last"}));
 }
 
 // A place chosen while another dialog runs is still shown: the window's

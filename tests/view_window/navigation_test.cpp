@@ -122,7 +122,7 @@ TEST_F(Navigation, FollowingALinkToTheEntryOnShowRecordsItTwice) {
     EXPECT_EQ(PaneText(), "This is page four.\n");
 }
 
-TEST_F(Navigation, TheFiveHundredthEntryShownIsNotRecorded) {
+TEST_F(Navigation, TheFiveHundredthEntryShownPushesOutTheOldest) {
     // The list is the first; 498 more fill the History.
     for (int i = 1; i < 499; ++i) ShowEntry(At(i % 2 ? one_ : two_));
     ASSERT_EQ(HistoryDepth(), 499);
@@ -130,10 +130,11 @@ TEST_F(Navigation, TheFiveHundredthEntryShownIsNotRecorded) {
     ShowEntry(At(three_));
     EXPECT_EQ(PaneText(), "This is page three.\n");
     EXPECT_EQ(HistoryDepth(), 499);
-    EXPECT_EQ(History.slots[498], At(two_));
-    // Back takes off the newest recorded entry and shows the one below it.
+    EXPECT_EQ(History.slots[498], At(three_));
+    EXPECT_EQ(History.slots[0], At(one_)) << "the list, the oldest, went";
+    // Back returns to the entry shown just before, not to one long ago.
     GoBack();
-    EXPECT_EQ(PaneText(), "This is page one.\n");
+    EXPECT_EQ(PaneText(), "This is page two.\n");
     EXPECT_EQ(HistoryDepth(), 498);
 }
 

@@ -496,6 +496,10 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 // MLM_SETTEXTCOLOR, MLM_SETBACKCOLOR mp1 CLR_* index; reply the previous index
 // MLM_QUERYTEXTCOLOR, MLM_QUERYBACKCOLOR reply the current index
 // MLM_DISABLEREFRESH, MLM_ENABLEREFRESH no repainting between the two
+// MLM_QUERYFIRSTCHAR   reply the insertion point of the start of the first line shown
+// MLM_SETFIRSTCHAR     mp1 insertion point: scrolls so that its line is the first shown
+//                      (as far as the text reaches); the cursor stays where it is and the
+//                      sideways scrolling as it was. Reply TRUE
 // MLM_SETREADONLY mp1 TRUE/FALSE; MLM_QUERYREADONLY; MLM_SETWRAP mp1 TRUE/FALSE
 // MLM_SETCHOICELINES   mp1 TRUE/FALSE: every line is a choice. The cursor line
 //                      shows a bar across the pane (no selection: MLM_QUERYSEL is
@@ -550,6 +554,8 @@ inline constexpr ULONG MLM_SETTEXTCOLOR = 0x01D5;
 inline constexpr ULONG MLM_QUERYTEXTCOLOR = 0x01D6;
 inline constexpr ULONG MLM_SETBACKCOLOR = 0x01D7;
 inline constexpr ULONG MLM_QUERYBACKCOLOR = 0x01D8;
+inline constexpr ULONG MLM_SETFIRSTCHAR = 0x01DA;
+inline constexpr ULONG MLM_QUERYFIRSTCHAR = 0x01DB;
 inline constexpr ULONG MLM_CUT = 0x01DD;
 inline constexpr ULONG MLM_COPY = 0x01DE;
 inline constexpr ULONG MLM_PASTE = 0x01DF;

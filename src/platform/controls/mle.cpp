@@ -269,6 +269,24 @@ MRESULT Search(QPlainTextEdit& e, ULONG flags, MLE_SEARCHDATA* sd) {
     return TRUE;
 }
 
+// The first line shown: the scroll bar counts lines, one a line of text
+// without word wrap, each line a line is wrapped into with it.
+MRESULT QueryFirstChar(QPlainTextEdit& e) {
+    return MRFROMLONG(static_cast<LONG>(e.cursorForPosition(QPoint(0, 0)).block().position()));
+}
+
+MRESULT SetFirstChar(QPlainTextEdit& e, LONG ipt) {
+    const QTextBlock target = e.document()->findBlock(Clamp(e, ipt));
+    int value = target.blockNumber();
+    if (e.lineWrapMode() != QPlainTextEdit::NoWrap) {
+        value = 0;
+        for (QTextBlock b = e.document()->firstBlock(); b.isValid() && b != target; b = b.next())
+            value += std::max(1, b.lineCount());
+    }
+    e.verticalScrollBar()->setValue(value);
+    return TRUE;
+}
+
 MRESULT QueryFont(QPlainTextEdit& e, FATTRS* out) {
     if (!out) return FALSE;
     const std::size_t room = std::min<std::size_t>(out->usRecordLength, sizeof(FATTRS));
@@ -433,6 +451,10 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
         case MLM_SEARCH:
             return Search(*e, ULONGFROMMP(mp1), static_cast<MLE_SEARCHDATA*>(PVOIDFROMMP(mp2)));
+        case MLM_QUERYFIRSTCHAR:
+            return QueryFirstChar(*e);
+        case MLM_SETFIRSTCHAR:
+            return SetFirstChar(*e, LONGFROMMP(mp1));
         case MLM_QUERYFONT:
             return QueryFont(*e, static_cast<FATTRS*>(PVOIDFROMMP(mp1)));
         case MLM_SETFONT:
