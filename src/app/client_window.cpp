@@ -11,6 +11,7 @@
 #include "help/help.h"
 #include "options/font_list.h"
 #include "options/font_zoom.h"
+#include "reading/bookmark_menu.h"
 #include "options/options_profile.h"
 #include "output/output_commands.h"
 #include "resources/resource_ids.h"
@@ -138,7 +139,7 @@ MRESULT PaneNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (SHORT2FROMMP(mp1) == LN_ENTERNEW) {
         // The item is selected: the command takes the list's selection.
-        WinPostMsg(client, WM_COMMAND, MPFROMSHORT(kCmdChoiceInNewWindow), MPFROMSHORT(kLinkListId));
+        WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdChoiceInNewWindow, kLinkListId), 0);
         return 0;
     }
     SelectCursorLine();
@@ -180,6 +181,12 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return 0;
         case WM_DESTROY:
             DestroyTextContextMenu();
+            break;
+        case WM_INITMENU:
+            if (SHORT1FROMMP(mp1) == kBookmarksMenu) {
+                FillBookmarksMenu(hwnd);
+                return 0;
+            }
             break;
         case WM_MENUSELECT:
             if (SHORT1FROMMP(mp1) == kHelpMenu) {

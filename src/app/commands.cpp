@@ -2,6 +2,7 @@
 
 #include "app/command_line_find.h"
 #include "app/link_list_keys.h"
+#include "app/new_window.h"
 #include "app/product_information.h"
 #include "app/search_place.h"
 #include "dialogs/file_open_dialog.h"
@@ -11,6 +12,7 @@
 #include "options/font_dialog.h"
 #include "options/font_list.h"
 #include "options/font_zoom.h"
+#include "reading/bookmark_menu.h"
 #include "options/options_profile.h"
 #include "output/file_failure.h"
 #include "output/output_commands.h"
@@ -98,6 +100,15 @@ void Fonts(HWND client, MPARAM) {
     ApplyFont(TextPaneWindow);
 }
 
+void NewWindow(HWND client, MPARAM) { NewWindowCommand(client); }
+void OpenNewWindow(HWND client, MPARAM) { OpenInNewWindow(client); }
+// A click on the link list posts the command with the list's id in the
+// first parameter's high word.
+void ChoiceNewWindow(HWND client, MPARAM mp1) { ChoiceInNewWindow(client, SHORT2FROMMP(mp1) == kLinkListId); }
+
+void AddBookmark(HWND client, MPARAM) { AddBookmarkCommand(client); }
+void EditBookmarks(HWND client, MPARAM) { EditBookmarksCommand(client); }
+
 void ZoomIn(HWND, MPARAM) { ZoomFont(TextPaneWindow, 1); }
 void ZoomOut(HWND, MPARAM) { ZoomFont(TextPaneWindow, -1); }
 void ZoomReset(HWND, MPARAM) { ResetFontZoom(TextPaneWindow); }
@@ -141,6 +152,12 @@ constexpr CommandRow kCommands[] = {
     {kCmdQuit, Quit},
     {kCmdSearchGuide, SearchGuide},
     {kCmdShowSearchResult, ShowSearchResult},
+    {kCmdNewWindow, NewWindow},
+    {kCmdOpenInNewWindow, OpenNewWindow},
+    {kCmdChoiceInNewWindow, ChoiceNewWindow},
+    {kCmdAddBookmark, AddBookmark},
+    {kCmdEditBookmarks, EditBookmarks},
+    {kBookmarksNote, EditBookmarks},
     {kCmdZoomIn, ZoomIn},
     {kCmdZoomOut, ZoomOut},
     {kCmdZoomReset, ZoomReset},
@@ -158,6 +175,10 @@ bool DispatchCommand(HWND client, USHORT id, MPARAM mp1) {
             row.run(client, mp1);
             return true;
         }
+    }
+    if (id >= kCmdFirstBookmark && id <= kCmdLastBookmark) {
+        ChooseBookmark(client, id);
+        return true;
     }
     // Every item of the guide menus, the menu titles' ids included: the menu
     // table tells which entry it leads to.

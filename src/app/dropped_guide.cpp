@@ -7,8 +7,9 @@
 #include "output/file_failure.h"
 #include "resources/resource_ids.h"
 #include "view/open_failure.h"
+#include "view/history.h"
 #include "view/open_guide.h"
-#include "view/viewer_handles.h"
+#include "view/places.h"
 
 namespace {
 
@@ -19,20 +20,17 @@ void Refuse(HWND client, const std::string& what, const std::string& why) {
 // "It is not a guide file." from "is not a guide file".
 std::string Sentence(std::string_view reason) { return "It " + std::string(reason) + "."; }
 
+// As a guide chosen in the open-guide dialog, at its first entry; but as a
+// new place in the History, so that Back returns to the guide before.
 void OpenDroppedGuide(HWND client, const std::string& path) {
     std::string_view why = WhyNoGuide(path);
-    GuideFile working{false, kNoFile, {}, 0};
-    if (why.empty() && !OpenGuideFile(path.c_str(), &working)) why = kCannotBeRead;
+    if (why.empty() && !OpenGuideAt(client, path, 0, nullptr)) why = kCannotBeRead;
     if (!why.empty()) {
         Refuse(client, QuotedFileName(path), Sentence(why));
         return;
     }
-    // As the open-guide dialog's Open: the guide before is closed, the new
-    // one loaded.
-    CloseGuide(CurrentGuide);
-    CurrentGuide = working;
-    WinSendMsg(LinkListWindow, LM_DELETEALL, 0, 0);
-    LoadGuide(client);
+    ForwardClear();
+    ShowForwardState();
     EnableGuideButtons(client);
 }
 

@@ -8,6 +8,7 @@
 #include "options/font_list.h"
 #include "options/font_zoom.h"
 #include "options/support_files.h"
+#include "reading/bookmark_menu.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"
@@ -43,6 +44,7 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitEntryRender();
     InitGuideMenus();
     InitGuideNameTable();
+    InitBookmarks();
     InitCommandLine(argc, argv);
 }
 

@@ -3,6 +3,7 @@
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
 #include "view/history.h"
+#include "view/places.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -32,11 +33,15 @@ void DestroyTextContextMenu() {
 
 void ShowTextContextMenu(HWND client, MPARAM mp1, MPARAM mp2) {
     if (!contextMenu) return;
-    // An entry of the guide loaded last is on show once the History holds it.
-    const bool entryShown = CurrentGuide.isOpen && HistoryDepth() > 0;
+    // An entry of the guide loaded last is on show once the History's top is its.
+    const bool entryShown = CurrentGuide.isOpen && HistoryTopOnShow();
     Enable(kCmdCopy, TextMarked());
     Enable(kCmdSearch, CurrentGuide.isOpen);
-    Enable(kCmdBack, entryShown && HistoryDepth() > 1);
+    // As GoBack decides: a guide that shows nothing of its own goes back to
+    // the entry it was opened from.
+    Enable(kCmdBack, CurrentGuide.isOpen && HistoryDepth() >= (entryShown ? 2 : 1));
+    Enable(kCmdForward, CurrentGuide.isOpen && ForwardDepth() > 0);
+    Enable(kCmdCopyAddress, entryShown);
     Enable(kCmdAddBookmark, entryShown);
     Enable(kCmdOpenInNewWindow, entryShown);
     const bool pointer = SHORT2FROMMP(mp2) != FALSE;

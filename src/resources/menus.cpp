@@ -51,8 +51,10 @@ constexpr MenuItemTemplate kTextContextItems[] = {
     {kCmdCopy, "~Copy\tCtrl+Ins", MIS_TEXT, 0, nullptr},
     {kCmdSearch, "~Search...\tF3", MIS_TEXT, 0, nullptr},
     kSeparator,
-    {kCmdBack, "~Back\tEsc", MIS_TEXT, 0, nullptr},
+    {kCmdBack, "~Back\tAlt+Left", MIS_TEXT, 0, nullptr},
+    {kCmdForward, "~Forward\tAlt+Right", MIS_TEXT, 0, nullptr},
     kSeparator,
+    {kCmdCopyAddress, "Copy ~address", MIS_TEXT, 0, nullptr},
     {kCmdAddBookmark, "Add b~ookmark...\tCtrl+D", MIS_TEXT, 0, nullptr},
     {kCmdOpenInNewWindow, "Open in new ~window", MIS_TEXT, 0, nullptr},
 };

@@ -80,6 +80,7 @@ inline constexpr USHORT kCmdNewWindow = 9155;         // File > "New ~window", C
 inline constexpr USHORT kCmdOpenInNewWindow = 9156;   // the context menu: the choice or the entry
 inline constexpr USHORT kCmdChoiceInNewWindow = 9157; // Shift+Enter: the choice on the cursor line
 inline constexpr USHORT kBookmarksMenu = 9158;        // "~Bookmarks" on the action bar
+inline constexpr USHORT kBookmarksNote = 9159;        // its line for none, or for more than it lists
 inline constexpr USHORT kCmdFirstBookmark = 9200;
 inline constexpr USHORT kCmdLastBookmark = 9499;
 inline constexpr USHORT kTextContextMenu = 9150;      // menu resource: the text pane's context menu

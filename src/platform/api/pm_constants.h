@@ -318,6 +318,7 @@ inline constexpr USHORT MIS_SUBMENU = 0x0010;
 inline constexpr USHORT MIS_BREAK = 0x0400;
 
 inline constexpr USHORT MIA_NODISMISS = 0x0020;
+inline constexpr USHORT MIA_DIMMED = 0x0400;  // ours: drawn as a disabled item is, yet it can be chosen
 inline constexpr USHORT MIA_FRAMED = 0x1000;
 inline constexpr USHORT MIA_CHECKED = 0x2000;
 inline constexpr USHORT MIA_DISABLED = 0x4000;

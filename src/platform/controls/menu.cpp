@@ -97,8 +97,26 @@ bool FindItem(HWND menu, USHORT id, bool deep, HWND* foundMenu, std::size_t* ind
     return false;
 }
 
+// A submenu whose dimmed items (MIA_DIMMED) look as disabled ones do and
+// can still be chosen.
+class PopupMenu : public QMenu {
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenu::initStyleOption(option, action);
+        if (!action || !action->property(kDimmed).toBool()) return;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                option->palette.setColor(group, role, option->palette.color(QPalette::Disabled, role));
+        }
+    }
+
+public:
+    static constexpr const char* kDimmed = "tomelensDimmed";
+};
+
 void ApplyAttributes(MenuItemRec& r) {
     if (!r.action) return;
+    r.action->setProperty(PopupMenu::kDimmed, (r.item.afAttribute & MIA_DIMMED) != 0);
     r.action->setEnabled(!(r.item.afAttribute & MIA_DISABLED));
     if (r.item.afAttribute & MIA_CHECKED) {
         r.action->setCheckable(true);
@@ -230,7 +248,7 @@ HWND CreateMenuWindow(HWND owner, bool actionBar) {
         });
         AttachWidget(*w, bar);
     } else {
-        auto* popup = new QMenu;
+        auto* popup = new PopupMenu;
         QObject::connect(popup, &QMenu::aboutToShow, popup, [hwnd]() {
             HWND holder = NULLHANDLE;
             USHORT id = 0;

@@ -1,0 +1,21 @@
+#pragma once
+// A second window: an entry opened in a new process of the viewer, started
+// directly at the entry's address (no shell), beside this one. File > "New
+// window" (Ctrl+N) and the context menu's "Open in new window" take the entry
+// on show; Shift+Enter, a Shift+double click or a middle click take the
+// choice (of a list of choices, or of the link list). A program that does
+// not start is told in a message box, with why.
+#include "platform/api/pm.h"
+#include "runtime/types.h"
+
+// The entry on show in a new window.
+void NewWindowCommand(HWND client);
+
+// The choice on the cursor line in a new window, or the link list's
+// selected reference while the list has the focus or `fromLinkList` (a
+// mouse click on it) says so.
+void ChoiceInNewWindow(HWND client, bool fromLinkList);
+
+// The context menu's item: the choice on the cursor line of a list of
+// choices, else the entry on show.
+void OpenInNewWindow(HWND client);
