@@ -40,7 +40,7 @@ struct FileLook {
 };
 
 bool initialised = false;
-bool read = false;
+bool loaded = false;
 std::vector<Bookmark> known;   // the file's bookmarks
 FileLook looked;               // the file when `known` was taken from it
 std::vector<Bookmark> listed;  // the menu's items, as it was filled last
@@ -61,8 +61,8 @@ FileLook LookAt(const std::string& path) {
 void Refresh() {
     const std::string path = BookmarksPath();
     const FileLook now = LookAt(path);
-    if (read && now == looked) return;
-    read = true;
+    if (loaded && now == looked) return;
+    loaded = true;
     looked = now;
     known = LoadBookmarks(path).bookmarks;
 }
@@ -96,12 +96,12 @@ void Change(HWND client, const std::function<void(std::vector<Bookmark>&)>& chan
         std::string reason = StoreReason(outcome);
         if (outcome.newFile) reason = MessageText(kStrReasonOfNewFile, QuotedFileName(path + ".new"), reason);
         TellFailure(client, kStrBookmarksNotSaved, QuotedFileName(path), reason);
-        read = false;
+        loaded = false;
         return;
     }
     known = std::move(written);
     looked = LookAt(path);
-    read = true;
+    loaded = true;
     if (!copy.empty()) {
         const std::string text = MessageText(kStrBookmarksKeptCopy, QuotedFileName(path), QuotedFileName(copy));
         const std::string caption = MessageText(kStrMessageCaption);
@@ -171,7 +171,7 @@ std::string PaneText() {
 void InitBookmarks() {
     if (initialised) return;
     initialised = true;
-    read = false;
+    loaded = false;
     known.clear();
     listed.clear();
 }
