@@ -230,11 +230,7 @@ void EditBookmarksCommand(HWND client) {
     std::size_t shown = 0;
     const EditOutcome outcome = RunEditBookmarksDialog(client, &edited, &shown);
     if (outcome == EditOutcome::kCancelled) return;
-    const bool changed = edited.size() != before.size() ||
-                         !std::equal(edited.begin(), edited.end(), before.begin(), [](const Bookmark& a, const Bookmark& b) {
-                             return a.id == b.id && a.name == b.name;
-                         });
-    if (changed) {
+    if (edited != before) {
         Change(client, [&](std::vector<Bookmark>& list) { list = MergeEditedBookmarks(before, edited, list); });
     }
     if (outcome == EditOutcome::kShow && shown < edited.size()) OpenBookmark(client, edited[shown]);

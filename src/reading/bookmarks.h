@@ -36,6 +36,7 @@ struct Bookmark {
     u32 offset = 0;          // the entry's
     std::string name;        // UTF-8
     std::string guideTitle;  // UTF-8; "" when not known
+    bool operator==(const Bookmark&) const = default;
 };
 
 // The file in the reader's data folder; empty when there is none.

@@ -88,8 +88,8 @@ private:
         bool titled = false;
         while (xml_.readNextStartElement()) {
             if (xml_.name() == u"title" && !titled) {
-                titled = true;
                 b.title = Utf8(xml_.readElementText(QXmlStreamReader::SkipChildElements));
+                titled = !xml_.hasError();
             } else if (xml_.name() == u"info") {
                 ReadInfo(&b);
             } else {
@@ -97,7 +97,8 @@ private:
                 xml_.skipCurrentElement();
             }
         }
-        if (xml_.hasError()) return;
+        // Broken off inside: kept when its address and name were read whole.
+        if (xml_.hasError() && !titled) return;
         if (b.href.compare(0, static_cast<std::size_t>(kAddressScheme.size()), kAddressScheme.data()) != 0) {
             Foreign();  // a bookmark of another program: not the viewer's to show
             return;

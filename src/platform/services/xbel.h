@@ -27,6 +27,7 @@ struct XbelBookmark {
     std::string href;        // the entry's address
     std::string title;       // the bookmark's name
     std::string guideTitle;  // the title of its guide, "" when not told
+    bool operator==(const XbelBookmark&) const = default;
 };
 
 enum class XbelVerdict {
