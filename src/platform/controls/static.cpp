@@ -222,7 +222,8 @@ MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDef
 
 bool SetStaticCellFace(HWND hwnd, const QString& family) {
     Window* w = Find(hwnd);
-    auto* label = w && w->kind == Kind::Static ? dynamic_cast<StaticLabel*>(w->widget.data()) : nullptr;
+    const auto* state = StateOfKind<StaticState>(hwnd, Kind::Static);
+    auto* label = state && state->kind == SS_TEXT ? dynamic_cast<StaticLabel*>(w->widget.data()) : nullptr;
     if (!label) return false;
     label->SetCellFace(family);
     return true;
