@@ -16,9 +16,11 @@
 
 namespace {
 
+std::string programSet;  // empty: the viewer itself
+
 void OpenEntry(HWND client, const std::string& path, u32 offset) {
     if (path.empty() || offset == 0) return;
-    std::string program = ProgramPath();
+    std::string program = programSet.empty() ? ProgramPath() : programSet;
     if (program.empty()) program = "/proc/self/exe";
     const int error = RtStartDetached(program, {MakeEntryAddress(path, offset)});
     if (error != 0) TellFailure(client, kStrNewWindowFailed, QuotedFileName(program), SystemReason(error));
@@ -54,3 +56,5 @@ void OpenInNewWindow(HWND client) {
     const u32 choice = CursorLineTarget();
     OpenEntry(client, shown.path, choice ? choice : shown.entry);
 }
+
+void SetNewWindowProgram(const std::string& path) { programSet = path; }

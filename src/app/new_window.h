@@ -5,6 +5,8 @@
 // on show; Shift+Enter, a Shift+double click or a middle click take the
 // choice (of a list of choices, or of the link list). A program that does
 // not start is told in a message box, with why.
+#include <string>
+
 #include "platform/api/pm.h"
 #include "runtime/types.h"
 
@@ -19,3 +21,7 @@ void ChoiceInNewWindow(HWND client, bool fromLinkList);
 // The context menu's item: the choice on the cursor line of a list of
 // choices, else the entry on show.
 void OpenInNewWindow(HWND client);
+
+// The program a new window runs: the viewer itself (its executable), unless
+// set (tests put another in its place; an empty path restores the viewer).
+void SetNewWindowProgram(const std::string& path);
