@@ -5,7 +5,7 @@
 #include "dialogs/folder_dialog.h"
 #include "dialogs/guide_name_table.h"
 #include "help/help.h"
-#include "options/options_record.h"
+#include "options/font_zoom.h"
 #include "output/file_failure.h"
 #include "resources/resource_ids.h"
 #include "runtime/cp437.h"
@@ -42,9 +42,13 @@ void ShowFolderLine(HWND dialog, bool empty) {
 // Credit lines drawn with line and box characters join up in the text
 // pane's fixed-pitch face, drawn in cells as the pane draws them.
 void UseFixedPitchForCredits(HWND dialog) {
-    const std::size_t face = strnlen(CurrentOptions.faceName, sizeof CurrentOptions.faceName);
-    if (face == 0 || face == sizeof CurrentOptions.faceName) return;
-    const std::string param = "0." + std::string(CurrentOptions.faceName, face);
+    // The font in use, or the one a guide will get when none is loaded yet.
+    const FontEntry* font = ShownFont();
+    if (!font) return;
+    const FATTRS& fa = font->attributes;
+    const std::size_t face = strnlen(fa.szFacename, sizeof fa.szFacename);
+    if (face == 0) return;
+    const std::string param = "0." + std::string(fa.szFacename, face);
     for (u32 i = 0; i < kCreditCount; ++i)
         WinSetPresParam(WinWindowFromID(dialog, kOpenGuideFirstCredit + i), PP_FONTNAMESIZE,
                         static_cast<ULONG>(param.size() + 1), param.c_str());
