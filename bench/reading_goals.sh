@@ -12,6 +12,8 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 build="$root/build/bench"
 work="$(mktemp -d /tmp/tomelens-reading-XXXXXX)"
+# The viewer's reading state stays with the run, not in the home folder.
+export XDG_DATA_HOME="$work/data"
 trap 'rm -rf "$work"' EXIT
 runs=9
 

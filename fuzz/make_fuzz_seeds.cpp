@@ -162,8 +162,8 @@ int main(int argc, char** argv) {
     const char* const profiles[] = {
         "; Tomelens profile\n\n[Tomelens]\nOptions = 00000000070000000a00000044656a6156752053616e73\n",
         "[Editor]\r\nWindow=0102\r\n# note\r\n[Other%20app]\n key%3d = ff \n",
-        "# state\ntomelens-reading-state 1\nwindow -20 80 800 600\nguide /home/ann/C%20guide.NG\n"
-        "title The%20C%20guide\nentry 5678\ncursor 120\ntop 3\ncodepage 866\nguide /b.ng\nentry 378\n",
+        ("# state\ntomelens-reading-state 1\nwindow -20 80 800 600\nguide /home/ann/C%20guide.NG\n"
+         "title The%20C%20guide\nentry 5678\ncursor 120\ntop 3\ncodepage 866\nguide /b.ng\nentry 378\n"),
         "tomelens-reading-state 1\r\nlater \r\nguide /%C3%A9.ng\r\n",
         "tomelens:///home/ann/my%20guide.NG#378",
         "file://localhost/x.ng",

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "app/command_line_place.h"
 #include "app/commands.h"
 #include "app/dropped_guide.h"
 #include "app/help_menu.h"
 #include "app/text_context_menu.h"
 #include "app/place_note.h"
+#include "app/reading_session.h"
+#include "app/recent_guides.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
@@ -81,13 +84,14 @@ MRESULT Create(HWND client) {
     // The pane takes the options' font and colours when a guide is loaded.
     ReadOptions(WinQueryAnchorBlock(client), &CurrentOptions);
     BuildFontList(client);
+    FillRecentGuidesMenu(client);
 
     CreateTextContextMenu(client);
     // A guide file dropped anywhere on the window opens.
     WinAcceptDrops(WinQueryWindow(client, QW_PARENT), TRUE);
 
     // Posts command 223, handled once the message loop runs.
-    OpenCommandLineGuide(client);
+    OpenCommandLineGuide(client, ExamineCommandLinePlace().name);
     return 0;
 }
 
@@ -164,6 +168,7 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_SIZE:
             return Size(hwnd, mp2);
         case WM_CLOSE:
+            SaveReadingStateAtEnd(hwnd);
             CloseGuideSearchWindow();
             CloseGuide(CurrentGuide);
             WinPostMsg(hwnd, WM_QUIT, 0, 0);
@@ -198,6 +203,11 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return EraseBackground(mp1, mp2);
         case WM_BUTTON2UP:
             GoBack();
+            return 0;
+        case WM_SIDEBUTTONUP:
+            // Anywhere over the window, as in a browser.
+            if (SHORT1FROMMP(mp1) == SIDEBUTTON_BACK) GoBack();
+            if (SHORT1FROMMP(mp1) == SIDEBUTTON_FORWARD) GoForward();
             return 0;
         case HM_QUERY_KEYS_HELP:
             return KeysHelpReply(mp1);

@@ -1,9 +1,12 @@
 #include "app/commands.h"
 
 #include "app/command_line_find.h"
+#include "app/command_line_place.h"
 #include "app/link_list_keys.h"
+#include "app/entry_address_copy.h"
 #include "app/new_window.h"
 #include "app/product_information.h"
+#include "app/recent_guides.h"
 #include "app/search_place.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
@@ -43,7 +46,14 @@ struct CommandRow {
 void StartupGuide(HWND client, MPARAM mp1) {
     const bool opened = CHAR3FROMMP(mp1) != 0;
     const bool ask = !opened && !FindTakesTheOpenDialogsPlace();
-    if (opened || (ask && RunOpenGuideDialog(client) == kDialogConfirmed)) LoadGuide(client);
+    const ULONG result = opened || !ask ? 0 : RunOpenGuideDialog(client);
+    if (opened) {
+        LoadCommandLineGuide(client);
+    } else if (result == kDialogConfirmed) {
+        LoadGuide(client);
+    } else if (result == kOpenGuideRecent) {
+        ChooseRecentGuide(client);
+    }
     EnableGuideButtons(client);
     WinSetFocus(HWND_DESKTOP, TextPaneWindow);
     // tomelens --find: in the guide just loaded, or in every guide here.
@@ -58,6 +68,7 @@ void OpenGuide(HWND client, MPARAM) {
     if (result == kDialogConfirmed) WinSendMsg(LinkListWindow, LM_DELETEALL, 0, 0);
     WinEnableWindowUpdate(TextPaneWindow, TRUE);
     if (result == kDialogConfirmed) LoadGuide(client);
+    if (result == kOpenGuideRecent) ChooseRecentGuide(client);
     EnableGuideButtons(client);
 }
 
@@ -72,6 +83,7 @@ void SearchNext(HWND, MPARAM) { RunSearch(TextPaneWindow); }
 void SearchGuide(HWND client, MPARAM) { OpenGuideSearchWindow(client); }
 void ShowSearchResult(HWND client, MPARAM) { ShowChosenSearchPlace(client); }
 void Copy(HWND, MPARAM) { CopySelectionToClipboard(TextPaneWindow); }
+void CopyAddressCommand(HWND client, MPARAM) { CopyAddress(client); }
 void Print(HWND, MPARAM) { PrintSelection(TextPaneWindow); }
 void CopyToFile(HWND, MPARAM) { CopySelectionToFile(TextPaneWindow); }
 void AppendToFile(HWND, MPARAM) { AppendSelectionToFile(TextPaneWindow); }
@@ -130,6 +142,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdSearchKey, Search},
     {kCmdSearchNext, SearchNext},
     {kCmdCopy, Copy},
+    {kCmdCopyAddress, CopyAddressCommand},
     {kCmdPrint, Print},
     {kCmdCopyToFile, CopyToFile},
     {kCmdAppendToFile, AppendToFile},
@@ -184,6 +197,10 @@ bool DispatchCommand(HWND client, USHORT id, MPARAM mp1) {
     // table tells which entry it leads to.
     if (id >= kCmdFirstGuideChoice && id <= kCmdLastGuideChoice) {
         ShowEntry(MenuChoiceTarget(id));
+        return true;
+    }
+    if (IsRecentGuideCommand(id)) {
+        OpenRecentGuide(client, id - kCmdFirstRecentGuide);
         return true;
     }
     return false;

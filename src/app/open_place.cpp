@@ -60,6 +60,17 @@ std::string WhyPlaceNotOpened(const std::string& path, u32 offset) {
 }
 
 PlaceOpened OpenPlace(HWND client, const std::string& path, u32 offset, const EntryPlace* place) {
+    if (offset == 0) {
+        // No entry named: the guide's first, whatever guide is on show.
+        if (!OpenGuideAt(client, path, 0, nullptr)) {
+            TellNotOpened(client, path, WhyNotOpened(path));
+            return PlaceOpened::kNotOpened;
+        }
+        ForwardClear();
+        ShowForwardState();
+        EnableGuideButtons(client);
+        return PlaceOpened::kShown;
+    }
     EntryStartVerdict verdict = EntryStartVerdict::kEntry;
     if (!JudgeOffset(path, offset, &verdict)) {
         TellNotOpened(client, path, WhyNotOpened(path));

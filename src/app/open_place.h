@@ -24,7 +24,8 @@ enum class PlaceOpened {
 
 // Opens the entry at `offset` of the guide at `path` (absolute, or relative
 // to the current directory), at `place` in it (its top when null). The
-// guide on show stays when `path` names its file.
+// guide on show stays when `path` names its file. Offset 0 names no entry:
+// the guide's first entry is shown, with no note.
 PlaceOpened OpenPlace(HWND client, const std::string& path, u32 offset, const EntryPlace* place = nullptr);
 
 // Why the guide at `path` did not open, or why `offset` names no entry of

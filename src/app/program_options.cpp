@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "reading/entry_address.h"
 #include "runtime/command_line.h"
 #include "tomelens.1.h"
 
@@ -26,6 +27,16 @@ std::optional<int> AnswerProgramOptions(int argc, const char* const* argv, std::
                 return kRefused;
             }
             if (find == FindOption::TextAfter) ++i;
+            continue;
+        }
+        if (const FindOption at = AtOptionAt(argc, argv, i, &text); at != FindOption::None) {
+            u32 offset = 0;
+            if (at == FindOption::WithoutText || !ParseEntryOffset(text, &offset)) {
+                Write(err, "tomelens: option '--at' needs an entry's offset (a decimal number)\n"
+                           "Try 'tomelens --help'.\n");
+                return kRefused;
+            }
+            if (at == FindOption::TextAfter) ++i;
             continue;
         }
         if (arg == "--help") {

@@ -1,8 +1,9 @@
 #pragma once
 // What the program answers at once, without a window: "--help" and
-// "--version". "--find TEXT" is the viewer's (refused without a text); any
-// other argument that starts with "--" is refused; the first such argument
-// decides. Every other argument is left to the viewer.
+// "--version". "--find TEXT" and "--at OFFSET" are the viewer's (refused
+// without a text, or without an offset); any other argument that starts
+// with "--" is refused; the first such argument decides. Every other
+// argument is left to the viewer.
 #include <cstdio>
 #include <optional>
 

@@ -2,6 +2,7 @@
 
 #include "app/client_window.h"
 #include "app/program_options.h"
+#include "app/reading_session.h"
 #include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
@@ -46,6 +47,7 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitGuideNameTable();
     InitBookmarks();
     InitCommandLine(argc, argv);
+    InitReadingSession();
 }
 
 HWND CreateMainWindow(HAB hab, HWND* client) {
@@ -53,8 +55,11 @@ HWND CreateMainWindow(HAB hab, HWND* client) {
     // Not examined: without the class the frame cannot be made either.
     WinRegisterClass(hab, kClientClass, CLIENTWNDPROC, CS_SIZEREDRAW, 0);
     ULONG flags = kMainFrameFlags;
-    return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, kClientClass, kProgramTitle,
-                              WS_VISIBLE, NULLHANDLE, kMainResources, client);
+    const HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, kClientClass, kProgramTitle,
+                                          WS_VISIBLE, NULLHANDLE, kMainResources, client);
+    // The size and position the reader left it at.
+    if (frame) RestoreWindowPlace(frame);
+    return frame;
 }
 
 int RunTomelens(int argc, const char* const* argv) {

@@ -189,6 +189,10 @@ MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case DID_CANCEL:
                     WinDismissDlg(dialog, kResultNothing);
                     return 0;
+                case kOpenGuideRecent:
+                    // The caller offers the guides read last in its place.
+                    WinDismissDlg(dialog, kOpenGuideRecent);
+                    return 0;
                 default:
                     break;
             }

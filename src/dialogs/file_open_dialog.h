@@ -6,7 +6,9 @@
 // CurrentGuide (the guide open before is closed; the new one is open at its
 // start, its header still to be loaded); 0 for Cancel, Esc, or Open when
 // the file cannot be opened; 2001 when the highlighted guide could not be
-// opened to show its credits. Only 1 changes anything.
+// opened to show its credits; 9134 (kOpenGuideRecent) for "~Recent...",
+// whose list of the guides read last the caller shows instead. Only 1
+// changes anything.
 #include "platform/api/pm.h"
 
 MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -153,7 +153,8 @@ std::optional<ReadingState> ParseReadingState(std::string_view bytes) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
         bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Carriage returns before the line feed are no part of a value.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         if (!header) {
             if (line != kReadingStateHeader) return std::nullopt;

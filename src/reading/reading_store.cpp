@@ -26,7 +26,7 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string ReaderDataDirectory() {
-    // The base directory specification: a relative value is to be ignored.
+    // XDG base directories: a relative value is to be ignored.
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
         return std::string(data) + "/tomelens";
     const std::string home = HomeDirectory();

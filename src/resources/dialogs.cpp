@@ -36,6 +36,16 @@ constexpr DlgItemTemplate kOpenGuideItems[] = {
     {kOpenGuideFirstCredit + 2, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 18, 278, 8},
     {kOpenGuideFirstCredit + 3, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 10, 278, 8},
     {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 284, 14, 21, 16},
+    // The guides read last, one key away (Alt+R) when the viewer starts.
+    {kOpenGuideRecent, WC_BUTTON, "~Recent...", kVisible | BS_PUSHBUTTON, 274, 32, 40, 14},
+};
+
+// Dialog 9100, "Recent guides": title (path) a line, the newest first.
+constexpr DlgItemTemplate kRecentGuidesItems[] = {
+    {kRecentGuidesList, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP, 4, 24, 312, 88},
+    {kRecentGuidesOpen, WC_BUTTON, "Open", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP,
+     4, 4, 40, 14},
+    {kRecentGuidesCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 50, 4, 40, 14},
 };
 
 // Dialog 5, search. The group box 5008 keeps its caption "Text".
@@ -167,6 +177,10 @@ const DlgTemplate FontDialog = MakeDlgTemplate(
 
 const DlgTemplate ColorDialog = MakeDlgTemplate(
     "Colors available", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE, 14, -6, 248, 102, kColorItems);
+
+const DlgTemplate RecentGuidesDialog = MakeDlgTemplate(
+    "Recent guides", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 320, 116,
+    kRecentGuidesItems);
 
 // With a close button in its title bar: it stays open beside the main window.
 const DlgTemplate GuideSearchDialog = MakeDlgTemplate(

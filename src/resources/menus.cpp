@@ -6,8 +6,20 @@ constexpr MenuItemTemplate kSeparator{kMenuSeparator, nullptr, MIS_SEPARATOR, MI
 
 // Items without style bits are text items too; they start disabled until a
 // guide is loaded (or a search has been made, for "Search next").
+// The guides read last: the program fills it from the reading state.
+constexpr MenuItemTemplate kRecentGuidesItems[] = {
+    {kCmdNoRecentGuide, "(none)", MIS_TEXT, MIA_DISABLED, nullptr},
+};
+
+}  // namespace
+
+const MenuTemplate RecentGuidesMenu = MakeMenuTemplate(kRecentGuidesItems);
+
+namespace {
+
 constexpr MenuItemTemplate kFileItems[] = {
     {kCmdOpen, "~Open...\tF2", MIS_TEXT, 0, nullptr},
+    {kRecentGuidesMenu, "~Recent guides", MIS_TEXT | MIS_SUBMENU, 0, &RecentGuidesMenu},
     {kCmdNewWindow, "New ~window\tCtrl+N", 0, MIA_DISABLED, nullptr},
     kSeparator,
     {kCmdSearch, "~Search...\tF3", 0, MIA_DISABLED, nullptr},
@@ -16,6 +28,7 @@ constexpr MenuItemTemplate kFileItems[] = {
     {kCmdSearchGuide, "Search the ~guide...\tShift+F3", MIS_TEXT, 0, nullptr},
     kSeparator,
     {kCmdCopy, "C~opy\tCtrl+Ins", 0, MIA_DISABLED, nullptr},
+    {kCmdCopyAddress, "Copy ~address", 0, MIA_DISABLED, nullptr},
     {kCmdPrint, "~Print\tAlt+P", 0, MIA_DISABLED, nullptr},
     kSeparator,
     {kCmdCopyToFile, "~Copy to file\tAlt+C", 0, MIA_DISABLED, nullptr},

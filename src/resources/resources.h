@@ -13,6 +13,7 @@
 // placeholders and "~Help".
 extern const MenuTemplate MainMenu;
 extern const MenuTemplate FileMenu;
+extern const MenuTemplate RecentGuidesMenu;
 extern const MenuTemplate HelpMenu;
 extern const MenuTemplate BookmarksMenu;
 // Menu 9150: the text pane's context menu.
@@ -27,6 +28,7 @@ extern const DlgTemplate SearchDialog;       // 5
 extern const DlgTemplate FontDialog;         // 6
 extern const DlgTemplate ColorDialog;        // 7
 extern const DlgTemplate GuideSearchDialog;  // 9060, modeless
+extern const DlgTemplate RecentGuidesDialog; // 9100
 extern const DlgTemplate BookmarkNameDialog;   // 9150
 extern const DlgTemplate EditBookmarksDialog;  // 9160
 extern const DlgTemplate ChooseFolderDialog;   // 9175

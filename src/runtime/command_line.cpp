@@ -5,11 +5,27 @@
 namespace {
 
 constexpr std::string_view kFindOption = "--find";
+constexpr std::string_view kAtOption = "--at";
 
 bool initialised = false;
 std::string firstArgument;
 bool findRequested = false;
 std::string findText;
+bool atRequested = false;
+std::string atText;
+
+// "--name=VALUE", or "--name" with VALUE the next word, whatever it looks like.
+FindOption ValueOptionAt(std::string_view option, int argc, const char* const* argv, int i, std::string_view* text) {
+    const std::string_view arg = argv[i];
+    if (arg.size() > option.size() && arg.substr(0, option.size()) == option && arg[option.size()] == '=') {
+        *text = arg.substr(option.size() + 1);
+        return FindOption::Joined;
+    }
+    if (arg != option) return FindOption::None;
+    if (i + 1 >= argc || argv[i + 1] == nullptr) return FindOption::WithoutText;
+    *text = argv[i + 1];
+    return FindOption::TextAfter;
+}
 
 }  // namespace
 
@@ -26,6 +42,13 @@ void InitCommandLine(int argc, const char* const* argv) {
             if (find == FindOption::TextAfter) ++i;
             continue;
         }
+        if (const FindOption at = AtOptionAt(argc, argv, i, &text); at != FindOption::None) {
+            if (at == FindOption::WithoutText) break;
+            atRequested = true;
+            atText = text;
+            if (at == FindOption::TextAfter) ++i;
+            continue;
+        }
         if (!nameTaken) {
             firstArgument = argv[i];
             nameTaken = true;
@@ -34,16 +57,11 @@ void InitCommandLine(int argc, const char* const* argv) {
 }
 
 FindOption FindOptionAt(int argc, const char* const* argv, int i, std::string_view* text) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, kFindOption.size() + 1) == "--find=") {
-        *text = arg.substr(kFindOption.size() + 1);
-        return FindOption::Joined;
-    }
-    if (arg != kFindOption) return FindOption::None;
-    // The next word is the text, whatever it looks like.
-    if (i + 1 >= argc || argv[i + 1] == nullptr) return FindOption::WithoutText;
-    *text = argv[i + 1];
-    return FindOption::TextAfter;
+    return ValueOptionAt(kFindOption, argc, argv, i, text);
+}
+
+FindOption AtOptionAt(int argc, const char* const* argv, int i, std::string_view* text) {
+    return ValueOptionAt(kAtOption, argc, argv, i, text);
 }
 
 const std::string& FirstCommandArgument() { return firstArgument; }
@@ -51,3 +69,7 @@ const std::string& FirstCommandArgument() { return firstArgument; }
 bool FindRequested() { return findRequested; }
 
 const std::string& FindText() { return findText; }
+
+bool AtRequested() { return atRequested; }
+
+const std::string& AtText() { return atText; }

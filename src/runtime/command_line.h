@@ -2,8 +2,10 @@
 // The program's command line: the arguments after the program name, as the
 // shell (or the file manager, through the desktop file's %f) has already
 // split and unquoted them. "--find TEXT" (or "--find=TEXT") asks for TEXT
-// to be looked up; of the other arguments, the first, whole, is the name of
-// the guide to open, spaces and all; further ones are not looked at.
+// to be looked up, "--at OFFSET" (or "--at=OFFSET") for the entry at OFFSET
+// to be shown; of the other arguments, the first, whole, is the name of the
+// guide to open (or its address), spaces and all; further ones are not
+// looked at.
 // (Other "--" options never get here: the program answers them first.)
 #include <string>
 #include <string_view>
@@ -25,3 +27,10 @@ FindOption FindOptionAt(int argc, const char* const* argv, int i, std::string_vi
 // Whether "--find" was given, and its text (UTF-8, as typed).
 bool FindRequested();
 const std::string& FindText();
+
+// The same for "--at OFFSET": what argv[i] is of it, whether it was given,
+// and its OFFSET as typed (the program refuses one that is no offset
+// before it gets here).
+FindOption AtOptionAt(int argc, const char* const* argv, int i, std::string_view* text);
+bool AtRequested();
+const std::string& AtText();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string_view>
 
 std::string PathOfOpenFile(RtFile file) {
@@ -16,6 +17,18 @@ std::string PathOfOpenFile(RtFile file) {
     // The name of a file removed while open, which no longer leads to it.
     if (!IsSameFile(file, path)) return {};
     return path;
+}
+
+std::string AbsolutePathOf(const std::string& path) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        std::string resolved(real);
+        std::free(real);
+        return resolved;
+    }
+    if (!path.empty() && path[0] == '/') return path;
+    char here[PATH_MAX];
+    if (!::getcwd(here, sizeof here)) return path;
+    return std::string(here) + "/" + path;
 }
 
 bool IsSameFile(RtFile file, const std::string& path) {

@@ -10,6 +10,10 @@
 // (not open, or its name is gone: it was removed while open).
 std::string PathOfOpenFile(RtFile file);
 
+// The absolute path of `path`, links resolved when it exists; otherwise
+// the current directory in front of a relative path.
+std::string AbsolutePathOf(const std::string& path);
+
 // Whether `path` names the very file `file` has open (the same device and
 // inode, whatever name or link leads there).
 bool IsSameFile(RtFile file, const std::string& path);

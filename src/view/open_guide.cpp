@@ -76,8 +76,9 @@ bool CurrentDirectoryHoldsAGuide() {
 
 }  // namespace
 
-void OpenCommandLineGuide(HWND client) {
-    const std::string& argument = FirstCommandArgument();
+void OpenCommandLineGuide(HWND client) { OpenCommandLineGuide(client, FirstCommandArgument()); }
+
+void OpenCommandLineGuide(HWND client, const std::string& argument) {
     if (argument.empty()) {
         PostStartupGuide(client, false);
         return;
@@ -131,13 +132,13 @@ void GuideChanged(HWND client, bool left, const GuidePlace& place) {
 
 }  // namespace
 
-void LoadGuide(HWND client) {
+void LoadGuide(HWND client, u32 firstEntry) {
     GuidePlace left;
     const bool wasShown = PlaceOnShow(&left);
     // Offsets recorded in the guide shown before mean nothing in this one.
     HistoryClear();
     PrepareGuide(client);
-    ShowFirstEntry();
+    if (firstEntry == 0 || !ShowEntryReturning(firstEntry, nullptr)) ShowFirstEntry();
     WinSendMsg(TextPaneWindow, MLM_ENABLEREFRESH, 0, 0);
     GuideChanged(client, wasShown, left);
 }

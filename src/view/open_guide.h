@@ -8,14 +8,17 @@
 
 inline constexpr USHORT kCmdStartupGuide = 223;
 
-// Examines the command line's first argument and posts command 223 to `client`
-// with the opened flag (1: the CurrentGuide is open) in the high word.
+// Examines the command line's guide name (its first argument, unless given)
+// and posts command 223 to `client` with the opened flag (1: the
+// CurrentGuide is open) in the high word.
 void OpenCommandLineGuide(HWND client);
+void OpenCommandLineGuide(HWND client, const std::string& name);
 
 // Header, menus, font, colours, window title and the first short entry of the
 // CurrentGuide (which must be open). Empties the History (Forward with it)
-// and the line links.
-void LoadGuide(HWND client);
+// and the line links. With `firstEntry`, the entry at that offset (which
+// the caller knows for an entry's start) is shown instead of the first one.
+void LoadGuide(HWND client, u32 firstEntry = 0);
 
 // Opens the guide at `path` in place of the CurrentGuide and loads it as
 // LoadGuide does, but shows the entry at `offset` (its first entry when

@@ -45,6 +45,8 @@ void AppFixture::SetUp() {
     // The program's profile is the fixture's own, never one beside the test
     // binary; a test may store one before the start.
     std::snprintf(ProfilePath, sizeof ProfilePath, "%s", dir_.File("MOSS.INI").c_str());
+    // So is the reading state: the recent guides and the window's place.
+    setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
 }
 
 void AppFixture::TearDown() {
@@ -168,6 +170,11 @@ QMainWindow* AppFixture::MainWindow() {
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* main = qobject_cast<QMainWindow*>(top)) return main;
     return nullptr;
+}
+
+std::string AppFixture::MainWindowTitle() {
+    QMainWindow* main = MainWindow();
+    return main ? main->windowTitle().toStdString() : std::string();
 }
 
 QWidget* AppFixture::ClientWidget() const {

@@ -42,6 +42,8 @@ public:
     static void SelectDialogListItem(HWND dialog, USHORT id, LONG index);
     // A key to the dialog's focus widget.
     static void SendKeyToFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    // The main window's title as Qt shows it (UTF-8).
+    static std::string MainWindowTitle();
 
 protected:
     void SetUp() override;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/e2e_support.h"
 #include "app/sample_guide.h"
 #include "options/options_profile.h"
 #include "options/support_files.h"
@@ -17,73 +18,12 @@
 
 namespace {
 
-struct ShellRun {
-    std::string output;
-    int status = -1;  // the shell's exit status
-};
-
-ShellRun RunShell(const std::string& command) {
-    ShellRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Starts the viewer in `directory` with `args` on a fresh virtual display,
-// presses `key` (if any) once the window titled like the last of `titles`
-// is up, closes the windows with these titles one after the other as a
-// window manager's close button would, and prints what happened as
-// "closed=... exit=...". The program uses the display, whatever the tests
-// around it use.
-ShellRun StartAndClose(const std::string& directory, const std::string& args,
-                       const std::vector<std::string>& titles, const std::string& key = "") {
-    std::string closes;
-    if (!key.empty() && !titles.empty())
-        closes = "timeout 30 xdotool search --sync --onlyvisible --name " + Quoted(titles.back()) +
-                 " >/dev/null; sleep 1; xdotool key " + Quoted(key) + "; ";
-    for (const std::string& title : titles)
-        closes += "\"$X\" " + Quoted(title) + " 30000 || closed=1; ";
-    const std::string script =
-        "cd " + Quoted(directory) + " && X=" + Quoted(X_CLOSE_WINDOW) +
-        "; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" timeout 60 " +
-        Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; closed=0; " + closes +
-        "[ $closed -eq 0 ] || kill $pid; wait $pid; echo \"closed=$closed exit=$?\"";
-    return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
-}
-
-// Starts the viewer in `directory` with `args` on a fresh virtual display,
-// waits for its window titled `title`, gives it the keyboard focus (there is
-// no window manager to do it) and runs the shell commands `drive` (which use
-// xdotool; $W is the window), then closes the window. Prints "exit=...".
-// The second's pause lets the program take the focus it was given before
-// the first key comes, however busy the machine.
-ShellRun StartDriveAndClose(const std::string& directory, const std::string& args,
-                            const std::string& title, const std::string& drive) {
-    const std::string script =
-        "cd " + Quoted(directory) + " || exit 1; QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" " +
-        "timeout 60 " + Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; " +
-        "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
-        "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; sleep 1; " + drive + "; " +
-        Quoted(X_CLOSE_WINDOW) + " " + Quoted(title) + " 30000 || kill $pid; wait $pid; echo \"exit=$?\"";
-    return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 class ProgramTest : public ::testing::Test {
 protected:
+    // The program keeps its reading state in the test's folder, never in
+    // the home folder of whoever runs the tests.
+    void SetUp() override { ::setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1); }
+
     TempDir dir_;
 };
 
@@ -231,7 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Its text is the next word, whatever it looks like: the viewer starts.
         OptionRun{"FindTakesTheNextWord", "--find --version", 0, "", ""},
         OptionRun{"FindBeforeAnUnknownOption", "--find x --bogus", 2, "",
-                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"}),
+                  "tomelens: unknown option '--bogus'\nTry 'tomelens --help'.\n"},
+        // --at takes an entry's offset, in decimal, and nothing else.
+        OptionRun{"AtWithAnOffset", "--at 378 guide.ng", 0, "", ""},
+        OptionRun{"AtJoined", "--at=378 guide.ng", 0, "", ""},
+        OptionRun{"AtWithoutOffset", "guide.ng --at", 2, "",
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"},
+        OptionRun{"AtWithABadOffset", "--at 0x17a guide.ng", 2, "",
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"},
+        OptionRun{"AtPastFourGiB", "--at=4294967296 guide.ng", 2, "",
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"}),
     [](const ::testing::TestParamInfo<OptionRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
@@ -243,11 +192,6 @@ TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {
     EXPECT_EQ(run.output, "");
 }
 
-// A shell function for the drives below: `snap TEXT COPY` waits until
-// "Tomelens.tmp" holds TEXT (or gives up) and keeps a copy of it as COPY.
-constexpr const char* kSnapOutputFile =
-    "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
-    "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; ";
 
 // The whole-guide search from the keyboard: Shift+F3, a word, Enter, then
 // Tab to the list of places and Enter on the first. The pane shows that

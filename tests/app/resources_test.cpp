@@ -167,6 +167,8 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         {kCmdHelpForHelp, "~Help for Help...", false}, {kCmdExtendedHelp, "~Extended Help...", false},
         {kCmdKeysHelp, "~Keys Help...", false},    {kCmdHelpIndex, "Help ~Index...\tF11", false},
         {kCmdProductInfo, "~Product information\tF12", false},
+        // The guides read last, and the address of the entry on show.
+        {kRecentGuidesMenu, "~Recent guides", false}, {kCmdCopyAddress, "Copy ~address", true},
     };
     for (const auto& item : kFile) {
         const HWND sub = probe::SubmenuOf(menu_, item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
@@ -174,10 +176,18 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(Submenu(kFileMenu).size(), 17u);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 19u);
     const std::vector<MenuEntry> file = Submenu(kFileMenu);
-    EXPECT_EQ(file[1].id, kCmdNewWindow) << "right after Open";
-    EXPECT_EQ(file[5].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[1].id, kRecentGuidesMenu) << "right after Open";
+    EXPECT_EQ(file[2].id, kCmdNewWindow) << "right after Recent guides";
+    EXPECT_EQ(file[6].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[8].id, kCmdCopy);
+    EXPECT_EQ(file[9].id, kCmdCopyAddress) << "right after Copy";
+    // Filled by the program; it starts with one disabled line.
+    const HWND recent = probe::SubmenuOf(probe::SubmenuOf(menu_, kFileMenu), kRecentGuidesMenu);
+    ASSERT_NE(recent, NULLHANDLE);
+    EXPECT_EQ(probe::MenuItemText(recent, kCmdNoRecentGuide), "(none)");
+    EXPECT_TRUE(MenuItemDisabled(kCmdNoRecentGuide));
     // The bookmarks follow the separator when the menu opens.
     EXPECT_EQ(Submenu(kBookmarksMenu), (std::vector<MenuEntry>{{kCmdAddBookmark, "~Add bookmark...\tCtrl+D"},
                                                                {kCmdEditBookmarks, "~Edit bookmarks..."},
@@ -213,6 +223,7 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
         {kFontDialogId, &FontDialog, "Fonts available"},
         {kColorDialogId, &ColorDialog, "Colors available"},
         {kGuideSearchDialogId, &GuideSearchDialog, "Search the guide"},
+        {kRecentGuidesDialogId, &RecentGuidesDialog, "Recent guides"},
         {kBookmarkNameDialogId, &BookmarkNameDialog, "Add bookmark"},
         {kEditBookmarksDialogId, &EditBookmarksDialog, "Edit bookmarks"},
         {kChooseFolderDialogId, &ChooseFolderDialog, "Choose a folder"},

@@ -127,6 +127,9 @@ check_file_type() {
     done
     got="$("${env[@]}" xdg-mime query default "$guide_type" 2>&1)"
     [[ "$got" == "tomelens.desktop" ]] || fail "xdg-mime query default $guide_type: '$got', not tomelens.desktop"
+    # A tomelens: link in a browser or an editor opens the viewer too.
+    got="$("${env[@]}" xdg-mime query default x-scheme-handler/tomelens 2>&1)"
+    [[ "$got" == "tomelens.desktop" ]] || fail "xdg-mime query default x-scheme-handler/tomelens: '$got', not tomelens.desktop"
 }
 
 # The installed viewer as a user starts it on a display, from a directory

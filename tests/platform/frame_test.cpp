@@ -90,6 +90,36 @@ TEST_F(FrameTest, MouseButtonTwoOverTheClientsOwnAreaOnly) {
     EXPECT_TRUE(RecordedOf(WM_COMMAND).empty()) << "button 2 does not press a push button";
 }
 
+// The pointer's side buttons are the frame's wherever they are pressed:
+// one message to the client on the release, and nothing to the control.
+TEST_F(FrameTest, SideButtonsAnywhereOverTheFrameTellTheClient) {
+    const HWND button = WinCreateWindow(client_, WC_BUTTON, "Back", WS_VISIBLE | BS_PUSHBUTTON, 61, 0, 60, 31,
+                                        client_, HWND_TOP, 8002, nullptr, nullptr);
+    const struct {
+        const char* where;
+        QWidget* widget;
+        Qt::MouseButton button;
+        USHORT which;
+    } cases[] = {
+        {"the client", WidgetOf(client_), Qt::BackButton, SIDEBUTTON_BACK},
+        {"a push button", WidgetOf(button), Qt::ForwardButton, SIDEBUTTON_FORWARD},
+        {"a push button", WidgetOf(button), Qt::BackButton, SIDEBUTTON_BACK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        RecordedMessages().clear();
+        QTest::mouseClick(c.widget, c.button, Qt::ShiftModifier, QPoint(5, 5));
+        ASSERT_TRUE(PumpUntilRecorded(WM_SIDEBUTTONUP));
+        const auto up = RecordedOf(WM_SIDEBUTTONUP);
+        ASSERT_EQ(up.size(), 1u) << "the release only";
+        EXPECT_EQ(up[0].hwnd, client_);
+        EXPECT_EQ(SHORT1FROMMP(up[0].mp1), c.which);
+        EXPECT_EQ(SHORT2FROMMP(up[0].mp2), KC_SHIFT);
+        EXPECT_TRUE(RecordedOf(WM_COMMAND).empty()) << "no control acts on it";
+        EXPECT_TRUE(RecordedOf(WM_BUTTON1UP).empty());
+    }
+}
+
 TEST_F(FrameTest, TheBackgroundIsErasedByTheWindowOrTheLayer) {
     QWidget* client = WidgetOf(client_);
     RecordedMessages().clear();

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <cstring>
@@ -247,6 +248,44 @@ TEST_F(MleTest, CopyPutsUnicodeTextOnTheClipboard) {
     WinSendMsg(mle_, MLM_SETSEL, MPFROMLONG(0), MPFROMLONG(8));
     EXPECT_TRUE(WinSendMsg(mle_, MLM_COPY, 0, 0));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u2554\u2550\u2557 x\nse"));
+}
+
+// The program's own text goes there too, in the primary selection as well
+// where the system has one (offscreen has none).
+TEST_F(MleTest, ProgramTextGoesOnTheClipboard) {
+    ASSERT_TRUE(WinSetClipboardTextUtf8(1, "tomelens:///a%20b.ng#378 \u00e9", CLIPF_PRIMARY));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "tomelens:///a%20b.ng#378 \u00e9");
+    if (QApplication::clipboard()->supportsSelection()) {
+        EXPECT_EQ(QApplication::clipboard()->text(QClipboard::Selection).toStdString(), "tomelens:///a%20b.ng#378 \u00e9");
+    }
+    EXPECT_FALSE(WinSetClipboardTextUtf8(1, nullptr, 0));
+}
+
+// The first line shown: asked for, set (the cursor stays), and as far as
+// the text reaches.
+TEST_F(MleTest, TheFirstLineShownIsAskedForAndSet) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "line " + std::to_string(i) + "\n";
+    Import(text);
+    Pump();
+    EXPECT_EQ(Send(MLM_QUERYFIRSTCHAR), 0);
+    const LONG line300 = Send(MLM_CHARFROMLINE, MPFROMLONG(300));
+    const LONG cursor = Send(MLM_CHARFROMLINE, MPFROMLONG(7)) + 2;
+    WinSendMsg(mle_, MLM_SETSEL, MPFROMLONG(cursor), MPFROMLONG(cursor));
+    ASSERT_TRUE(Send(MLM_SETFIRSTCHAR, MPFROMLONG(line300 + 3)));
+    EXPECT_EQ(Send(MLM_QUERYFIRSTCHAR), line300) << "the start of the line holding it";
+    EXPECT_EQ(Edit()->verticalScrollBar()->value(), 300);
+    EXPECT_EQ(Cursor(), cursor);
+    // Past the text: as far down as it scrolls.
+    Send(MLM_SETFIRSTCHAR, MPFROMLONG(1 << 30));
+    EXPECT_EQ(Edit()->verticalScrollBar()->value(), Edit()->verticalScrollBar()->maximum());
+    Send(MLM_SETFIRSTCHAR, MPFROMLONG(-5));
+    EXPECT_EQ(Send(MLM_QUERYFIRSTCHAR), 0);
+    // With refresh off, as when an entry is shown.
+    Send(MLM_DISABLEREFRESH);
+    Send(MLM_SETFIRSTCHAR, MPFROMLONG(line300));
+    Send(MLM_ENABLEREFRESH);
+    EXPECT_EQ(Send(MLM_QUERYFIRSTCHAR), line300);
 }
 
 TEST_F(MleTest, ColoursFontAndRefresh) {

@@ -61,6 +61,20 @@ TEST(ReadingState, WhatItWritesReadsBackTheSameAndKeepsLaterFields) {
     EXPECT_EQ(FormatReadingState(*back), text);
 }
 
+// Found by the fuzzer: a later field kept as it stands ended with a
+// carriage return, which a second reading took for the line's end.
+TEST(ReadingState, CarriageReturnsEndNoValue) {
+    const std::optional<ReadingState> state =
+        ParseReadingState("tomelens-reading-state 1\r\r\nlater \x0c\xa5 x\r\r\nguide /a.ng\r\nmore y\r\r\r\n");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->more, (std::vector<ReadingStateField>{{"later", "\x0c\xa5 x"}}));
+    ASSERT_EQ(state->guides.size(), 1u);
+    EXPECT_EQ(state->guides[0].more, (std::vector<ReadingStateField>{{"more", "y"}}));
+    const std::optional<ReadingState> again = ParseReadingState(FormatReadingState(*state));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *state);
+}
+
 TEST(ReadingState, ANewStateIsEmpty) {
     const std::optional<ReadingState> state = ParseReadingState(FormatReadingState(ReadingState{}));
     ASSERT_TRUE(state);

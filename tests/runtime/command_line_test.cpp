@@ -71,6 +71,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FindLine{"FindLast", {"c.ng", "--find"}, "c.ng", false, ""}),
     [](const ::testing::TestParamInfo<FindLine>& info) { return std::string(info.param.label); });
 
+// "--at OFFSET" the same way, beside "--find".
+class AtOptionTest : public ::testing::TestWithParam<FindLine> {};
+
+TEST_P(AtOptionTest, TakesTheOffsetAndLeavesTheName) {
+    const FindLine& c = GetParam();
+    std::vector<const char*> argv{"tomelens"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.push_back(nullptr);
+    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    EXPECT_EQ(FirstCommandArgument(), c.name);
+    EXPECT_EQ(AtRequested(), c.find);
+    EXPECT_EQ(AtText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AtOptionTest,
+    ::testing::Values(FindLine{"OffsetThenGuide", {"--at", "378", "c.ng"}, "c.ng", true, "378"},
+                      FindLine{"GuideThenOffset", {"c.ng", "--at", "400"}, "c.ng", true, "400"},
+                      FindLine{"Joined", {"--at=5", "c.ng"}, "c.ng", true, "5"},
+                      FindLine{"WithFind", {"--find", "x", "--at", "7", "c.ng"}, "c.ng", true, "7"},
+                      FindLine{"AnAddress", {"tomelens:///c.ng#9"}, "tomelens:///c.ng#9", false, ""},
+                      FindLine{"AtLast", {"c.ng", "--at"}, "c.ng", false, ""},
+                      FindLine{"AtPrefixOnly", {"--atx", "c.ng"}, "--atx", false, ""}),
+    [](const ::testing::TestParamInfo<FindLine>& info) { return std::string(info.param.label); });
+
 // The start-up sequence on a command line, in a folder laid out as:
 //   guide.ng      a guide            GUIDE2.TXT   a guide without .NG
 //   notes.txt     no magic           bad.ng       no magic

@@ -114,6 +114,28 @@ TEST(GrepProgram, JsonIsOneObjectPerMatchingLineWithTheMatches) {
     EXPECT_EQ(Json::parse(run.out), Json::parse(R"({"guide": ")" + f.alpha + R"("})"));
 }
 
+// Each line names its entry by the address the viewer opens: its guide's
+// absolute path, however the guide was named, escaped as in a URL.
+TEST(GrepProgram, UrlStartsEachLineWithTheEntrysAddress) {
+    GrepFiles f;
+    const std::string bytes = ReadWholeFile(f.alpha);
+    const std::string spaced = f.dir.Write("my guide.ng", Bytes(bytes.begin(), bytes.end()));
+    const std::string url = "tomelens://" + f.dir.path() + "/my%20guide.ng#";
+    const std::string page = std::to_string(f.alphaPage);
+    ProgramRun run = Grep({"--url", "-F", "pineapple", spaced, f.beta});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, url + page + ":2:pineapple\n");
+    run = Grep({"--url", "-h", "-i", "an apple", f.beta});
+    EXPECT_EQ(run.out, "tomelens://" + f.beta + "#" + std::to_string(f.betaPage) + ":2:an apple a day\n")
+        << "with or without -h";
+    // A relative name is made absolute, links resolved.
+    run = RunProgram("/bin/sh", {"-c", "cd '" + f.dir.path() + "' && ln -s alpha.ng link.ng && '" + kGrep +
+                                           "' --url -F pineapple link.ng"});
+    EXPECT_EQ(run.out, "tomelens://" + f.alpha + "#" + page + ":2:pineapple\n");
+    run = Grep({"--url", "--json", "-F", "pineapple", spaced});
+    EXPECT_EQ(Json::parse(run.out)["url"], url + page);
+}
+
 TEST(GrepProgram, DirectoriesAreSearchedForGuidesByTheirMagic) {
     GrepFiles f;
     ProgramRun run = Grep({"-l", "apple", f.dir.path()});
@@ -175,7 +197,7 @@ TEST(GrepProgram, HelpIsTheManualAndVersionTheVersion) {
     ProgramRun run = Grep({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("TOMELENS-GREP(1)", 0), 0u);
-    for (const char* option : {"-F", "-i", "-w", "-c", "-l", "-m NUM", "-r", "-H", "-h", "--json"})
+    for (const char* option : {"-F", "-i", "-w", "-c", "-l", "-m NUM", "-r", "-H", "-h", "--json", "--url"})
         EXPECT_NE(run.out.find(std::string("       ") + option), std::string::npos) << option;
     EXPECT_NE(run.out.find("\nEXIT STATUS\n"), std::string::npos);
     run = Grep({"--version"});

@@ -40,6 +40,7 @@ bool ParseGrepCommandLine(int argc, char** argv, GrepCommand* command, std::stri
     app.add_flag("-H", withGuide);
     app.add_flag("-h", withoutGuide);
     app.add_flag("--json", c.json);
+    app.add_flag("--url", c.url);
     app.add_option("-m", maxLines);
     app.add_option("PATTERN", c.pattern)->required();
     app.add_option("PATH", c.paths)->required();

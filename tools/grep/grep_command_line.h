@@ -15,6 +15,7 @@ struct GrepCommand {
     bool listGuides = false;         // -l
     bool recursive = false;          // -r
     bool json = false;               // --json
+    bool url = false;                // --url: lines start with the entry's address
     bool limited = false;            // -m given
     u32 maxLines = 0;                // -m NUM
     int withGuide = -1;              // -H 1, -h 0, neither -1 (shown when more than one guide)

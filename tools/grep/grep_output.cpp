@@ -50,12 +50,19 @@ void AppendJsonName(std::string& out, std::string_view name) {
     out.push_back('"');
 }
 
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit) {
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit,
+               std::string_view address) {
     if (format.json) {
         out += "{\"guide\": ";
         AppendJsonName(out, guide);
         out += ", \"entry\": ";
         AppendNumber(out, hit.entry);
+        if (!address.empty()) {
+            out += ", \"url\": \"";
+            out += address;  // ASCII: every other byte is escaped
+            AppendNumber(out, hit.entry);
+            out.push_back('"');
+        }
         out += ", \"line\": ";
         AppendNumber(out, hit.line);
         out += ", \"text\": ";
@@ -72,7 +79,9 @@ void AppendHit(std::string& out, const GrepFormat& format, std::string_view guid
         out += "]}\n";
         return;
     }
-    if (format.withGuide) {
+    if (!address.empty()) {
+        out += address;
+    } else if (format.withGuide) {
         out += guide;
         out.push_back(':');
     }

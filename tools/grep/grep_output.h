@@ -11,8 +11,12 @@ struct GrepFormat {
     bool withGuide = false;  // the text form starts with the guide's path
 };
 
-// `guide` is the hit's guide (hits made lean carry none).
-void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit);
+// `guide` is the hit's guide (hits made lean carry none). With `address`,
+// the guide's entry address up to the offset ("tomelens:///path#", for
+// --url), the text form starts with the entry's address instead of
+// GUIDE:OFFSET, and the JSON form gains "url".
+void AppendHit(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHit& hit,
+               std::string_view address = {});
 void AppendCount(std::string& out, const GrepFormat& format, std::string_view guide, std::uint64_t count);
 void AppendGuideName(std::string& out, const GrepFormat& format, std::string_view guide);
 

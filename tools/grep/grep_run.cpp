@@ -4,6 +4,8 @@
 
 #include "grep_output.h"
 #include "grep_paths.h"
+#include "reading/entry_address.h"
+#include "runtime/file_identity.h"
 #include "runtime/output_file.h"
 #include "search/guide_search.h"
 
@@ -84,6 +86,9 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
 
     std::vector<std::string> paths;
     for (const GrepTarget& t : targets) paths.push_back(t.path);
+    // --url: each guide's address up to the offset, from its absolute path.
+    std::vector<std::string> addresses(command.url ? targets.size() : 0);
+    for (std::size_t i = 0; i < addresses.size(); ++i) addresses[i] = EntryAddressPrefix(AbsolutePathOf(targets[i].path));
     GuideSearch search;
     search.Start(paths, pattern, options);
 
@@ -100,7 +105,9 @@ GrepResult RunGrep(const GrepCommand& command, int fd) {
             // The guide being written goes straight to the output.
             std::string& text = b.guideIndex == next ? out.Text() : p.out;
             if (lines)
-                for (const GuideSearchHit& hit : b.hits) AppendHit(text, format, targets[b.guideIndex].path, hit);
+                for (const GuideSearchHit& hit : b.hits)
+                    AppendHit(text, format, targets[b.guideIndex].path, hit,
+                              addresses.empty() ? std::string_view() : std::string_view(addresses[b.guideIndex]));
             if (!b.hits.empty()) matched = true;
             if (!b.guideDone) continue;
             if (b.report.lines > 0) matched = true;

@@ -56,6 +56,12 @@ inline constexpr ULONG WM_CHAR = 0x007A;
 inline constexpr ULONG WM_CONTEXTMENU = 0x0424;
 // DM_DROP      mp1 DROPINFO* (see WinAcceptDrops), mp2 0
 inline constexpr ULONG DM_DROP = 0x032F;
+// Ours: a side button of the pointer (back or forward: buttons 8 and 9 of
+// X11) released over any window of a frame, posted to the frame's client.
+// mp1 (SIDEBUTTON_BACK or SIDEBUTTON_FORWARD, 0), mp2 (0, KC_* flags).
+inline constexpr ULONG WM_SIDEBUTTONUP = 0x0FE0;
+inline constexpr USHORT SIDEBUTTON_BACK = 1;
+inline constexpr USHORT SIDEBUTTON_FORWARD = 2;
 inline constexpr ULONG WM_USER = 0x1000;  // first message number free for the program
 
 // Sources of WM_COMMAND (low half of mp2).
@@ -68,6 +74,9 @@ inline constexpr USHORT CMDSRC_ACCELERATOR = 3;
 inline constexpr USHORT DID_OK = 1;
 inline constexpr USHORT DID_CANCEL = 2;
 inline constexpr USHORT DID_ERROR = 0xFFFF;
+
+// WinSetClipboardTextUtf8: the primary selection as well.
+inline constexpr ULONG CLIPF_PRIMARY = 0x0001;
 
 // Message boxes (WinMessageBox): the style, what the box returns, and the id
 // of the static control that shows its text (its button is DID_OK).

@@ -153,6 +153,13 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
 ULONG WinMessageBoxUtf8(HWND hwndParent, HWND hwndOwner, const char* utf8Text, const char* utf8Caption,
                         ULONG idWindow, ULONG flStyle);
 
+// ---- Clipboard ----------------------------------------------------------------------------
+// Ours: puts UTF-8 text on the clipboard as Unicode text, replacing what
+// was there, and with CLIPF_PRIMARY in the primary selection too, on a
+// system that has one (on X11 what a middle click pastes). FALSE when
+// there is no clipboard.
+BOOL WinSetClipboardTextUtf8(HAB hab, const char* utf8, ULONG fl);
+
 // ---- Drag and drop (ours) --------------------------------------------------------------------
 // What is dropped on a window that accepts drops (a frame: anywhere on it)
 // is posted to it (a frame: to its client) as DM_DROP once the drop is over,

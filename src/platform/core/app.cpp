@@ -48,6 +48,7 @@ HAB WinInitialize(ULONG) {
     s.clock.start();
     s.started = true;
     InstallKeyFilter();
+    InstallSideButtons();
     InstallInputOrder();
     return 1;
 }
@@ -62,6 +63,7 @@ BOOL WinTerminate(HAB hab) {
     }
     StopAllTimers();
     RemoveInputOrder();
+    RemoveSideButtons();
     RemoveKeyFilter();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.app) StopWatchingDisplay();

@@ -240,6 +240,9 @@ const std::vector<USHORT>* FindHelpSubtable(HMODULE hmod, ULONG id);
 const AccelTableTemplate* AccelTableOf(HACCEL haccel);
 void InstallKeyFilter();
 void RemoveKeyFilter();
+// The pointer's side buttons as WM_SIDEBUTTONUP (side_buttons.cpp).
+void InstallSideButtons();
+void RemoveSideButtons();
 // Input order (input_order.cpp): while a message that input caused waits in
 // the queue, later input for the program's windows waits behind it.
 // ReplayHeldInput hands it out again while the queue is empty; true when it

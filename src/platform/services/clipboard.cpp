@@ -3,6 +3,8 @@
 // 437 is converted by the control that copies.
 #include "platform/services/clipboard.h"
 
+#include "platform/api/pm.h"
+
 #include <QApplication>
 #include <QClipboard>
 
@@ -18,3 +20,14 @@ QString ClipboardText() {
 }
 
 }  // namespace pmlayer
+
+using namespace pmlayer;
+
+BOOL WinSetClipboardTextUtf8(HAB, const char* utf8, ULONG fl) {
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard || !utf8) return FALSE;
+    const QString text = QString::fromUtf8(utf8);
+    clipboard->setText(text, QClipboard::Clipboard);
+    if ((fl & CLIPF_PRIMARY) && clipboard->supportsSelection()) clipboard->setText(text, QClipboard::Selection);
+    return TRUE;
+}
