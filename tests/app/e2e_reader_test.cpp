@@ -246,13 +246,18 @@ TEST_F(ReaderProgramTest, ASecondWindowShowsTheEntryOnShowOrTheChoice) {
         "xdotool windowfocus --sync \"$W\" key Down shift+Return; sleep 1; i=0; while [ $i -lt 100 ] && "
         "[ $(xdotool search --onlyvisible --name '^Sample guide$' | wc -l) -lt 3 ]; do sleep 0.1; i=$((i+1)); done; "
         "xdotool search --onlyvisible --name '^Sample guide$' | wc -l >> windows; "
-        // The newest window: the last found. Its text is Beta's.
-        "N=$(xdotool search --onlyvisible --name '^Sample guide$' | tail -n 1); "
-        "xdotool windowfocus --sync \"$N\" key ctrl+End shift+Home alt+c; snap 'Beta page' beta";
+        // What each new window shows: its first line, written out.
+        "for N in $(xdotool search --onlyvisible --name '^Sample guide$'); do [ \"$N\" = \"$W\" ] && continue; "
+        "rm -f Tomelens.tmp; xdotool windowfocus --sync \"$N\" key ctrl+Home shift+End alt+c; i=0; "
+        "while [ $i -lt 100 ] && [ ! -s Tomelens.tmp ]; do sleep 0.05; i=$((i+1)); done; "
+        "cat Tomelens.tmp >> shown; echo >> shown; done";
     const ShellRun run = Drive(dir_.path(), "sample.ng", "Sample guide", drive);
     EXPECT_TRUE(EndsWith(run.output, "exit=0\n")) << run.output;
     EXPECT_EQ(ReadWholeFile(dir_.File("windows")), "2\n3\n") << run.output;
-    EXPECT_EQ(ReadWholeFile(dir_.File("beta")), "Beta page");
+    // The entry on show, and the choice on the line the bar was moved to.
+    const std::string shown = ReadWholeFile(dir_.File("shown"));
+    EXPECT_NE(shown.find("Line alpha\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Beta page\n"), std::string::npos) << shown;
 }
 
 TEST_F(ReaderProgramTest, AGuideFileDroppedOnTheWindowOpensAndAnythingElseIsRefused) {
