@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "app/e2e_support.h"
 #include "app/sample_guide.h"
 #include "options/options_profile.h"
 #include "options/support_files.h"
@@ -19,39 +20,10 @@
 
 namespace {
 
-struct ShellRun {
-    std::string output;
-    int status = -1;
-};
-
-ShellRun RunShell(const std::string& command) {
-    ShellRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Shell functions for the drives: `snap TEXT COPY` waits until
-// "Tomelens.tmp" holds TEXT (or gives up) and keeps a copy of it as COPY;
-// `gone TITLE` waits until no window has that title; `window TITLE` waits
-// for one and gives it the focus.
+// Shell functions for the drives, beside `snap` (e2e_support.h): `gone
+// TITLE` waits until no window has that title; `window TITLE` waits for one
+// and gives it the focus.
 constexpr const char* kShellHelpers =
-    "snap() { i=0; while [ $i -lt 200 ] && [ \"$(cat Tomelens.tmp 2>/dev/null)\" != \"$1\" ]; do "
-    "sleep 0.05; i=$((i+1)); done; cp Tomelens.tmp \"$2\" 2>/dev/null; }; "
     "gone() { i=0; while [ $i -lt 200 ] && xdotool search --onlyvisible --name \"$1\" >/dev/null; do "
     "sleep 0.05; i=$((i+1)); done; }; "
     "window() { D=$(timeout 30 xdotool search --sync --onlyvisible --name \"$1\" | head -n 1); "
@@ -65,7 +37,7 @@ ShellRun Drive(const std::string& directory, const std::string& args, const std:
                const std::string& drive) {
     const std::string script =
         "cd " + Quoted(directory) + " || exit 1; export XDG_DATA_HOME=" + Quoted(directory + "/data") + "; " +
-        kShellHelpers + "QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" timeout 60 " +
+        kSnapOutputFile + kShellHelpers + "QT_QPA_PLATFORM=xcb ASAN_OPTIONS=\"$ASAN_OPTIONS:strict_string_checks=0\" timeout 60 " +
         Quoted(TOMELENS_PROGRAM) + " " + args + " & pid=$!; " +
         "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
         "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; sleep 1; " + drive + "; " +

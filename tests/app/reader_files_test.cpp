@@ -38,7 +38,6 @@ class ReaderFilesTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
         bookmarks_ = dir_.File("data/tomelens/bookmarks.xbel");
     }
 

@@ -49,11 +49,6 @@ QAction* ActionOf(QMenu* menu, USHORT id) {
 
 class ReaderKeysTest : public AppFixture {
 protected:
-    void SetUp() override {
-        AppFixture::SetUp();
-        // The reader's files go to the fixture's folder, not the user's.
-        setenv("XDG_DATA_HOME", dir_.File("data").c_str(), 1);
-    }
     void TearDown() override {
         SetNewWindowProgram("");
         AppFixture::TearDown();
