@@ -24,11 +24,11 @@ constexpr DlgItemTemplate kAboutItems[] = {
 constexpr DlgItemTemplate kOpenGuideItems[] = {
     {kOpenGuideList, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP, 2, 46, 266, 73},
     {kOpenGuideOpen, WC_BUTTON, "Open",
-     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 274, 104, 40, 20},
-    {kOpenGuideCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 274, 82, 40, 20},
-    {kOpenGuideFolder, WC_BUTTON, "~Folder...", kVisible | BS_PUSHBUTTON, 274, 60, 40, 20},
+     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 274, 108, 40, 16},
+    {kOpenGuideCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 274, 90, 40, 16},
+    {kOpenGuideFolder, WC_BUTTON, "~Folder...", kVisible | BS_PUSHBUTTON, 274, 72, 40, 16},
     {kOpenGuideHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
-     274, 38, 40, 20},
+     274, 54, 40, 16},
     {kOpenGuideFolderLine, WC_STATIC, "", kVisible | SS_TEXT | DT_LEFT | WS_GROUP, 2, 121, 312, 8},
     {kOpenGuideFirstCredit + 4, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER | WS_GROUP, 0, 2, 278, 8},
     {kOpenGuideFirstCredit + 0, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 34, 278, 8},
@@ -37,7 +37,7 @@ constexpr DlgItemTemplate kOpenGuideItems[] = {
     {kOpenGuideFirstCredit + 3, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 10, 278, 8},
     {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 284, 14, 21, 16},
     // The guides read last, one key away (Alt+R) when the viewer starts.
-    {kOpenGuideRecent, WC_BUTTON, "~Recent...", kVisible | BS_PUSHBUTTON, 274, 32, 40, 14},
+    {kOpenGuideRecent, WC_BUTTON, "~Recent...", kVisible | BS_PUSHBUTTON, 274, 36, 40, 16},
 };
 
 // Dialog 9100, "Recent guides": title (path) a line, the newest first.
