@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
+#include "app/bookmark_menu.h"
 #include "app/command_line_place.h"
 #include "app/commands.h"
 #include "app/dropped_guide.h"
 #include "app/help_menu.h"
-#include "app/text_context_menu.h"
 #include "app/place_note.h"
 #include "app/reading_session.h"
 #include "app/recent_guides.h"
+#include "app/text_context_menu.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
 #include "options/font_zoom.h"
-#include "reading/bookmark_menu.h"
 #include "options/options_profile.h"
 #include "output/output_commands.h"
 #include "resources/resource_ids.h"

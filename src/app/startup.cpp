@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/bookmark_menu.h"
 #include "app/client_window.h"
 #include "app/program_options.h"
 #include "app/reading_session.h"
@@ -9,7 +10,6 @@
 #include "options/font_list.h"
 #include "options/font_zoom.h"
 #include "options/support_files.h"
-#include "reading/bookmark_menu.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
 #include "runtime/heap.h"

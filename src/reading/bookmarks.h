@@ -14,7 +14,7 @@
 // ("bookmarks.xbel.damaged"); it never stops the viewer: what can be read
 // of it is shown.
 //
-// No window here: the menu and the dialogs (reading/bookmark_menu.h) show
+// No window here: the menu and the dialogs (app/bookmark_menu.h) show
 // what this keeps.
 #include <functional>
 #include <string>

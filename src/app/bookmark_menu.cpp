@@ -1,4 +1,4 @@
-#include "reading/bookmark_menu.h"
+#include "app/bookmark_menu.h"
 
 #include <sys/stat.h>
 
