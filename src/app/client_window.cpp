@@ -129,7 +129,7 @@ MRESULT PaneNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
             ExpandLine();
             return 0;
         case MLN_CHOOSELINENEW:
-            WinPostMsg(client, WM_COMMAND, MPFROMSHORT(kCmdChoiceInNewWindow), 0);
+            WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdChoiceInNewWindow, kTextPaneId), 0);
             return 0;
         case MLN_ZOOMIN:
         case MLN_ZOOMOUT:

@@ -114,9 +114,16 @@ void Fonts(HWND client, MPARAM) {
 
 void NewWindow(HWND client, MPARAM) { NewWindowCommand(client); }
 void OpenNewWindow(HWND client, MPARAM) { OpenInNewWindow(client); }
-// A click on the link list posts the command with the list's id in the
-// first parameter's high word.
-void ChoiceNewWindow(HWND client, MPARAM mp1) { ChoiceInNewWindow(client, SHORT2FROMMP(mp1) == kLinkListId); }
+// A click posts the command with the id of the window clicked (the text
+// pane, the link list) in the first parameter's high word; Shift+Enter
+// takes the window with the focus.
+void ChoiceNewWindow(HWND client, MPARAM mp1) {
+    const USHORT from = SHORT2FROMMP(mp1);
+    const ChoiceSource source = from == kLinkListId  ? ChoiceSource::kLinkList
+                                : from == kTextPaneId ? ChoiceSource::kTextPane
+                                                      : ChoiceSource::kFocus;
+    ChoiceInNewWindow(client, source);
+}
 
 void AddBookmark(HWND client, MPARAM) { AddBookmarkCommand(client); }
 void EditBookmarks(HWND client, MPARAM) { EditBookmarksCommand(client); }

@@ -43,11 +43,11 @@ void NewWindowCommand(HWND client) {
     if (OnShow(&shown)) OpenEntry(client, shown.path, shown.entry);
 }
 
-void ChoiceInNewWindow(HWND client, bool fromLinkList) {
+void ChoiceInNewWindow(HWND client, ChoiceSource source) {
     GuidePlace shown;
     if (!OnShow(&shown)) return;
-    const u32 target = fromLinkList || LinkListHasFocus() ? SelectedReference() : CursorLineTarget();
-    OpenEntry(client, shown.path, target);
+    const bool list = source == ChoiceSource::kLinkList || (source == ChoiceSource::kFocus && LinkListHasFocus());
+    OpenEntry(client, shown.path, list ? SelectedReference() : CursorLineTarget());
 }
 
 void OpenInNewWindow(HWND client) {

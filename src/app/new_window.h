@@ -13,10 +13,12 @@
 // The entry on show in a new window.
 void NewWindowCommand(HWND client);
 
-// The choice on the cursor line in a new window, or the link list's
-// selected reference while the list has the focus or `fromLinkList` (a
-// mouse click on it) says so.
-void ChoiceInNewWindow(HWND client, bool fromLinkList);
+// Where the choice is taken from: the cursor line of the text pane, the
+// link list's selected reference, or whichever of the two has the focus.
+enum class ChoiceSource { kTextPane, kLinkList, kFocus };
+
+// That choice's entry in a new window.
+void ChoiceInNewWindow(HWND client, ChoiceSource source);
 
 // The context menu's item: the choice on the cursor line of a list of
 // choices, else the entry on show.

@@ -399,6 +399,17 @@ TEST_F(NewWindowTest, CtrlNShiftEnterAndTheMouseOpenEntriesInANewWindow) {
     EXPECT_EQ(PaneLines(), kAlphaLines);
 }
 
+// A click on a line takes that line, wherever the focus is.
+TEST_F(NewWindowTest, AMiddleClickTakesTheLineClickedWhereverTheFocusIs) {
+    StartWithSample();
+    WinSetFocus(HWND_DESKTOP, LinkListWindow);
+    QPlainTextEdit* pane = Pane();
+    const QPoint third = pane->cursorRect(QTextCursor(pane->document()->findBlockByNumber(2))).center();
+    QTest::mouseClick(pane->viewport(), Qt::MiddleButton, Qt::NoModifier, third);
+    RunUntilIdle();
+    EXPECT_EQ(Started(1), Address(sample_.list) + "\n");
+}
+
 TEST_F(NewWindowTest, TheContextMenusOpenInNewWindowTakesTheChoiceOrThePage) {
     StartWithSample();
     PutCursorOnLine(2);
