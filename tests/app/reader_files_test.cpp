@@ -149,7 +149,11 @@ TEST_F(ReaderFilesTest, TheDialogSaysWhereItLooksAndFolderListsAnother) {
 TEST_F(ReaderFilesTest, CancelInTheFolderDialogLeavesTheListAsItWas) {
     WriteGuide("here.ng", MakeSampleGuide("Here").builder);
     std::vector<std::string> listed;
-    WhenDialogShows([&](HWND dialog) { ClickDialogButton(dialog, kOpenGuideFolder); });
+    // Alt+F, the button's letter: it shows itself pressed for a moment first.
+    WhenDialogShows([&](HWND) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QTest::qWait(300);
+    });
     WhenDialogShows([&](HWND chooser) {
         WinSetDlgItemText(chooser, kChooseFolderPath, "/no/such/folder");
         ClickDialogButton(chooser, kChooseFolderOk);  // no folder: the dialog stays
@@ -165,6 +169,7 @@ TEST_F(ReaderFilesTest, CancelInTheFolderDialogLeavesTheListAsItWas) {
     Start();
     EXPECT_EQ(listed, std::vector<std::string>{"Here  (here.ng)"});
     EXPECT_EQ(RtCurrentDirectory(), dir_.path());
+    EXPECT_EQ(dialogsShown_, (std::vector<std::string>{"Open a guide", "Choose a folder"}));
 }
 
 // Credit lines drawn with box characters: the pane's fixed-pitch face,
