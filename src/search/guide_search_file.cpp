@@ -28,7 +28,7 @@ constexpr auto kPoll = std::chrono::milliseconds(5);
 }  // namespace
 
 bool OffersSlices(const SliceBoard& board, std::uint64_t size) {
-    return board.ordered && board.threads > 1 && size >= 2 * kSliceBytes;
+    return board.offers && size >= 2 * kSliceBytes;
 }
 
 GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& pattern,
