@@ -42,7 +42,10 @@ ShellRun Drive(const std::string& directory, const std::string& args, const std:
         "W=$(timeout 30 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") + " | head -n 1); " +
         "[ -n \"$W\" ] && xdotool windowfocus --sync \"$W\"; sleep 1; " + drive + "; " +
         "for w in 1 2 3; do " + Quoted(X_CLOSE_WINDOW) + " " + Quoted(title) + " 3000 || break; done; " +
-        "kill $pid 2>/dev/null; wait $pid; echo \"exit=$?\"";
+        // The window going is not the program ending: it still writes its
+        // reading state. Give it ten seconds before it is stopped.
+        "(sleep 10; kill $pid 2>/dev/null) & watchdog=$!; wait $pid; status=$?; "
+        "kill $watchdog 2>/dev/null; echo \"exit=$status\"";
     return RunShell("xvfb-run -a -s '-screen 0 1024x768x24' sh -c " + Quoted(script));
 }
 
