@@ -190,6 +190,61 @@ TEST_F(HelpTest, F1InTheSearchFontAndColourDialogsShowsTheFocusedControlsPanel) 
     }
 }
 
+TEST_F(HelpTest, F1OnTheReadersMenuItemsShowsTheirPanels) {
+    PutLibrary(BuiltLibrary());
+    StartWithSample();
+    const struct {
+        USHORT menu;
+        USHORT item;
+    } kCases[] = {
+        {kFileMenu, kRecentGuidesMenu},
+        {kFileMenu, kCmdNewWindow},
+        {kFileMenu, kCmdCopyAddress},
+        {kBookmarksMenu, kCmdAddBookmark},
+        {kBookmarksMenu, kCmdEditBookmarks},
+    };
+    for (const auto& c : kCases) {
+        QMenu* menu = OpenMenu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(ItemAction(menu, c.item));
+        QTest::keyClick(menu, Qt::Key_F1);
+        RunUntilIdle();
+        EXPECT_EQ(Shown(), c.item);
+        EXPECT_FALSE(menu->isVisible());
+    }
+}
+
+TEST_F(HelpTest, F1InTheBookmarkDialogsShowsTheFocusedControlsPanel) {
+    const struct {
+        USHORT command;
+        const char* title;
+        std::vector<USHORT> controls;
+        USHORT cancel;
+    } kCases[] = {
+        {kCmdAddBookmark, "Add bookmark", {kBookmarkNameText, kBookmarkNameOk}, kBookmarkNameCancel},
+        {kCmdEditBookmarks, "Edit bookmarks", {kEditBookmarksList, kEditBookmarksCancel}, kEditBookmarksCancel},
+    };
+    PutLibrary(BuiltLibrary());
+    StartWithSample();
+    for (const auto& c : kCases) {
+        std::vector<USHORT> shown;
+        WhenDialogShows([&](HWND dialog) {
+            for (USHORT id : c.controls) {
+                const HWND control = WinWindowFromID(dialog, id);
+                WinSetFocus(HWND_DESKTOP, control);
+                QTest::keyClick(WidgetOfWindow(control), Qt::Key_F1);
+                shown.push_back(Shown());
+            }
+            ClickDialogButton(dialog, c.cancel);
+        });
+        dialogsShown_.clear();
+        WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(c.command, CMDSRC_MENU), 0);
+        RunUntilIdle();
+        EXPECT_EQ(dialogsShown_, std::vector<std::string>{c.title});
+        EXPECT_EQ(shown, c.controls) << c.title;
+    }
+}
+
 // Without a library, or with one that is not sound, the program runs without help.
 class NoHelpTest : public HelpTest, public ::testing::WithParamInterface<int> {
 protected:

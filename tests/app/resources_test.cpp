@@ -333,7 +333,9 @@ TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
     EXPECT_EQ(HelpTable[at], 0);
     // Every window but the product information dialog.
     EXPECT_EQ(windows, (std::set<USHORT>{kMainResources, kOpenGuideDialogId, kSearchDialogId,
-                                         kFontDialogId, kColorDialogId, kGuideSearchDialogId}));
+                                         kFontDialogId, kColorDialogId, kGuideSearchDialogId,
+                                         kRecentGuidesDialogId, kBookmarkNameDialogId, kEditBookmarksDialogId,
+                                         kChooseFolderDialogId}));
     for (const HelpSubtable& sub : HelpSubtables) {
         ASSERT_GE(sub.words.size(), 2u);
         EXPECT_EQ(sub.words.front(), kHelpSubtableEntrySize) << sub.id;
