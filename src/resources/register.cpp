@@ -11,8 +11,13 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kGuideSearchDialogId, &GuideSearchDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kRecentGuidesDialogId, &RecentGuidesDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kBookmarkNameDialogId, &BookmarkNameDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kEditBookmarksDialogId, &EditBookmarksDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kChooseFolderDialogId, &ChooseFolderDialog);
+    WinRegisterMenuTemplate(NULLHANDLE, kTextContextMenu, &TextContextMenu);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterStringTable(NULLHANDLE, MessageStrings);
+    WinRegisterStringTable(NULLHANDLE, ReaderStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
     for (const HelpSubtable& subtable : HelpSubtables)
         WinRegisterHelpSubtable(NULLHANDLE, subtable.id, subtable.words.data(), subtable.words.size());

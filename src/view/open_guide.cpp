@@ -26,7 +26,7 @@ namespace {
 // The File items a loaded guide makes available, in the order they are
 // enabled. "Search next" is not among them: a search enables it.
 constexpr USHORT kGuideMenuItems[] = {kCmdSearch, kCmdCopy, kCmdPrint, kCmdCopyToFile,
-                                      kCmdAppendToFile, kCmdCopyAddress};
+                                      kCmdAppendToFile, kCmdCopyAddress, kCmdNewWindow, kCmdAddBookmark};
 
 GuideChangeHook guideChangeHook = nullptr;
 

@@ -112,7 +112,8 @@ QSize DesktopSize();
 // ---- Text (qtext.cpp) --------------------------------------------------------------
 QString ToQString(std::string_view cp437);
 std::string FromQString(const QString& s);
-// "~" marks the mnemonic letter; Qt wants "&" (and "&&" for a plain "&").
+// "~" marks the mnemonic letter ("~~" is a plain "~"); Qt wants "&" (and
+// "&&" for a plain "&").
 QString MnemonicText(std::string_view cp437);
 std::string SafeString(PCSZ text);
 // Copies text into a buffer of cchMax bytes: at most cchMax - 1 bytes and a zero byte.
@@ -189,6 +190,9 @@ void CreateEntryField(Window& w, QWidget* parent);
 MRESULT EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void CreateStatic(Window& w, QWidget* parent);
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// WinSetPresParam's font of size 0 for a text static: its text in cells of
+// that family (see static.cpp). False for any other window.
+bool SetStaticCellFace(HWND hwnd, const QString& family);
 void CreatePlain(Window& w, QWidget* parent);
 
 // Menus (menu.cpp).

@@ -28,8 +28,11 @@ std::string FromQString(const QString& s) {
 QString MnemonicText(std::string_view cp437) {
     QString out;
     const QString s = ToQString(cp437);
-    for (QChar c : s) {
-        if (c == QLatin1Char('~'))
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('~') && i + 1 < s.size() && s[i + 1] == QLatin1Char('~'))
+            out += s[++i];  // "~~" is a "~" of the text
+        else if (c == QLatin1Char('~'))
             out += QLatin1Char('&');
         else if (c == QChar(0x25CB))  // the byte 0x09: the tab before the key text
             out += QLatin1Char('\t');
