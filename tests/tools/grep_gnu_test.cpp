@@ -144,6 +144,7 @@ struct Case {
     std::vector<std::string> guides = {"fruit.ng"};
     std::vector<std::string> env = {};
     bool sorted = false;  // -r: grep lists a folder in its own order, tomelens-grep by name
+    bool terminal = false;  // standard output is a terminal
 };
 
 // Whether -F is among the options (alone or in a cluster of flags).
@@ -207,8 +208,13 @@ void Compare(const GrepBesideGnuGrep* fixture, const TempDir& dir, const std::ma
     } else {
         for (const std::string& g : c.guides) theirs.push_back(g);
     }
-    const ProgramRun a = RunProgramIn(ourFolder, c.env, kGrep, ours);
-    const ProgramRun b = RunProgramIn(theirFolder, c.env, kGnuGrep, theirs);
+    const auto run = c.terminal ? RunProgramInTerminal : RunProgramIn;
+    const ProgramRun a = run(ourFolder, c.env, kGrep, ours);
+    const ProgramRun b = run(theirFolder, c.env, kGnuGrep, theirs);
+    if (a.exitCode == -2 || b.exitCode == -2) {
+        ADD_FAILURE() << "no terminal could be had for " << Joined(ours);
+        return;
+    }
     const std::string name = Joined(c.env) + (c.env.empty() ? "" : " ") + "grep " + Joined(ours);
     EXPECT_EQ(a.exitCode, b.exitCode) << name << "\n" << a.err << b.err;
     std::vector<std::string> ourLines = SplitLines(a.out), theirLines = SplitLines(b.out);
@@ -388,6 +394,28 @@ TEST_F(GrepBesideGnuGrep, QuietAndSilentWithErrors) {
         {{"-l", "kiwi"}, Mapping::Guide, {"missing.ng", "fruit.ng"}},
     };
     for (const Case& c : cases) Compare(this, dir_, entryFiles_, c);
+}
+
+TEST_F(GrepBesideGnuGrep, ColourIsAutomaticOnlyOnATerminal) {
+    const ProgramRun probe = RunProgramInTerminal(dir_.path(), {}, "/bin/true", {});
+    if (probe.exitCode == -2) GTEST_SKIP() << "this machine gives no pseudo-terminal";
+    Case cases[] = {
+        {{"--color", "apple"}, Mapping::Entries, {"fruit.ng"}, {"TERM=xterm", "GREP_COLORS=fn=32"}},
+        {{"--color=auto", "-C", "1", "grape"}, Mapping::Entries, {"fruit.ng"}, {"TERM=xterm", "GREP_COLORS=fn=32"}},
+        {{"--colour=tty", "-o", "-i", "pear"}, Mapping::Entries, {"fruit.ng"}, {"TERM=xterm", "GREP_COLORS=fn=32"}},
+        {{"--color=auto", "-c", "apple"}, Mapping::Guide, {"fruit.ng", "russian.ng"}, {"TERM=xterm"}},
+        {{"--color=auto", "apple"}, Mapping::Entries, {"fruit.ng"}, {"TERM=dumb"}},  // no colour
+        {{"--color=auto", "apple"}, Mapping::Entries, {"fruit.ng"}, {}},             // nor without TERM
+        {{"--color=never", "apple"}, Mapping::Entries, {"fruit.ng"}, {"TERM=xterm"}},
+        {{"apple"}, Mapping::Entries, {"fruit.ng"}, {"TERM=xterm"}},  // never, without the option
+    };
+    for (Case& c : cases) {
+        c.terminal = true;
+        Compare(this, dir_, entryFiles_, c);
+    }
+    // (Both in colour, not both without.)
+    const ProgramRun coloured = RunProgramInTerminal(dir_.File("guides"), {"TERM=xterm"}, kGrep, {"--color", "pie", "fruit.ng"});
+    EXPECT_NE(coloured.out.find("\33[01;31m\33[Kpie\33[m\33[K"), std::string::npos) << coloured.out;
 }
 
 TEST_F(GrepBesideGnuGrep, IncludeAndExcludeChooseTheFilesOfAFolder) {

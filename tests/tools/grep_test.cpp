@@ -238,8 +238,22 @@ TEST(GrepProgram, HelpIsTheManualAndVersionTheVersion) {
     ProgramRun run = Grep({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind("TOMELENS-GREP(1)", 0), 0u);
-    for (const char* option : {"-F", "-i", "-w", "-c", "-l", "-m NUM", "-r", "-H", "-h", "--json", "--url"})
-        EXPECT_NE(run.out.find(std::string("       ") + option), std::string::npos) << option;
+    // Every option the command line takes, as the manual's entries start.
+    for (const char* option :
+         {"-e PATTERNS, --regexp=PATTERNS", "-f FILE, --file=FILE", "-F, --fixed-strings", "-i, --ignore-case",
+          "--no-ignore-case", "-w, --word-regexp", "-x, --line-regexp", "-v, --invert-match", "-c, --count",
+          "-l, --files-with-matches", "-m NUM, --max-count=NUM", "-o, --only-matching", "-q, --quiet, --silent",
+          "-s, --no-messages", "-n, --line-number", "-H, --with-filename", "-h, --no-filename",
+          "--color[=WHEN], --colour[=WHEN]", "-A NUM, --after-context=NUM", "-B NUM, --before-context=NUM",
+          "-C NUM, -NUM, --context=NUM", "-r, --recursive", "--include=GLOB", "--exclude=GLOB", "--code-page N",
+          "--json", "--url", "--help", "--version"}) {
+        const std::string entry = std::string("\n       ") + option;
+        std::size_t at = run.out.find(entry);
+        while (at != std::string::npos && run.out[at + entry.size()] != '\n' && run.out[at + entry.size()] != ' ')
+            at = run.out.find(entry, at + 1);
+        EXPECT_NE(at, std::string::npos) << option;
+    }
+    EXPECT_NE(run.out.find("\nENVIRONMENT\n       GREP_COLORS\n"), std::string::npos);
     EXPECT_NE(run.out.find("\nEXIT STATUS\n"), std::string::npos);
     run = Grep({"--version"});
     EXPECT_EQ(run.exitCode, 0);

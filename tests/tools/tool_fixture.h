@@ -26,10 +26,14 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args);
-// The same in the folder `cwd`, in the C.UTF-8 locale, with GREP_COLORS and
-// GREP_COLOR unset and then `env` ("NAME=VALUE") set: what grep-like
-// programs see does not depend on the one who runs the tests.
+// The same in the folder `cwd`, in the C.UTF-8 locale, with GREP_COLORS,
+// GREP_COLOR and TERM unset and then `env` ("NAME=VALUE") set: what
+// grep-like programs see does not depend on the one who runs the tests.
 ProgramRun RunProgramIn(const std::string& cwd, const std::vector<std::string>& env, const std::string& program,
                         const std::vector<std::string>& args);
+// The same with standard output a terminal (raw: what is written is what is
+// read back); exitCode -2 when no terminal can be had.
+ProgramRun RunProgramInTerminal(const std::string& cwd, const std::vector<std::string>& env,
+                                const std::string& program, const std::vector<std::string>& args);
 
 bool FileExists(const std::string& path);
