@@ -1,7 +1,10 @@
 // Any bytes as a guide for the whole-guide search, with a pattern taken from
 // the guide's own title: header byte 3 (not interpreted by a guide) picks
-// the options, and byte 2 the code page (0: the one found in the guide). Every hit must lie inside its line and agree with the search
-// of that line alone, and the lines counted agree with a count-only search.
+// the options, byte 4 which lines are selected and the context around them,
+// and byte 2 the code page (0: the one found in the guide). Every hit must
+// lie inside its line and agree with the search of that line alone (a
+// selected one matching, or with the lines inverted not), each line come
+// once and in order, and the lines counted agree with a count-only search.
 //
 // The work is bounded by the input's size, not by its hits: bytes past the
 // end of the file read as zero, so a few bytes make an entry of 62,000 empty
@@ -30,6 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.maxLinesPerGuide = (pick >> 4) & 3;
     options.leanHits = pick & 64;
     const bool countToo = pick & 128;
+    const u8 select = size > 4 ? data[4] : 0;
+    options.invertMatch = select & 1;
+    options.contextBefore = (select >> 1) & 3;
+    options.contextAfter = (select >> 3) & 3;
+    options.wholeLines = select & 32;
+    // Bit 6: the title and the empty pattern (which matches every line) as
+    // two patterns, bit 7: no pattern at all.
+    const bool twoPatterns = select & 64;
+    const bool noPattern = select & 128;
     const u8 pagePick = size > 2 ? data[2] % (kCodePageCount + 1) : 0;
     if (pagePick != 0) options.codePage = CodePages()[pagePick - 1]->number;
     const CodePage& titlePage = pagePick != 0 ? *CodePages()[pagePick - 1] : Cp437();
@@ -42,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         title.push_back(static_cast<char>(data[k]));
     const std::string pattern = (pick & 8) ? title : CodePageToUtf8(titlePage, title);
     SearchPatternError error;
-    std::shared_ptr<const SearchPattern> compiled = CompileSearchPattern(pattern, options, &error);
+    std::vector<std::string> patterns;
+    if (!noPattern) patterns.push_back(pattern);
+    if (twoPatterns) patterns.emplace_back();
+    std::shared_ptr<const SearchPattern> compiled = CompileSearchPatterns(patterns, options, &error);
     if (!compiled) {
         Check(error.problem != SearchPatternProblem::None && !error.message.empty());
         return 0;
@@ -50,12 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The matches of each line text searched alone.
     std::unordered_map<std::string, std::vector<SearchMatch>> alone;
     const std::size_t aloneMax = 4 * size + 64;
-    std::uint64_t hits = 0;
+    std::uint64_t hits = 0;  // selected ones
     u32 lastEntry = 0;
     u32 lastLine = 0;
     const CodePage* hitPage = nullptr;  // the code page of every hit
     const GuideSearchReport report = SearchGuideFile(path, *compiled, options, [&](GuideSearchHit&& hit) {
-        ++hits;
+        if (!hit.context) ++hits;
+        Check(!hit.context || options.contextBefore != 0 || options.contextAfter != 0);
         Check(hit.guide == (options.leanHits ? "" : path));
         Check(hit.line >= 1);
         Check(hit.entry > lastEntry || (hit.entry == lastEntry && hit.line > lastLine));
@@ -63,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lastLine = hit.line;
         Check(hit.text.size() <= 256 && hit.text.find('\n') == std::string::npos);
         Check(options.leanHits ? hit.entryFirstLine.empty() : hit.entryFirstLine.size() <= 256);
-        Check(!hit.matches.empty());
+        // A selected line matches, or with the lines inverted does not; a
+        // line of context may be either (after the last line a limit allows,
+        // whatever follows in its entry).
+        Check(hit.context || hit.matches.empty() == options.invertMatch);
         Check(!hitPage || hit.codePage == hitPage);
         hitPage = hit.codePage;
         u32 end = 0;

@@ -248,6 +248,11 @@ TEST_F(GrepBesideGnuGrep, WritesTheSameLinesOfEachEntry) {
         {{"-x", "-w", "apple"}},  // -x wins
         {{"-x", "-w", "x apple y apple"}},
         {{"-x", ""}},             // the empty lines
+        {{"-w", ""}},
+        {{"-w", "-v", ""}},
+        {{"-x", "-v", ""}},
+        {{"-x", "-i", "-F", "-e", "PEAR", "-e", "grape"}},
+        {{"-o", "-F", "-e", "apple", "-e", "apple pie"}},  // the longer where both begin
         {{"^[A-Z]+$"}},
         {{"e$"}},
         {{"caf. cr"}},
@@ -348,6 +353,13 @@ TEST_F(GrepBesideGnuGrep, CountsListsAndLimitsOverTheWholeGuide) {
         {{"-c", "-m", "2", "apple"}, Mapping::Guide},
         {{"-c", "-v", "-m", "3", "apple"}, Mapping::Guide},
         {{"-c", "kiwi"}, Mapping::Guide, {"fruit.ng", "russian.ng"}},
+        {{"-c", "-h", "-i", "pear"}, Mapping::Guide, {"fruit.ng", "russian.ng"}},
+        {{"-c", "-A", "2", "-B", "1", "apple"}, Mapping::Guide},  // no context in counts
+        {{"-l", "-q", "apple"}, Mapping::Guide, {"fruit.ng", "russian.ng"}},
+        {{"-l", "-m", "0", "apple"}, Mapping::Guide},
+        {{"-c", "-v", ""}, Mapping::Guide},
+        {{"-c", "-v", "-e", "", "-e", ""}, Mapping::Guide},
+        {{"-c", "-v", "-x", ""}, Mapping::Guide},
         {{"-c", "-f", Pattern("none")}, Mapping::Guide},
         {{"-l", "apple"}, Mapping::Guide, {"fruit.ng", "russian.ng"}},
         {{"-l", "-v", "apple"}, Mapping::Guide, {"fruit.ng", "russian.ng"}},
