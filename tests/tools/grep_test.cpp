@@ -246,7 +246,7 @@ TEST(GrepProgram, HelpIsTheManualAndVersionTheVersion) {
           "-s, --no-messages", "-n, --line-number", "-H, --with-filename", "-h, --no-filename",
           "--color[=WHEN], --colour[=WHEN]", "-A NUM, --after-context=NUM", "-B NUM, --before-context=NUM",
           "-C NUM, -NUM, --context=NUM", "-r, --recursive", "--include=GLOB", "--exclude=GLOB", "--code-page N",
-          "--json", "--url", "--help", "--version"}) {
+          "--json", "--url", "--help", "-V, --version"}) {
         const std::string entry = std::string("\n       ") + option;
         std::size_t at = run.out.find(entry);
         while (at != std::string::npos && run.out[at + entry.size()] != '\n' && run.out[at + entry.size()] != ' ')
@@ -255,9 +255,11 @@ TEST(GrepProgram, HelpIsTheManualAndVersionTheVersion) {
     }
     EXPECT_NE(run.out.find("\nENVIRONMENT\n       GREP_COLORS\n"), std::string::npos);
     EXPECT_NE(run.out.find("\nEXIT STATUS\n"), std::string::npos);
-    run = Grep({"--version"});
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.rfind("tomelens-grep ", 0), 0u);
+    for (const char* version : {"--version", "-V", "--vers"}) {
+        run = Grep({version});
+        EXPECT_EQ(run.exitCode, 0) << version;
+        EXPECT_EQ(run.out.rfind("tomelens-grep ", 0), 0u) << version;
+    }
 }
 
 }  // namespace

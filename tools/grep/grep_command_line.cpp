@@ -73,7 +73,7 @@ constexpr LongOption kLongOptions[] = {
     {"version", kVersion, Takes::Nothing},
 };
 
-constexpr std::string_view kShortFlags = "FiwxvclorqsnHh";
+constexpr std::string_view kShortFlags = "FiwxvclorqsnHhV";
 constexpr std::string_view kShortWithValue = "efmABC";
 
 // A number as grep reads one (strtoimax in base 10, nothing after it):
@@ -283,6 +283,7 @@ private:
             case kUrl: c_.url = true; return true;
             case kCodePage: return CodePageNumber(v);
             case kHelp: c_.help = true; return true;
+            case 'V':
             case kVersion: c_.version = true; return true;
             default: return Fail("invalid option");
         }
