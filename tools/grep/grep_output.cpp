@@ -79,25 +79,37 @@ void AppendSeparator(std::string& out, const GrepFormat& format, char separator)
 void AppendHead(std::string& out, const GrepFormat& format, std::string_view guide, const GuideSearchHitView& hit,
                 std::string_view address, char separator) {
     const GrepColors* c = format.colors;
+    if (!c) {
+        // Without colour, straight into the output: most lines go this way.
+        if (!address.empty()) {
+            out += address;
+        } else if (format.withGuide) {
+            out += guide;
+            out.push_back(separator);
+        }
+        AppendNumber(out, hit.entry);
+        out.push_back(separator);
+        AppendNumber(out, hit.line);
+        out.push_back(separator);
+        return;
+    }
     std::string number;
-    const auto part = [&](const std::string* colour, std::string_view text) {
-        if (c) c->Append(out, *colour, text);
-        else out += text;
+    const auto part = [&](const std::string& colour, std::string_view text) {
+        c->Append(out, colour, text);
         AppendSeparator(out, format, separator);
     };
     if (!address.empty()) {
         number.assign(address);
         AppendNumber(number, hit.entry);
-        part(c ? &c->guide : nullptr, number);
+        part(c->guide, number);
     } else {
-        if (format.withGuide) part(c ? &c->guide : nullptr, guide);
-        number.clear();
+        if (format.withGuide) part(c->guide, guide);
         AppendNumber(number, hit.entry);
-        part(c ? &c->offset : nullptr, number);
+        part(c->offset, number);
     }
     number.clear();
     AppendNumber(number, hit.line);
-    part(c ? &c->lineNumber : nullptr, number);
+    part(c->lineNumber, number);
 }
 
 void AppendJsonHead(std::string& out, std::string_view guide, const GuideSearchHitView& hit,
