@@ -4,7 +4,8 @@
 # than input: 180 links to one guide of 5 MB and a pattern on most of its
 # lines, as text and as JSON; a guide of 51 MB searched on every core; and
 # 9.6 MB of crafted guides (an empty line for every byte, each line a hit)
-# under a path of 600 and one of 4,000 characters. Output goes to
+# under a path of 600 and one of 4,000 characters; and some of them again
+# with every line written as one that does not match or as context. Output goes to
 # /dev/null, which tomelens-grep writes like any file. With --against BASE
 # the same runs of the tomelens-grep of commit BASE are shown beside them,
 # each limited to 8 GiB of address space (an earlier one that holds its
@@ -81,3 +82,7 @@ row "51 MB guide, -F interrupt" -F interrupt "$work/realistic.ng"
 row "9.6 MB crafted, path of ${#short}, -r ^" -r '^' "$work/flood-short"
 row "9.6 MB crafted, path of ${#long}, -r ^" -r '^' "$work/flood-long"
 row "9.6 MB crafted, path of ${#long}, -r --json ^" -r --json '^' "$work/flood-long"
+# Lines that do not match and lines of context: every line written too.
+row "180 x 5 MB, -r -v zebra" -r -v zebra "$work/links"
+row "180 x 5 MB, -r -C 5 -F interrupt" -r -C 5 -F interrupt "$work/links"
+row "9.6 MB crafted, path of ${#long}, -r -v -C 9 x" -r -v -C 9 x "$work/flood-long"
