@@ -29,8 +29,10 @@ void FillGuideList(HWND dialog) {
     SendToList(dialog, LM_DELETEALL);
     FillGuideNameTable();
     for (u32 slot : GuideNameTable.listOrder) {
-        MRESULT at = SendToList(dialog, LM_INSERTITEM, MPFROMLONG(LIT_SORTASCENDING),
-                                MPFROMP(GuideNameTable.slots[slot].title.c_str()));
+        // Each guide's title in its own code page.
+        const GuideNameSlot& named = GuideNameTable.slots[slot];
+        const std::string title = CodePageToUtf8(*named.codePage, named.title);
+        MRESULT at = SendToList(dialog, LM_INSERTITEMUTF8, MPFROMLONG(LIT_SORTASCENDING), MPFROMP(title.c_str()));
         SendToList(dialog, LM_SETITEMHANDLE, at, MPFROMULONG(slot));
     }
     LONG top = static_cast<SHORT>(SHORT1FROMMR(SendToList(dialog, LM_QUERYTOPINDEX)));
@@ -86,8 +88,13 @@ MRESULT ShowCredits(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!OpenSelectedGuide(dialog, &working)) return WinDefDlgProc(dialog, msg, mp1, mp2);
     // The CurrentGuide stays open under the dialog, so its buffer is left alone.
     ReadStoredHeader(working.file, &working.header);
+    u32 slot = 0;
+    const bool listed = SelectedSlot(dialog, &slot) && slot < GuideNameTable.slots.size();
+    const CodePage& page = listed ? *GuideNameTable.slots[slot].codePage : Cp437();
     for (u32 i = 0; i < kCreditCount; ++i) {
         std::string line = TrimmedCredit(working.header, static_cast<int>(i));
+        // In the guide's code page, as its title.
+        WinSetWindowCp(WinWindowFromID(dialog, kOpenGuideFirstCredit + i), page.number);
         WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, line.c_str());
     }
     CloseGuide(working);

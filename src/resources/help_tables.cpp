@@ -15,6 +15,7 @@ constexpr USHORT kTableWords[] = {
     kOpenGuideDialogId, 4, kHelpSubtableByResource, kExtendedHelpPanel,
     kSearchDialogId, 5, kHelpSubtableByResource, kExtendedHelpPanel,
     kGuideSearchDialogId, kGuideSearchDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
+    kCodePageDialogId, kCodePageDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     0,
 };
 
@@ -25,7 +26,7 @@ constexpr USHORT kMainWindowWords[] = {
     SAME_PANEL(kFileMenu), SAME_PANEL(kCmdOpen), SAME_PANEL(kCmdSearch),
     SAME_PANEL(kCmdSearchNext), SAME_PANEL(kCmdSearchGuide), SAME_PANEL(kCmdCopy), SAME_PANEL(kCmdPrint),
     SAME_PANEL(kCmdCopyToFile), SAME_PANEL(kCmdAppendToFile), SAME_PANEL(kCmdFonts),
-    SAME_PANEL(kCmdColors), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
+    SAME_PANEL(kCmdColors), SAME_PANEL(kCmdCodePage), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
     SAME_PANEL(kCmdHelpForHelp), SAME_PANEL(kCmdExtendedHelp), SAME_PANEL(kCmdKeysHelp),
     SAME_PANEL(kCmdHelpIndex), SAME_PANEL(kHelpPanelUsingHelp), SAME_PANEL(kCmdProductInfo),
     0,
@@ -67,6 +68,13 @@ constexpr USHORT kGuideSearchWords[] = {
     0,
 };
 
+constexpr USHORT kCodePageWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kCodePageList), SAME_PANEL(kCodePagePreview), SAME_PANEL(kCodePageOk),
+    SAME_PANEL(kCodePageCancel),
+    0,
+};
+
 #undef SAME_PANEL
 
 constexpr HelpSubtable kSubtables[] = {
@@ -76,6 +84,7 @@ constexpr HelpSubtable kSubtables[] = {
     {6, kFontWords},
     {7, kColorWords},
     {kGuideSearchDialogId, kGuideSearchWords},
+    {kCodePageDialogId, kCodePageWords},
 };
 
 }  // namespace

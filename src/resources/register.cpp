@@ -11,8 +11,10 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kGuideSearchDialogId, &GuideSearchDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kRecentGuidesDialogId, &RecentGuidesDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kCodePageDialogId, &CodePageDialog);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterStringTable(NULLHANDLE, MessageStrings);
+    WinRegisterStringTable(NULLHANDLE, CodePageStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
     for (const HelpSubtable& subtable : HelpSubtables)
         WinRegisterHelpSubtable(NULLHANDLE, subtable.id, subtable.words.data(), subtable.words.size());

@@ -26,11 +26,14 @@ extern const DlgTemplate FontDialog;         // 6
 extern const DlgTemplate ColorDialog;        // 7
 extern const DlgTemplate GuideSearchDialog;  // 9060, modeless
 extern const DlgTemplate RecentGuidesDialog; // 9100
+extern const DlgTemplate CodePageDialog;     // 9500
 
 // Ids 0..17 the colour names, 18..31 empty.
 extern const StringTemplate ColorNameStrings[kStringCount];
 // Ids 100..: the messages that tell a failed output or save.
 extern const StringTemplate MessageStrings[kMessageStringCount];
+// Ids 250..: the texts of the code pages.
+extern const StringTemplate CodePageStrings[kCodePageStringCount];
 
 // Icon 1, 32 x 32 in 16 colours, hot spot in the middle.
 extern const IconTemplate ProgramIcon;

@@ -36,3 +36,10 @@ const StringTemplate MessageStrings[kMessageStringCount] = {
     {kStrReasonOfNewFile, "The file %1 beside it: %2"},
     {kStrReasonSpoolerSignal, "lp was ended by signal %1."},
 };
+
+// The code pages' texts.
+const StringTemplate CodePageStrings[kCodePageStringCount] = {
+    {kStrCodePageFound, "(found)"},
+    {kStrCodePageLacks, "Code page %1 has no \"%2\": it is in no line of this guide."},
+    {kStrCodePagesLack, "The code pages of %1 of the guides have no \"%2\": it is in no line of theirs."},
+};

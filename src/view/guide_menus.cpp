@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "view/shown_code_page.h"
+
 MENUITEM SavedMenuBarItems[kGuideMenuCount];
 
 namespace {
@@ -48,6 +50,8 @@ void InsertGuideMenus(HWND client) {
         const MenuSlot& title = GuideMenuSlot(menu, 0);
         if (title.text[0] == 0) continue;  // a menu without a title is not shown
         MENUITEM item = SavedMenuBarItems[k];
+        // The title and the choices are the guide's text, in its code page.
+        PutShownCodePage(item.hwndSubMenu);
         // A menu before it that is not shown leaves its saved position behind
         // "~Help"; the guide's menus always stay in front of the bar's last item.
         const SHORT items = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMCOUNT, 0, 0)));

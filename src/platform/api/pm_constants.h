@@ -418,6 +418,9 @@ inline constexpr ULONG DT_WORDBREAK = 0x4000;
 // LM_QUERYITEMTEXTLENGTH mp1 index; reply the length or LIT_ERROR
 // LM_SETTOPINDEX     mp1 index; LM_QUERYTOPINDEX reply the top index or LIT_NONE when empty
 // LM_SEARCHSTRING    mp1 (LSS_* flags, start index or LIT_FIRST), mp2 text; reply index or LIT_NONE
+// LM_INSERTITEMUTF8  ours: LM_INSERTITEM with a UTF-8 text, for a list of texts of several
+//                    code pages (guides' titles); shown as given, sorted by its UTF-8 bytes,
+//                    read back in the list's code page ("?" for what that lacks)
 // Notifications (WM_CONTROL to the owner, mp2 the list box): LN_SELECT when an item
 // gets selected (by the user or LM_SELECTITEM), LN_ENTER on a double click or Enter.
 inline constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
@@ -434,6 +437,7 @@ inline constexpr ULONG LM_QUERYITEMHANDLE = 0x016A;
 inline constexpr ULONG LM_SEARCHSTRING = 0x016B;
 inline constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
 inline constexpr ULONG LM_DELETEALL = 0x016E;
+inline constexpr ULONG LM_INSERTITEMUTF8 = 0x0178;  // ours
 
 inline constexpr SHORT LIT_END = -1;
 inline constexpr SHORT LIT_SORTASCENDING = -2;

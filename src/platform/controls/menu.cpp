@@ -172,8 +172,8 @@ QMenuBar* LeaveBarWithMenu::HoldingBar() const {
 // gives it to screen readers with the mnemonic. Qt never acts on it: the
 // frame's accelerator table claims the key before any shortcut (accel.cpp),
 // and the shortcut would match only inside the open menu itself.
-void SetItemText(QAction& action, std::string_view cp437) {
-    const QString text = MnemonicText(cp437);
+void SetItemText(QAction& action, std::string_view bytes, const CodePage& page) {
+    const QString text = MnemonicText(bytes, page);
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     const QKeySequence key = tab < 0 ? QKeySequence()
                                      : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
@@ -188,6 +188,13 @@ void SetItemText(QAction& action, std::string_view cp437) {
     action.setShortcutContext(Qt::WidgetShortcut);
     action.setShortcutVisibleInContextMenu(true);
     action.setShortcut(key);
+}
+
+// The code page of an item's text: its submenu's for an item that opens one
+// (a guide menu's title, in the guide's), else its menu's.
+const CodePage& ItemCodePage(HWND menu, const MENUITEM& item) {
+    const bool opensOne = (item.afStyle & MIS_SUBMENU) && Find(item.hwndSubMenu);
+    return CodePageOf(opensOne ? item.hwndSubMenu : menu);
 }
 
 QAction* ActionAt(MenuState& s, std::size_t index) {
@@ -228,7 +235,7 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
             PostInputMessage(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         });
     }
-    SetItemText(*action, r.text);
+    SetItemText(*action, r.text, ItemCodePage(hwnd, r.item));
     action->setData(QVariant::fromValue<uint>(mi->id));
     r.action = action;
     w->widget->insertAction(ActionAt(s, pos), action);
@@ -398,7 +405,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return MRFROMSHORT(static_cast<USHORT>(index));
                 case MM_SETITEMTEXT:
                     r.text = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
-                    if (r.action) SetItemText(*r.action, r.text);
+                    if (r.action) SetItemText(*r.action, r.text, ItemCodePage(found, r.item));
                     return TRUE;
                 case MM_QUERYITEMTEXT:
                     return MRFROMLONG(CopyOut(r.text, SHORT2FROMMP(mp1), static_cast<char*>(PVOIDFROMMP(mp2))));
