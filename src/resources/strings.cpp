@@ -41,5 +41,5 @@ const StringTemplate MessageStrings[kMessageStringCount] = {
 const StringTemplate CodePageStrings[kCodePageStringCount] = {
     {kStrCodePageFound, "(found)"},
     {kStrCodePageLacks, "Code page %1 has no \"%2\": it is in no line of this guide."},
-    {kStrCodePagesLack, "The code pages of %1 of the guides have no \"%2\": it is in no line of theirs."},
+    {kStrCodePagesLack, "Guides whose code page has no \"%2\": %1; it is in none of their lines."},
 };
