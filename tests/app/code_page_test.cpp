@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -367,6 +368,44 @@ TEST_F(CodePageTest, TheOpenGuideDialogShowsEachGuideInItsOwnCodePage) {
     EXPECT_EQ(credits, (QStringList{QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e"), Q("Кодовая страница 866")}));
     EXPECT_EQ(MainWindowTitle(), kTitle);
     EXPECT_EQ(ShownCodePage().number, 866);
+}
+
+// File > "Recent guides" and the "Recent guides" dialog show each title in
+// the code page its guide was last shown in, beside the path as the system
+// names it.
+TEST_F(CodePageTest, RecentGuidesShowEachTitleInItsOwnCodePage) {
+    RecentGuide english;
+    english.path = dir_.File("caf\u00E9.ng");
+    english.title = "Caf\x82 cr\x8Ame";
+    english.codePage = 437;
+    RecentGuide untold = english;
+    untold.path = dir_.File("untold.ng");
+    untold.codePage = 0;  // an older state's record: taken as 437
+    fs::create_directories(dir_.File("data/tomelens"));
+    WriteWholeFile(StatePath(), FormatReadingState(ReadingState{{}, {english, untold}, {}}));
+    Start({"russian.ng"});
+    const HWND file = probe::SubmenuOf(WinWindowFromID(frame_, FID_MENU), kFileMenu);
+    auto* menu = qobject_cast<QMenu*>(WidgetOf(probe::SubmenuOf(file, kRecentGuidesMenu)));
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions()) items << a->text();
+    const QString gap = QStringLiteral("    ");
+    EXPECT_EQ(items, (QStringList{QStringLiteral("&1 ") + Q(kTitle) + gap + Q(path_),
+                                  QStringLiteral("&2 Caf\u00E9 cr\u00E8me") + gap + Q(english.path),
+                                  QStringLiteral("&3 Caf\u00E9 cr\u00E8me") + gap + Q(untold.path)}));
+
+    QStringList listed;
+    WhenDialogShows([](HWND dialog) { ClickDialogButton(dialog, kOpenGuideRecent); });
+    WhenDialogShows([&](HWND dialog) {
+        auto* list = InDialog<QListWidget>();
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        ClickDialogButton(dialog, kRecentGuidesCancel);
+    });
+    WinPostMsg(client_, WM_COMMAND, MPFROM2SHORT(kCmdOpen, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    RunUntilIdle();
+    EXPECT_EQ(listed, (QStringList{Q(kTitle) + " (" + Q(path_) + ")",
+                                   QStringLiteral("Caf\u00E9 cr\u00E8me (") + Q(english.path) + ")",
+                                   QStringLiteral("Caf\u00E9 cr\u00E8me (") + Q(untold.path) + ")"}));
 }
 
 // "Search the guide" in all guides of the folder: each guide in its own code

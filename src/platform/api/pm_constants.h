@@ -289,6 +289,9 @@ inline constexpr USHORT AF_HELP = 0x0200;
 // MM_ITEMPOSITIONFROMID  mp1 (id, include submenus); reply the position or MIT_NONE
 // MM_ITEMIDFROMPOSITION  mp1 position; reply the id or MIT_ERROR
 // MM_SETITEMHANDLE  mp1 id, mp2 handle; MM_ISITEMVALID mp1 (id, include submenus)
+// MM_INSERTITEMUTF8 ours: MM_INSERTITEM with a UTF-8 text, for a menu of texts of several
+//                   code pages (guides' titles); MM_QUERYITEMTEXT gives it in the menu's
+//                   code page ("?" for what that lacks)
 inline constexpr ULONG MM_INSERTITEM = 0x0180;
 inline constexpr ULONG MM_DELETEITEM = 0x0181;
 inline constexpr ULONG MM_QUERYITEM = 0x0182;
@@ -303,6 +306,7 @@ inline constexpr ULONG MM_ITEMIDFROMPOSITION = 0x0190;
 inline constexpr ULONG MM_QUERYITEMATTR = 0x0191;
 inline constexpr ULONG MM_SETITEMATTR = 0x0192;
 inline constexpr ULONG MM_ISITEMVALID = 0x0193;
+inline constexpr ULONG MM_INSERTITEMUTF8 = 0x01A0;  // ours
 
 inline constexpr SHORT MIT_END = -1;
 inline constexpr SHORT MIT_NONE = -1;

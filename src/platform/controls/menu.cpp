@@ -172,8 +172,7 @@ QMenuBar* LeaveBarWithMenu::HoldingBar() const {
 // gives it to screen readers with the mnemonic. Qt never acts on it: the
 // frame's accelerator table claims the key before any shortcut (accel.cpp),
 // and the shortcut would match only inside the open menu itself.
-void SetItemText(QAction& action, std::string_view bytes, const CodePage& page) {
-    const QString text = MnemonicText(bytes, page);
+void SetItemLabel(QAction& action, const QString& text) {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     const QKeySequence key = tab < 0 ? QKeySequence()
                                      : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
@@ -190,6 +189,10 @@ void SetItemText(QAction& action, std::string_view bytes, const CodePage& page) 
     action.setShortcut(key);
 }
 
+void SetItemText(QAction& action, std::string_view bytes, const CodePage& page) {
+    SetItemLabel(action, MnemonicText(bytes, page));
+}
+
 // The code page of an item's text: its submenu's for an item that opens one
 // (a guide menu's title, in the guide's), else its menu's.
 const CodePage& ItemCodePage(HWND menu, const MENUITEM& item) {
@@ -201,7 +204,8 @@ QAction* ActionAt(MenuState& s, std::size_t index) {
     return index < s.items.size() ? s.items[index].action.data() : nullptr;
 }
 
-MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
+// `utf8`: the text is UTF-8 (MM_INSERTITEMUTF8), kept in the item's code page.
+MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text, bool utf8 = false) {
     Window* w = Find(hwnd);
     if (!mi || !w || !w->widget) return MRFROMLONG(MIT_ERROR);
     QMenu* sub = (mi->afStyle & MIS_SUBMENU) ? PopupOf(mi->hwndSubMenu) : nullptr;
@@ -235,7 +239,13 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
             PostInputMessage(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         });
     }
-    SetItemText(*action, r.text, ItemCodePage(hwnd, r.item));
+    if (utf8) {
+        const QString unicode = QString::fromUtf8(r.text.data(), static_cast<qsizetype>(r.text.size()));
+        r.text = FromQString(unicode, ItemCodePage(hwnd, r.item));
+        SetItemLabel(*action, MnemonicText(unicode));
+    } else {
+        SetItemText(*action, r.text, ItemCodePage(hwnd, r.item));
+    }
     action->setData(QVariant::fromValue<uint>(mi->id));
     r.action = action;
     w->widget->insertAction(ActionAt(s, pos), action);
@@ -356,8 +366,9 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const bool deep = SHORT2FROMMP(mp1) != 0;
     switch (msg) {
         case MM_INSERTITEM:
+        case MM_INSERTITEMUTF8:
             return InsertItem(hwnd, *s, static_cast<const MENUITEM*>(PVOIDFROMMP(mp1)),
-                              static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+                              static_cast<PCSZ>(PVOIDFROMMP(mp2)), msg == MM_INSERTITEMUTF8);
         case MM_REMOVEITEM:
             return TakeItem(hwnd, id, deep, false);
         case MM_DELETEITEM:

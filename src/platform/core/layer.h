@@ -121,6 +121,8 @@ std::string FromQString(const QString& s, const CodePage& page = Cp437());
 // "~" marks the mnemonic letter; Qt wants "&" (and "&&" for a plain "&").
 // The byte 0x09 is the tab before a menu item's key text.
 QString MnemonicText(std::string_view bytes, const CodePage& page = Cp437());
+// The same for a text already in Unicode, its tab a tab.
+QString MnemonicText(const QString& text);
 // The code page of a window's texts; 437 for no window.
 const CodePage& CodePageOf(HWND hwnd);
 std::string SafeString(PCSZ text);

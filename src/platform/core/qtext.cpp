@@ -43,6 +43,20 @@ QString MnemonicText(std::string_view bytes, const CodePage& page) {
     return out;
 }
 
+QString MnemonicText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('~'))
+            out += QLatin1Char('&');
+        else if (c == QLatin1Char('&'))
+            out += QStringLiteral("&&");
+        else
+            out += c;
+    }
+    return out;
+}
+
 const CodePage& CodePageOf(HWND hwnd) {
     const Window* w = Find(hwnd);
     return w ? *w->codePage : Cp437();
