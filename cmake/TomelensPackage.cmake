@@ -11,6 +11,12 @@
 # says that nobody has.
 set(TOMELENS_PACKAGE_MAINTAINER "Tomelens developers <maintainer-unset@tomelens.invalid>"
     CACHE STRING "The Maintainer field of the Debian package (name <address>)")
+# A build folder configured before keeps the old default, an address that is
+# none (lintian refuses it): it gives way to the new one.
+if(TOMELENS_PACKAGE_MAINTAINER STREQUAL "Tomelens developers <tomelens@localhost>")
+  set_property(CACHE TOMELENS_PACKAGE_MAINTAINER PROPERTY VALUE
+               "Tomelens developers <maintainer-unset@tomelens.invalid>")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tomelens)

@@ -1,6 +1,7 @@
 // make_fuzz_seeds DIR: writes seed guides for the fuzzers into DIR, made with
 // the guide builder: well-formed guides with every kind of entry, line codes,
-// see-also blocks and menus, and damaged ones; and two profile texts.
+// see-also blocks and menus, and damaged ones; and texts for the readers of
+// the profile, the reading state, addresses and bookmarks.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -166,6 +167,15 @@ int main(int argc, char** argv) {
         "tomelens-reading-state 1\r\nlater \r\nguide /%C3%A9.ng\r\n",
         "tomelens:///home/ann/my%20guide.NG#378",
         "file://localhost/x.ng",
+        // Bookmarks files: the viewer's own, and another program's.
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">\n"
+        " <bookmark href=\"tomelens:///home/ann/C%20guide.NG#5678\" id=\"tl-1\">\n"
+        "  <title>printf &amp; friends</title>\n"
+        "  <info><metadata owner=\"tomelens\"><guide>The C guide</guide></metadata></info>\n"
+        " </bookmark>\n</xbel>\n",
+        "<xbel version=\"1.0\"><title>Mine</title><folder><title>f</title><separator/>"
+        "<bookmark href=\"tomelens:///a.ng#400\"><title>in a folder</title></bookmark></folder>"
+        "<bookmark href=\"https://example.org/\"><title>web</title></bookmark></xbel>",
     };
     for (const char* text : profiles) {
         char name[32];

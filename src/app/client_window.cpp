@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "app/bookmark_menu.h"
 #include "app/command_line_place.h"
 #include "app/commands.h"
+#include "app/dropped_guide.h"
 #include "app/help_menu.h"
 #include "app/place_note.h"
 #include "app/reading_session.h"
 #include "app/recent_guides.h"
+#include "app/text_context_menu.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 #include "options/options_profile.h"
 #include "output/output_commands.h"
 #include "resources/resource_ids.h"
@@ -87,6 +91,10 @@ MRESULT Create(HWND client) {
     BuildFontList(client);
     FillRecentGuidesMenu(client);
 
+    CreateTextContextMenu(client);
+    // A guide file dropped anywhere on the window opens.
+    WinAcceptDrops(WinQueryWindow(client, QW_PARENT), TRUE);
+
     // Posts command 223, handled once the message loop runs.
     OpenCommandLineGuide(client, ExamineCommandLinePlace().name);
     return 0;
@@ -129,7 +137,31 @@ void SelectCursorLine() {
     WinSendMsg(pane, MLM_SETSEL, next, start);
 }
 
+// What the text pane tells: a line chosen (a double click), a line chosen
+// for a new window, the wheel turned with Ctrl.
+MRESULT PaneNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (SHORT2FROMMP(mp1)) {
+        case MLN_CHOOSELINE:
+            ExpandLine();
+            return 0;
+        case MLN_CHOOSELINENEW:
+            WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdChoiceInNewWindow, kTextPaneId), 0);
+            return 0;
+        case MLN_ZOOMIN:
+        case MLN_ZOOMOUT:
+            ZoomFont(TextPaneWindow, SHORT2FROMMP(mp1) == MLN_ZOOMIN ? 1 : -1);
+            return 0;
+        default:
+            return WinDefWindowProc(client, msg, mp1, mp2);
+    }
+}
+
 MRESULT LinkListNotification(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (SHORT2FROMMP(mp1) == LN_ENTERNEW) {
+        // The item is selected: the command takes the list's selection.
+        WinPostMsg(client, WM_COMMAND, MPFROM2SHORT(kCmdChoiceInNewWindow, kLinkListId), 0);
+        return 0;
+    }
     SelectCursorLine();
     // A double click, or Enter while the list has the focus: the Enter key
     // is the frame's accelerator, which hands it on (EnterKey).
@@ -162,8 +194,20 @@ MRESULT CLIENTWNDPROC(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CONTROL:
             if (SHORT1FROMMP(mp1) == kLinkListId) return LinkListNotification(hwnd, msg, mp1, mp2);
             // A double click on a line of a short entry: as Enter.
-            if (SHORT1FROMMP(mp1) == kTextPaneId && SHORT2FROMMP(mp1) == MLN_CHOOSELINE) {
-                ExpandLine();
+            if (SHORT1FROMMP(mp1) == kTextPaneId) return PaneNotification(hwnd, msg, mp1, mp2);
+            break;
+        case WM_CONTEXTMENU:
+            ShowTextContextMenu(hwnd, mp1, mp2);
+            return 0;
+        case DM_DROP:
+            TakeDrop(hwnd, static_cast<DROPINFO*>(PVOIDFROMMP(mp1)));
+            return 0;
+        case WM_DESTROY:
+            DestroyTextContextMenu();
+            break;
+        case WM_INITMENU:
+            if (SHORT1FROMMP(mp1) == kBookmarksMenu) {
+                FillBookmarksMenu(hwnd);
                 return 0;
             }
             break;

@@ -1,9 +1,11 @@
 #include "app/commands.h"
 
+#include "app/bookmark_menu.h"
 #include "app/command_line_find.h"
 #include "app/command_line_place.h"
-#include "app/link_list_keys.h"
 #include "app/entry_address_copy.h"
+#include "app/link_list_keys.h"
+#include "app/new_window.h"
 #include "app/product_information.h"
 #include "app/reading_session.h"
 #include "app/recent_guides.h"
@@ -15,6 +17,7 @@
 #include "options/colour_dialog.h"
 #include "options/font_dialog.h"
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 #include "options/options_profile.h"
 #include "output/file_failure.h"
 #include "output/output_commands.h"
@@ -105,9 +108,32 @@ void KeysHelp(HWND, MPARAM) { RequestHelp(kCmdKeysHelp); }
 void HelpIndex(HWND, MPARAM) { RequestHelp(kCmdHelpIndex); }
 void ProductInformation(HWND client, MPARAM) { ShowProductInformation(client); }
 
+// A font chosen in the dialog is shown at the size chosen there.
 void Fonts(HWND client, MPARAM) {
-    if (RunFontDialog(client) == kDialogConfirmed) ApplyFont(TextPaneWindow);
+    if (RunFontDialog(client) != kDialogConfirmed) return;
+    ForgetFontZoom();
+    ApplyFont(TextPaneWindow);
 }
+
+void NewWindow(HWND client, MPARAM) { NewWindowCommand(client); }
+void OpenNewWindow(HWND client, MPARAM) { OpenInNewWindow(client); }
+// A click posts the command with the id of the window clicked (the text
+// pane, the link list) in the first parameter's high word; Shift+Enter
+// takes the window with the focus.
+void ChoiceNewWindow(HWND client, MPARAM mp1) {
+    const USHORT from = SHORT2FROMMP(mp1);
+    const ChoiceSource source = from == kLinkListId  ? ChoiceSource::kLinkList
+                                : from == kTextPaneId ? ChoiceSource::kTextPane
+                                                      : ChoiceSource::kFocus;
+    ChoiceInNewWindow(client, source);
+}
+
+void AddBookmark(HWND client, MPARAM) { AddBookmarkCommand(client); }
+void EditBookmarks(HWND client, MPARAM) { EditBookmarksCommand(client); }
+
+void ZoomIn(HWND, MPARAM) { ZoomFont(TextPaneWindow, 1); }
+void ZoomOut(HWND, MPARAM) { ZoomFont(TextPaneWindow, -1); }
+void ZoomReset(HWND, MPARAM) { ResetFontZoom(TextPaneWindow); }
 
 void Colours(HWND client, MPARAM) {
     if (RunColourDialog(client) == kDialogConfirmed) ApplyColours(TextPaneWindow);
@@ -160,6 +186,15 @@ constexpr CommandRow kCommands[] = {
     {kCmdQuit, Quit},
     {kCmdSearchGuide, SearchGuide},
     {kCmdShowSearchResult, ShowSearchResult},
+    {kCmdNewWindow, NewWindow},
+    {kCmdOpenInNewWindow, OpenNewWindow},
+    {kCmdChoiceInNewWindow, ChoiceNewWindow},
+    {kCmdAddBookmark, AddBookmark},
+    {kCmdEditBookmarks, EditBookmarks},
+    {kBookmarksNote, EditBookmarks},
+    {kCmdZoomIn, ZoomIn},
+    {kCmdZoomOut, ZoomOut},
+    {kCmdZoomReset, ZoomReset},
 };
 
 // The buttons that need an open guide, in the order they are set.
@@ -174,6 +209,10 @@ bool DispatchCommand(HWND client, USHORT id, MPARAM mp1) {
             row.run(client, mp1);
             return true;
         }
+    }
+    if (id >= kCmdFirstBookmark && id <= kCmdLastBookmark) {
+        ChooseBookmark(client, id);
+        return true;
     }
     // Every item of the guide menus, the menu titles' ids included: the menu
     // table tells which entry it leads to.

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/bookmark_menu.h"
 #include "app/client_window.h"
 #include "app/program_options.h"
 #include "app/reading_session.h"
@@ -7,6 +8,7 @@
 #include "guide/guide_reader.h"
 #include "help/help.h"
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 #include "options/support_files.h"
 #include "resources/resources.h"
 #include "runtime/command_line.h"
@@ -39,10 +41,12 @@ void InitProgramModules(int argc, const char* const* argv) {
     LocateSupportFiles();
     InitEntrySearch();
     InitFontSelection();
+    InitFontZoom();
     InitHistory();
     InitEntryRender();
     InitGuideMenus();
     InitGuideNameTable();
+    InitBookmarks();
     InitCommandLine(argc, argv);
     // Refused before here when it names no code page offered.
     if (CodePageRequested()) SetGivenCodePage(CodePageNamed(CodePageText()));

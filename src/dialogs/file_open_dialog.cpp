@@ -1,9 +1,15 @@
 #include "dialogs/file_open_dialog.h"
 
+#include <cstring>
+
+#include "dialogs/folder_dialog.h"
 #include "dialogs/guide_name_table.h"
 #include "help/help.h"
+#include "options/font_zoom.h"
+#include "output/file_failure.h"
 #include "resources/resource_ids.h"
 #include "runtime/code_page.h"
+#include "runtime/current_directory.h"
 #include "runtime/file_names.h"
 #include "view/open_failure.h"
 
@@ -20,9 +26,37 @@ void PostCommand(HWND dialog, USHORT command) {
     WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(command), 0);
 }
 
+// A guide as the list shows it, in UTF-8: its title in its own code page,
+// then its file's name, so that two guides of one title are told apart.
+std::string ListText(const GuideNameSlot& slot) {
+    const std::string name = "(" + slot.fileName + ")";
+    return slot.title.empty() ? name : CodePageToUtf8(*slot.codePage, slot.title) + "  " + name;
+}
+
+// The line above the list: the folder listed, or that it holds no guides.
+void ShowFolderLine(HWND dialog, bool empty) {
+    const std::string text = MessageText(empty ? kStrNoGuidesIn : kStrGuidesIn, RtCurrentDirectory());
+    WinSetWindowTextUtf8(WinWindowFromID(dialog, kOpenGuideFolderLine), text.c_str());
+}
+
+// Credit lines drawn with line and box characters join up in the text
+// pane's fixed-pitch face, drawn in cells as the pane draws them.
+void UseFixedPitchForCredits(HWND dialog) {
+    // The font in use, or the one a guide will get when none is loaded yet.
+    const FontEntry* font = ShownFont();
+    if (!font) return;
+    const FATTRS& fa = font->attributes;
+    const std::size_t face = strnlen(fa.szFacename, sizeof fa.szFacename);
+    if (face == 0) return;
+    const std::string param = "0." + std::string(fa.szFacename, face);
+    for (u32 i = 0; i < kCreditCount; ++i)
+        WinSetPresParam(WinWindowFromID(dialog, kOpenGuideFirstCredit + i), PP_FONTNAMESIZE,
+                        static_cast<ULONG>(param.size() + 1), param.c_str());
+}
+
 // The list sorts the titles in ascending order as it takes them; each
 // entry's item handle is the slot of GuideNameTable that names its file.
-// Guides of the same title stay in the order they were found.
+// Guides of the same title come in the order of their file names.
 void FillGuideList(HWND dialog) {
     // No credits until a guide is there to describe.
     for (u32 i = 0; i < kCreditCount; ++i) WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, "");
@@ -30,12 +64,12 @@ void FillGuideList(HWND dialog) {
     FillGuideNameTable();
     for (u32 slot : GuideNameTable.listOrder) {
         // Each guide's title in its own code page.
-        const GuideNameSlot& named = GuideNameTable.slots[slot];
-        const std::string title = CodePageToUtf8(*named.codePage, named.title);
-        MRESULT at = SendToList(dialog, LM_INSERTITEMUTF8, MPFROMLONG(LIT_SORTASCENDING), MPFROMP(title.c_str()));
+        const std::string text = ListText(GuideNameTable.slots[slot]);
+        MRESULT at = SendToList(dialog, LM_INSERTITEMUTF8, MPFROMLONG(LIT_SORTASCENDING), MPFROMP(text.c_str()));
         SendToList(dialog, LM_SETITEMHANDLE, at, MPFROMULONG(slot));
     }
     LONG top = static_cast<SHORT>(SHORT1FROMMR(SendToList(dialog, LM_QUERYTOPINDEX)));
+    ShowFolderLine(dialog, top == LIT_NONE);
     if (top == LIT_NONE) return;
     // Shows the credits of the first guide in title order as soon as the
     // dialog is up.
@@ -112,6 +146,15 @@ void OpenGuide(HWND dialog) {
     WinDismissDlg(dialog, kResultOpened);
 }
 
+// "Folder...": another folder becomes the current directory, as a folder
+// named on the command line does, and its guides are listed.
+void ChooseFolder(HWND dialog) {
+    std::string chosen;
+    if (RunChooseFolderDialog(dialog, RtCurrentDirectory(), &chosen) != 1) return;
+    if (!RtChangeDirectory(chosen)) return;
+    FillGuideList(dialog);
+}
+
 MRESULT ListNotification(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (SHORT2FROMMP(mp1)) {
         case LN_ENTER:  // a double click, or Enter in the list
@@ -130,6 +173,7 @@ MRESULT ListNotification(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
 MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG:
+            UseFixedPitchForCredits(dialog);
             FillGuideList(dialog);
             ShowOpenFailure(dialog);
             AssociateHelp(dialog);
@@ -144,6 +188,9 @@ MRESULT FILEOPENDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return 0;
                 case kOpenGuideShowCredits:
                     return ShowCredits(dialog, msg, mp1, mp2);
+                case kOpenGuideFolder:
+                    ChooseFolder(dialog);
+                    return 0;
                 case kOpenGuideCancel:
                 case DID_CANCEL:
                     WinDismissDlg(dialog, kResultNothing);

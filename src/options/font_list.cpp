@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "guide/guide_records.h"
+#include "options/font_zoom.h"
 #include "runtime/heap.h"
 
 FontEntry* FontList = nullptr;
@@ -101,13 +102,15 @@ void ApplyFont(HWND pane) {
     FATTRS fa{};
     fa.usRecordLength = sizeof(FATTRS);
     WinSendMsg(pane, MLM_QUERYFONT, MPFROMP(&fa), 0);
-    if (ChosenFont) {
-        fa = ChosenFont->attributes;
+    if (const FontEntry* shown = ShownFont()) {
+        fa = shown->attributes;
+        // A zoomed size keeps the italic and bold of the font chosen.
+        if (ChosenFont) fa.fsSelection = ChosenFont->attributes.fsSelection;
         // 32 bytes and a zero byte; the record's bytes after those stay.
         std::memcpy(CurrentOptions.faceName, fa.szFacename, sizeof fa.szFacename);
         CurrentOptions.faceName[sizeof fa.szFacename] = '\0';
         CurrentOptions.styleFlags = fa.fsSelection;
-        CurrentOptions.pointSize = ChosenFont->pointSize;
+        CurrentOptions.pointSize = shown->pointSize;
     }
     GpiCreateLogFont(hps, nullptr, kFontLcid, &fa);
     GpiSetCharSet(hps, kFontLcid);

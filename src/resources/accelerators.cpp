@@ -39,6 +39,20 @@ constexpr ACCEL kMainKeys[] = {
     {AF_VIRTUALKEY | AF_ALT, VK_LEFT, kCmdBackKey},
     {AF_VIRTUALKEY, VK_BACKSPACE, kCmdBackKey},
     {AF_VIRTUALKEY | AF_ALT, VK_RIGHT, kCmdForward},
+    // A reader's keys: next and previous also where there is no keypad,
+    // zoom, bookmarks and a second window.
+    {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEDOWN, kCmdNextEntry},
+    {AF_VIRTUALKEY | AF_CONTROL, VK_PAGEUP, kCmdPreviousEntry},
+    {AF_CHAR, '+', kCmdNextEntry},
+    {AF_CHAR, '-', kCmdPreviousEntry},
+    {AF_CHAR | AF_CONTROL, '+', kCmdZoomIn},
+    {AF_CHAR | AF_CONTROL, '=', kCmdZoomIn},
+    {AF_CHAR | AF_CONTROL, '-', kCmdZoomOut},
+    {AF_CHAR | AF_CONTROL, '0', kCmdZoomReset},
+    {AF_CHAR | AF_CONTROL, 'd', kCmdAddBookmark},
+    {AF_CHAR | AF_CONTROL, 'n', kCmdNewWindow},
+    {AF_VIRTUALKEY | AF_SHIFT, VK_ENTER, kCmdChoiceInNewWindow},
+    {AF_SCANCODE | AF_SHIFT, kScanEnter, kCmdChoiceInNewWindow},
 };
 
 }  // namespace

@@ -19,14 +19,17 @@ constexpr DlgItemTemplate kAboutItems[] = {
 };
 
 // Dialog 4, open a guide. The five statics show "Text" until the dialog
-// puts the credit lines of the highlighted guide into them.
+// puts the credit lines of the highlighted guide into them; the line above
+// the list says which folder is listed.
 constexpr DlgItemTemplate kOpenGuideItems[] = {
-    {kOpenGuideList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP | WS_GROUP, 2, 46, 266, 73},
+    {kOpenGuideList, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP, 2, 46, 266, 73},
     {kOpenGuideOpen, WC_BUTTON, "Open",
-     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 274, 96, 40, 20},
-    {kOpenGuideCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 274, 72, 40, 20},
+     kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 274, 108, 40, 16},
+    {kOpenGuideCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 274, 90, 40, 16},
+    {kOpenGuideFolder, WC_BUTTON, "~Folder...", kVisible | BS_PUSHBUTTON, 274, 72, 40, 16},
     {kOpenGuideHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS,
-     274, 48, 40, 20},
+     274, 54, 40, 16},
+    {kOpenGuideFolderLine, WC_STATIC, "", kVisible | SS_TEXT | DT_LEFT | WS_GROUP, 2, 121, 312, 8},
     {kOpenGuideFirstCredit + 4, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER | WS_GROUP, 0, 2, 278, 8},
     {kOpenGuideFirstCredit + 0, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 34, 278, 8},
     {kOpenGuideFirstCredit + 1, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 26, 278, 8},
@@ -34,7 +37,7 @@ constexpr DlgItemTemplate kOpenGuideItems[] = {
     {kOpenGuideFirstCredit + 3, WC_STATIC, "Text", kVisible | SS_TEXT | DT_CENTER, 0, 10, 278, 8},
     {kDialogIcon, WC_STATIC, kIcon1, kVisible | SS_ICON, 284, 14, 21, 16},
     // The guides read last, one key away (Alt+R) when the viewer starts.
-    {kOpenGuideRecent, WC_BUTTON, "~Recent...", kVisible | BS_PUSHBUTTON, 274, 32, 40, 14},
+    {kOpenGuideRecent, WC_BUTTON, "~Recent...", kVisible | BS_PUSHBUTTON, 274, 36, 40, 16},
 };
 
 // Dialog 9100, "Recent guides": title (path) a line, the newest first.
@@ -130,6 +133,44 @@ constexpr DlgItemTemplate kCodePageItems[] = {
     {kCodePageHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS, 96, 4, 40, 14},
 };
 
+// Dialog 9150, the name of a new bookmark: offered, and edited at will.
+constexpr DlgItemTemplate kBookmarkNameItems[] = {
+    {kBookmarkNameLabel, WC_STATIC, "~Name:", kVisible | SS_TEXT | DT_LEFT | DT_MNEMONIC, 6, 42, 244, 8},
+    {kBookmarkNameText, WC_ENTRYFIELD, "", kVisible | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, 8, 30, 240, 8},
+    {kBookmarkNamePlace, WC_STATIC, "", kVisible | SS_TEXT | DT_LEFT, 6, 20, 244, 8},
+    {kBookmarkNameOk, WC_BUTTON, "OK", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP,
+     6, 2, 50, 14},
+    {kBookmarkNameCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 62, 2, 50, 14},
+};
+
+// Dialog 9160, "Edit bookmarks": the list in the menu's order, where the
+// highlighted one leads, its name for renaming, and the buttons that change
+// the list. Nothing is saved before OK.
+constexpr DlgItemTemplate kEditBookmarksItems[] = {
+    {kEditBookmarksList, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP, 6, 40, 220, 104},
+    {kEditBookmarksNameLabel, WC_STATIC, "~Name:", kVisible | SS_TEXT | DT_LEFT | DT_MNEMONIC, 6, 13, 30, 8},
+    {kEditBookmarksName, WC_ENTRYFIELD, "", kVisible | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, 38, 13, 186, 8},
+    {kEditBookmarksPlace, WC_STATIC, "", kVisible | SS_TEXT | DT_LEFT, 6, 28, 288, 8},
+    {kEditBookmarksShow, WC_BUTTON, "~Show", kVisible | BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 232, 130, 62, 14},
+    {kEditBookmarksRename, WC_BUTTON, "~Rename", kVisible | BS_PUSHBUTTON, 232, 112, 62, 14},
+    {kEditBookmarksUp, WC_BUTTON, "Move ~up", kVisible | BS_PUSHBUTTON, 232, 94, 62, 14},
+    {kEditBookmarksDown, WC_BUTTON, "Move ~down", kVisible | BS_PUSHBUTTON, 232, 76, 62, 14},
+    {kEditBookmarksDelete, WC_BUTTON, "De~lete", kVisible | BS_PUSHBUTTON, 232, 58, 62, 14},
+    {kEditBookmarksOk, WC_BUTTON, "OK", kVisible | BS_PUSHBUTTON | BS_DEFAULT, 232, 22, 62, 14},
+    {kEditBookmarksCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 232, 4, 62, 14},
+};
+
+// Dialog 9175, "Choose a folder": the folder's path, which may be typed,
+// and its subfolders (".." first), which Enter or a double click goes into.
+constexpr DlgItemTemplate kChooseFolderItems[] = {
+    {kChooseFolderLabel, WC_STATIC, "~Folder:", kVisible | SS_TEXT | DT_LEFT | DT_MNEMONIC, 6, 136, 228, 8},
+    {kChooseFolderPath, WC_ENTRYFIELD, "", kVisible | ES_AUTOSCROLL | ES_MARGIN | WS_TABSTOP, 8, 124, 224, 8},
+    {kChooseFolderList, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP, 6, 24, 228, 94},
+    {kChooseFolderOk, WC_BUTTON, "OK", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP,
+     6, 4, 50, 14},
+    {kChooseFolderCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 62, 4, 50, 14},
+};
+
 }  // namespace
 
 const DlgTemplate ProductInfoDialog = MakeDlgTemplate(
@@ -137,7 +178,7 @@ const DlgTemplate ProductInfoDialog = MakeDlgTemplate(
     kAboutItems);
 
 const DlgTemplate OpenGuideDialog = MakeDlgTemplate(
-    "Open a guide", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 319, 123,
+    "Open a guide", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 319, 131,
     kOpenGuideItems);
 
 const DlgTemplate SearchDialog = MakeDlgTemplate(
@@ -160,3 +201,12 @@ const DlgTemplate GuideSearchDialog = MakeDlgTemplate(
 
 const DlgTemplate CodePageDialog = MakeDlgTemplate(
     "Code page", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 420, 170, kCodePageItems);
+
+const DlgTemplate BookmarkNameDialog = MakeDlgTemplate(
+    "Add bookmark", FCF_TITLEBAR, kDialogFrame, 20, 20, 256, 54, kBookmarkNameItems);
+
+const DlgTemplate EditBookmarksDialog = MakeDlgTemplate(
+    "Edit bookmarks", FCF_TITLEBAR, kDialogFrame, 10, 10, 300, 148, kEditBookmarksItems);
+
+const DlgTemplate ChooseFolderDialog = MakeDlgTemplate(
+    "Choose a folder", FCF_TITLEBAR, kDialogFrame, 10, 10, 240, 148, kChooseFolderItems);

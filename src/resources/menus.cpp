@@ -20,6 +20,7 @@ namespace {
 constexpr MenuItemTemplate kFileItems[] = {
     {kCmdOpen, "~Open...\tF2", MIS_TEXT, 0, nullptr},
     {kRecentGuidesMenu, "~Recent guides", MIS_TEXT | MIS_SUBMENU, 0, &RecentGuidesMenu},
+    {kCmdNewWindow, "New ~window\tCtrl+N", 0, MIA_DISABLED, nullptr},
     kSeparator,
     {kCmdSearch, "~Search...\tF3", 0, MIA_DISABLED, nullptr},
     {kCmdSearchNext, "Search next\tF4", 0, MIA_DISABLED, nullptr},
@@ -51,10 +52,34 @@ constexpr MenuItemTemplate kHelpItems[] = {
     {kCmdProductInfo, "~Product information\tF12", MIS_TEXT, 0, nullptr},
 };
 
+// The bookmarks themselves follow the separator, put there each time the
+// menu opens (ids 9200..9499).
+constexpr MenuItemTemplate kBookmarkItems[] = {
+    {kCmdAddBookmark, "~Add bookmark...\tCtrl+D", 0, MIA_DISABLED, nullptr},
+    {kCmdEditBookmarks, "~Edit bookmarks...", MIS_TEXT, 0, nullptr},
+    kSeparator,
+};
+
+// The text pane's context menu: what a reader does with the text under the
+// pointer. The program enables each item as things stand when it opens.
+constexpr MenuItemTemplate kTextContextItems[] = {
+    {kCmdCopy, "~Copy\tCtrl+Ins", MIS_TEXT, 0, nullptr},
+    {kCmdSearch, "~Search...\tF3", MIS_TEXT, 0, nullptr},
+    kSeparator,
+    {kCmdBack, "~Back\tAlt+Left", MIS_TEXT, 0, nullptr},
+    {kCmdForward, "~Forward\tAlt+Right", MIS_TEXT, 0, nullptr},
+    kSeparator,
+    {kCmdCopyAddress, "Copy ~address", MIS_TEXT, 0, nullptr},
+    {kCmdAddBookmark, "Add b~ookmark...\tCtrl+D", MIS_TEXT, 0, nullptr},
+    {kCmdOpenInNewWindow, "Open in new ~window", MIS_TEXT, 0, nullptr},
+};
+
 }  // namespace
 
 const MenuTemplate FileMenu = MakeMenuTemplate(kFileItems);
 const MenuTemplate HelpMenu = MakeMenuTemplate(kHelpItems);
+const MenuTemplate BookmarksMenu = MakeMenuTemplate(kBookmarkItems);
+const MenuTemplate TextContextMenu = MakeMenuTemplate(kTextContextItems);
 
 namespace {
 
@@ -66,6 +91,7 @@ const MenuItemTemplate kActionBarItems[] = {
     {kGuideMenu2, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
     {kGuideMenu3, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
     {kGuideMenu4, "", MIS_TEXT | MIS_SUBMENU, 0, &kEmptyMenuTemplate},
+    {kBookmarksMenu, "~Bookmarks", MIS_TEXT | MIS_SUBMENU, 0, &BookmarksMenu},
     {kHelpMenu, "~Help", MIS_TEXT | MIS_SUBMENU, 0, &HelpMenu},
 };
 

@@ -11,9 +11,14 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kColorDialogId, &ColorDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kGuideSearchDialogId, &GuideSearchDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kRecentGuidesDialogId, &RecentGuidesDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kBookmarkNameDialogId, &BookmarkNameDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kEditBookmarksDialogId, &EditBookmarksDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kChooseFolderDialogId, &ChooseFolderDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kCodePageDialogId, &CodePageDialog);
+    WinRegisterMenuTemplate(NULLHANDLE, kTextContextMenu, &TextContextMenu);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterStringTable(NULLHANDLE, MessageStrings);
+    WinRegisterStringTable(NULLHANDLE, ReaderStrings);
     WinRegisterStringTable(NULLHANDLE, CodePageStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
     for (const HelpSubtable& subtable : HelpSubtables)

@@ -71,6 +71,58 @@ inline constexpr USHORT kPlaceNoteTimer = 9140;       // ends a note in the titl
 // show in another code page.
 inline constexpr USHORT kCmdCodePage = 9500;          // "Code ~page..."
 
+// What a daily reader needs (ids 9150..9199): zoom, bookmarks, a second
+// window, the text pane's context menu; the items of the bookmarks menu
+// take the ids 9200..9499, one for each bookmark listed.
+inline constexpr USHORT kCmdZoomIn = 9150;            // Ctrl+plus, Ctrl+=
+inline constexpr USHORT kCmdZoomOut = 9151;           // Ctrl+minus
+inline constexpr USHORT kCmdZoomReset = 9152;         // Ctrl+0
+inline constexpr USHORT kCmdAddBookmark = 9153;       // "~Add bookmark...", Ctrl+D
+inline constexpr USHORT kCmdEditBookmarks = 9154;     // "~Edit bookmarks..."
+inline constexpr USHORT kCmdNewWindow = 9155;         // File > "New ~window", Ctrl+N
+inline constexpr USHORT kCmdOpenInNewWindow = 9156;   // the context menu: the choice or the entry
+inline constexpr USHORT kCmdChoiceInNewWindow = 9157; // Shift+Enter: the choice on the cursor line
+inline constexpr USHORT kBookmarksMenu = 9158;        // "~Bookmarks" on the action bar
+inline constexpr USHORT kBookmarksNote = 9159;        // its line for none, or for more than it lists
+inline constexpr USHORT kCmdFirstBookmark = 9200;
+inline constexpr USHORT kCmdLastBookmark = 9499;
+inline constexpr USHORT kTextContextMenu = 9150;      // menu resource: the text pane's context menu
+
+// Dialog 9150, the name of a new bookmark.
+inline constexpr USHORT kBookmarkNameDialogId = 9150;
+inline constexpr USHORT kBookmarkNameText = 9151;
+inline constexpr USHORT kBookmarkNameOk = 9152;
+inline constexpr USHORT kBookmarkNameCancel = 9153;
+inline constexpr USHORT kBookmarkNameLabel = 9154;
+inline constexpr USHORT kBookmarkNamePlace = 9155;  // the guide and entry it names
+
+// Dialog 9160, "Edit bookmarks".
+inline constexpr USHORT kEditBookmarksDialogId = 9160;
+inline constexpr USHORT kEditBookmarksList = 9161;
+inline constexpr USHORT kEditBookmarksName = 9162;
+inline constexpr USHORT kEditBookmarksRename = 9163;
+inline constexpr USHORT kEditBookmarksDelete = 9164;
+inline constexpr USHORT kEditBookmarksUp = 9165;
+inline constexpr USHORT kEditBookmarksDown = 9166;
+inline constexpr USHORT kEditBookmarksShow = 9167;
+inline constexpr USHORT kEditBookmarksOk = 9168;
+inline constexpr USHORT kEditBookmarksCancel = 9169;
+inline constexpr USHORT kEditBookmarksPlace = 9170;  // where the highlighted one leads
+inline constexpr USHORT kEditBookmarksNameLabel = 9171;
+
+// Dialog 9175, "Choose a folder", for the open-guide dialog.
+inline constexpr USHORT kChooseFolderDialogId = 9175;
+inline constexpr USHORT kChooseFolderPath = 9176;
+inline constexpr USHORT kChooseFolderList = 9177;
+inline constexpr USHORT kChooseFolderOk = 9178;
+inline constexpr USHORT kChooseFolderCancel = 9179;
+inline constexpr USHORT kChooseFolderLabel = 9180;
+inline constexpr USHORT kChooseFolderEnter = 9181;  // posted by the dialog to itself
+
+// Dialog 4's additions: the folder it lists, and another folder.
+inline constexpr USHORT kOpenGuideFolder = 9185;      // "~Folder..."
+inline constexpr USHORT kOpenGuideFolderLine = 9186;  // where it looked, or that it found none
+
 // Dialog 3, product information.
 inline constexpr USHORT kAboutOk = 3011;
 inline constexpr USHORT kAboutNotice = 3013;
@@ -178,6 +230,26 @@ inline constexpr USHORT kStrReasonPrinterBusy = 121;
 inline constexpr USHORT kStrReasonOfNewFile = 122;      // %1 the new file, %2 its reason
 inline constexpr USHORT kStrReasonSpoolerSignal = 123;  // %1 the signal that ended lp
 inline constexpr USHORT kMessageStringCount = 20;
+
+// String table: what a reader's conveniences tell (ids 200..249).
+inline constexpr USHORT kStrGuidesIn = 200;              // %1 the folder
+inline constexpr USHORT kStrNoGuidesIn = 201;            // %1 the folder
+inline constexpr USHORT kStrDropRefused = 202;           // %1 what was dropped, %2 why
+inline constexpr USHORT kStrDropNotLocal = 203;          // a URL of another computer
+inline constexpr USHORT kStrDropText = 204;              // text, not a file
+inline constexpr USHORT kStrDropSeveral = 205;           // %1 how many files
+inline constexpr USHORT kStrNewWindowFailed = 206;       // %1 the program, %2 why
+inline constexpr USHORT kStrBookmarkGone = 207;          // %1 the bookmark, %2 why
+inline constexpr USHORT kStrBookmarkNoEntry = 208;       // %1 the bookmark, %2 the guide
+inline constexpr USHORT kStrBookmarksNotSaved = 209;     // %1 the file, %2 why
+inline constexpr USHORT kStrBookmarksKeptCopy = 210;     // %1 the file, %2 the copy kept
+inline constexpr USHORT kStrMoreBookmarks = 211;         // %1 how many more
+inline constexpr USHORT kStrNoBookmarks = 212;
+inline constexpr USHORT kStrBookmarkPlace = 213;         // %1 the guide's title, %2 the file
+inline constexpr USHORT kStrReasonNotXbel = 214;
+inline constexpr USHORT kStrReasonGuideGone = 215;
+inline constexpr USHORT kStrDropWhat = 216;              // what was dropped, unnamed
+inline constexpr USHORT kReaderStringCount = 17;
 
 // String table: the texts of the code pages (ids 250..299).
 inline constexpr USHORT kStrCodePageFound = 250;      // after the one found in the guide's text

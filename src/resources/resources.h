@@ -15,6 +15,9 @@ extern const MenuTemplate MainMenu;
 extern const MenuTemplate FileMenu;
 extern const MenuTemplate RecentGuidesMenu;
 extern const MenuTemplate HelpMenu;
+extern const MenuTemplate BookmarksMenu;
+// Menu 9150: the text pane's context menu.
+extern const MenuTemplate TextContextMenu;
 
 // Accelerator table 1: 19 keys of the main window.
 extern const AccelTableTemplate MainAccelTable;
@@ -26,12 +29,17 @@ extern const DlgTemplate FontDialog;         // 6
 extern const DlgTemplate ColorDialog;        // 7
 extern const DlgTemplate GuideSearchDialog;  // 9060, modeless
 extern const DlgTemplate RecentGuidesDialog; // 9100
+extern const DlgTemplate BookmarkNameDialog;   // 9150
+extern const DlgTemplate EditBookmarksDialog;  // 9160
+extern const DlgTemplate ChooseFolderDialog;   // 9175
 extern const DlgTemplate CodePageDialog;     // 9500
 
 // Ids 0..17 the colour names, 18..31 empty.
 extern const StringTemplate ColorNameStrings[kStringCount];
 // Ids 100..: the messages that tell a failed output or save.
 extern const StringTemplate MessageStrings[kMessageStringCount];
+// Ids 200..: what the conveniences of a daily reader tell.
+extern const StringTemplate ReaderStrings[kReaderStringCount];
 // Ids 250..: the texts of the code pages.
 extern const StringTemplate CodePageStrings[kCodePageStringCount];
 

@@ -37,6 +37,29 @@ const StringTemplate MessageStrings[kMessageStringCount] = {
     {kStrReasonSpoolerSignal, "lp was ended by signal %1."},
 };
 
+// What the conveniences of a daily reader tell: the open-guide dialog's
+// folder line, a drop refused, a second window that did not start, a
+// bookmark that leads nowhere, the bookmarks file.
+const StringTemplate ReaderStrings[kReaderStringCount] = {
+    {kStrGuidesIn, "Guides in %1:"},
+    {kStrNoGuidesIn, "There are no guides in %1."},
+    {kStrDropRefused, "%1 was not opened.\n%2"},
+    {kStrDropNotLocal, "It is not a file on this computer: only a guide file can be dropped here."},
+    {kStrDropText, "It is text, not a file: only a guide file can be dropped here."},
+    {kStrDropSeveral, "These are %1 files: drop one guide at a time."},
+    {kStrNewWindowFailed, "No new window was opened: %1 did not start.\n%2"},
+    {kStrBookmarkGone, "The bookmark \"%1\" leads nowhere.\n%2"},
+    {kStrBookmarkNoEntry, "The bookmark \"%1\" names no entry of %2: its first entry is shown."},
+    {kStrBookmarksNotSaved, "The bookmarks were not saved in %1.\n%2"},
+    {kStrBookmarksKeptCopy, "%1 was not a bookmarks file this program can keep: it is kept as %2."},
+    {kStrMoreBookmarks, "%1 more in Edit bookmarks..."},
+    {kStrNoBookmarks, "(no bookmarks yet)"},
+    {kStrBookmarkPlace, "In %1 (%2)"},
+    {kStrReasonNotXbel, "It is not an XBEL bookmarks file."},
+    {kStrReasonGuideGone, "Its guide %1 is gone: %2."},
+    {kStrDropWhat, "What was dropped"},
+};
+
 // The code pages' texts.
 const StringTemplate CodePageStrings[kCodePageStringCount] = {
     {kStrCodePageFound, "(found)"},

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/current_directory.h"
 #include "runtime/file_names.h"
 
 FileKind KindOfPath(const std::string& path) {
@@ -38,4 +39,34 @@ std::vector<std::string> FindGuideFiles(const std::string& directory) {
         found.push_back(std::move(name));
     }
     return found;
+}
+
+std::vector<std::string> FindSubfolders(const std::string& directory) {
+    std::vector<std::string> found;
+    for (std::string& name : ListDirectory(directory)) {
+        if (IsHiddenName(name)) continue;
+        if (KindOfPath(JoinPath(directory.empty() ? "." : directory, name)) != FileKind::kDirectory) continue;
+        found.push_back(std::move(name));
+    }
+    return found;
+}
+
+std::string PlainAbsolutePath(const std::string& path) {
+    const std::string full = path.empty() || path[0] != '/' ? JoinPath(RtCurrentDirectory(), path) : path;
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at <= full.size()) {
+        std::size_t slash = full.find('/', at);
+        if (slash == std::string::npos) slash = full.size();
+        const std::string part = full.substr(at, slash - at);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    std::string out;
+    for (const std::string& part : parts) out += "/" + part;
+    return out.empty() ? "/" : out;
 }

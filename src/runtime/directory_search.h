@@ -27,3 +27,12 @@ std::vector<std::string> ListDirectory(const std::string& directory);
 // system files stood: opening a pipe would wait for a writer). A file that
 // cannot be read is listed here; opening it is what fails.
 std::vector<std::string> FindGuideFiles(const std::string& directory);
+
+// The folders of `directory` ("." when empty) that a reader looks into:
+// directories (through symbolic links) whose name does not start with ".",
+// in ascending byte order.
+std::vector<std::string> FindSubfolders(const std::string& directory);
+
+// `path` made absolute (against the current directory) and plain: no ".",
+// no "..", no doubled or trailing "/" (symbolic links are left as they are).
+std::string PlainAbsolutePath(const std::string& path);

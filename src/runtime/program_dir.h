@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// Absolute path of the running executable; empty when it cannot be told.
+std::string ProgramPath();
+
 // Absolute path of the running executable's directory, without a trailing
 // "/" ("/" itself for the root). Empty when it cannot be told.
 std::string ProgramDirectory();

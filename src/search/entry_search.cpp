@@ -156,7 +156,10 @@ void RunSearch(HWND pane) {
     FollowShownCodePage();
     // A character the code page lacks is in no entry, and a "?" made of it
     // must not find a real one.
-    if (!SearchTextIsInCodePage()) return;
+    if (!SearchTextIsInCodePage()) {
+        WinSendMsg(pane, MLM_MARKMATCHES, 0, 0);
+        return;
+    }
     ULONG flags = MLFSEARCH_SELECTMATCH;
     if (SearchCaseSensitive) flags |= MLFSEARCH_CASESENSITIVE;
     MLE_SEARCHDATA search{};
@@ -179,4 +182,7 @@ void RunSearch(HWND pane) {
     }
     // Nothing found leaves the pane as it was; nothing is reported either way.
     WinSendMsg(pane, MLM_SEARCH, MPFROMULONG(flags), MPFROMP(&search));
+    // Every place of the text in the entry is marked, the one found aside
+    // (it is the selection); the pane forgets them with the entry's text.
+    WinSendMsg(pane, MLM_MARKMATCHES, MPFROMULONG(flags & MLFSEARCH_CASESENSITIVE), MPFROMP(SearchText));
 }

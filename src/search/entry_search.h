@@ -53,5 +53,7 @@ void FollowShownCodePage();
 // One search of the pane for the search text with the options: inside the
 // marked block when that option is on and the block is longer than the text,
 // else from the top or from the cursor to the end. A match is selected with
-// the cursor at its end; when nothing is found nothing changes.
+// the cursor at its end; when nothing is found nothing changes. Either
+// way every place of the text in the pane is marked (MLM_MARKMATCHES), in
+// the whole entry, with the same regard to case.
 void RunSearch(HWND pane);

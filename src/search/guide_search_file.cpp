@@ -41,7 +41,7 @@ const CodePage& ChooseCodePage(const GuideSearchOptions& options, u32 guideIndex
 }  // namespace
 
 bool OffersSlices(const SliceBoard& board, std::uint64_t size) {
-    return board.ordered && board.threads > 1 && size >= 2 * kSliceBytes;
+    return board.offers && size >= 2 * kSliceBytes;
 }
 
 GuideSearchReport SearchGuideFile(const std::string& path, const SearchPattern& pattern,

@@ -236,12 +236,12 @@ struct GuideSearch::Run {
             if (stop.load(std::memory_order_relaxed)) break;
             // Taken in order, the guides already being searched come first:
             // their slices, the guide being taken first.
-            if (options.inGuideOrder && HelpOnBoard(board, helper)) continue;
+            if (board.offers && HelpOnBoard(board, helper)) continue;
             std::unique_lock lock(mutex);
             const u32 index = nextGuide.load();
             if (index >= guides.size()) {
                 // Help may be wanted until the last guide is searched.
-                if (!options.inGuideOrder || guidesDone.load() >= guides.size()) break;
+                if (!board.offers || guidesDone.load() >= guides.size()) break;
                 room.wait_for(lock, kPoll);
                 continue;
             }
@@ -256,7 +256,7 @@ struct GuideSearch::Run {
                 room.wait_for(lock, kPoll);
                 continue;
             }
-            if (OffersSlices(board, FileBytes(guides[index]))) {
+            if (board.offers && OffersSlices(board, FileBytes(guides[index]))) {
                 // A guide in slices gets a thread of its own to hand out its
                 // hits, which waits while the guides before it are taken;
                 // this one goes on helping.
@@ -391,12 +391,13 @@ void GuideSearch::Start(std::vector<std::string> guides, std::shared_ptr<const S
     if (!r.guides.empty()) r.options.threadsPerGuide = std::max<unsigned>(1, threads / static_cast<unsigned>(std::min<std::size_t>(r.guides.size(), threads)));
     r.board.Reset(options.waitingBytesMax != 0 ? options.waitingBytesMax : kWaitingBytesDefault);
     r.board.ordered = options.inGuideOrder;
-    r.board.threads = threads;
     // Taken in order, the threads help the guides in slices through the
-    // board instead.
-    if (options.inGuideOrder) r.options.threadsPerGuide = 1;
-    // Taken in order, threads beyond the guides help with their slices.
-    if (!options.inGuideOrder || r.guides.empty())
+    // board instead; counts wait in no bound, so they are searched as ever.
+    r.board.offers = options.inGuideOrder && !options.countOnly && threads > 1;
+    r.board.threads = threads;
+    if (r.board.offers) r.options.threadsPerGuide = 1;
+    // Threads beyond the guides help with their slices.
+    if (!r.board.offers || r.guides.empty())
         threads = static_cast<unsigned>(std::min<std::size_t>(threads, r.guides.size()));
     r.searched = threads == 0;
     r.stop = false;

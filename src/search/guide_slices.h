@@ -37,6 +37,7 @@ struct SliceQueue;
 struct SliceBoard {
     std::size_t limit = kWaitingBytesDefault;
     bool ordered = false;        // the run is taken guide by guide
+    bool offers = false;         // and its guides in slices take help from its threads (not when counting)
     unsigned threads = 1;        // the run's
     std::atomic<u32> front{0};   // with `ordered`: the guide being taken
     std::atomic<std::size_t> waiting{0};  // bytes of batches and chunks made and not taken

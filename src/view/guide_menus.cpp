@@ -1,6 +1,10 @@
 #include "view/guide_menus.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include "view/menu_text.h"
 
 #include "view/shown_code_page.h"
 
@@ -25,8 +29,45 @@ void InsertChoices(HWND bar, int menu) {
         const MenuSlot& choice = GuideMenuSlot(menu, slot);
         if (choice.text[0] == 0) break;  // an empty choice ends the menu
         MENUITEM item{MIT_END, MIS_TEXT, 0, MenuItemId(menu, slot), NULLHANDLE, 0};
-        WinSendMsg(title.hwndSubMenu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(choice.text));
+        const std::string text = PlainMenuText(choice.text);
+        WinSendMsg(title.hwndSubMenu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text.c_str()));
     }
+}
+
+bool IsGuideMenuTitle(USHORT id) {
+    return id % 100 == 0 && id / 100 >= kFirstGuideMenu && id / 100 < kFirstGuideMenu + kGuideMenuCount;
+}
+
+// The letters Alt already opens or runs something with: the mnemonics of
+// the bar's other items, and the Alt keys of the frame's accelerator table
+// (which come before the bar's mnemonics).
+std::string TakenLetters(HWND client, HWND bar) {
+    std::string taken;
+    const SHORT items = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMCOUNT, 0, 0)));
+    for (SHORT at = 0; at < items; ++at) {
+        const USHORT id = SHORT1FROMMR(WinSendMsg(bar, MM_ITEMIDFROMPOSITION, MPFROMSHORT(static_cast<USHORT>(at)), 0));
+        if (IsGuideMenuTitle(id)) continue;
+        char text[kMenuTextSize * 2] = {};
+        WinSendMsg(bar, MM_QUERYITEMTEXT, MPFROM2SHORT(id, sizeof text), MPFROMP(text));
+        if (const char letter = MenuTextMnemonic(text)) taken.push_back(letter);
+    }
+    const HACCEL keys = WinQueryAccelTable(WinQueryAnchorBlock(client), WinQueryWindow(client, QW_PARENT));
+    std::vector<ACCEL> rows(WinCopyAccelTable(keys, nullptr, 0));
+    WinCopyAccelTable(keys, rows.data(), static_cast<ULONG>(rows.size()));
+    for (const ACCEL& row : rows)
+        if (const char letter = AccelLetter(row.fs, row.key)) taken.push_back(letter);
+    return taken;
+}
+
+// Where the guide's menus end: before the first item after "~File" that is
+// none of them ("~Bookmarks", "~Help").
+SHORT EndOfGuideMenus(HWND bar) {
+    const SHORT items = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMCOUNT, 0, 0)));
+    for (SHORT at = 1; at < items; ++at) {
+        const USHORT id = SHORT1FROMMR(WinSendMsg(bar, MM_ITEMIDFROMPOSITION, MPFROMSHORT(static_cast<USHORT>(at)), 0));
+        if (!IsGuideMenuTitle(id)) return at;
+    }
+    return items;
 }
 
 }  // namespace
@@ -45,6 +86,9 @@ void DetachGuideMenus(HWND client) {
 
 void InsertGuideMenus(HWND client) {
     const HWND bar = ActionBarOf(client);
+    // The guide's texts are shown as stored; each title opens with Alt and
+    // its first letter where nothing else takes that letter.
+    std::string taken = TakenLetters(client, bar);
     for (int k = 0; k < kGuideMenuCount; ++k) {
         const int menu = kFirstGuideMenu + k;
         const MenuSlot& title = GuideMenuSlot(menu, 0);
@@ -53,10 +97,11 @@ void InsertGuideMenus(HWND client) {
         // The title and the choices are the guide's text, in its code page.
         PutShownCodePage(item.hwndSubMenu);
         // A menu before it that is not shown leaves its saved position behind
-        // "~Help"; the guide's menus always stay in front of the bar's last item.
-        const SHORT items = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar, MM_QUERYITEMCOUNT, 0, 0)));
-        item.iPosition = std::max<SHORT>(0, std::min<SHORT>(item.iPosition, items - 1));
-        WinSendMsg(bar, MM_INSERTITEM, MPFROMP(&item), MPFROMP(title.text));
+        // the bar's own items after them; the guide's menus always stay in
+        // front of those.
+        item.iPosition = std::max<SHORT>(0, std::min<SHORT>(item.iPosition, EndOfGuideMenus(bar)));
+        const std::string text = GuideMenuBarText(title.text, taken);
+        WinSendMsg(bar, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text.c_str()));
         InsertChoices(bar, menu);
     }
 }

@@ -81,16 +81,20 @@ void ShowEntry(u32 offset) {
     ShowForwardState();
 }
 
-void ExpandLine() {
+u32 CursorLineTarget() {
     const USHORT line =
         SHORT1FROMMR(WinSendMsg(TextPaneWindow, MLM_LINEFROMCHAR, MPFROMLONG(-1), 0));
-    if (!EntryOfThisGuideOnShow()) return;
+    if (!EntryOfThisGuideOnShow()) return 0;
     const EntryHeader& header = CurrentEntry.header;
     // Only the lines of a short entry's choices have links of their own; the
     // table's other slots hold what an earlier entry left there.
-    if (header.entryType != kShortEntry) return;
-    if (line >= std::min<u32>(header.itemCount, kLineLinkSlots)) return;
-    ShowEntry(LineLinkTable[line]);
+    if (header.entryType != kShortEntry) return 0;
+    if (line >= std::min<u32>(header.itemCount, kLineLinkSlots)) return 0;
+    return LineLinkTable[line];
+}
+
+void ExpandLine() {
+    if (const u32 target = CursorLineTarget()) ShowEntry(target);
 }
 
 void GoBack() {

@@ -13,6 +13,8 @@ void ShowEntry(u32 offset);
 // Follows the link of the text pane's cursor line, when the entry on show is
 // a short entry and the line is below min(itemCount, 8000).
 void ExpandLine();
+// The entry that link leads to; 0 where the cursor line has none.
+u32 CursorLineTarget();
 
 // ShowEntry's work without touching Forward: for Back, Forward and a guide
 // opened at a place, which give an entry back with its `place` (the top

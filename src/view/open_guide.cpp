@@ -27,7 +27,8 @@ namespace {
 // The File items a loaded guide makes available, in the order they are
 // enabled. "Search next" is not among them: a search enables it.
 constexpr USHORT kGuideMenuItems[] = {kCmdSearch, kCmdCopy, kCmdPrint, kCmdCopyToFile,
-                                      kCmdAppendToFile, kCmdCopyAddress, kCmdCodePage};
+                                      kCmdAppendToFile, kCmdCopyAddress, kCmdNewWindow, kCmdAddBookmark,
+                                      kCmdCodePage};
 
 GuideChangeHook guideChangeHook = nullptr;
 

@@ -248,7 +248,7 @@ dialogs = [
     ("F6", "Colors available", {pyatspi.ROLE_LIST: ["Background", "Foreground"],
                                 pyatspi.ROLE_PUSH_BUTTON: ["Cancel", "Help", "Set"]}),
     ("F2", "Open a guide", {pyatspi.ROLE_LIST: ["Open a guide"],
-                            pyatspi.ROLE_PUSH_BUTTON: ["Cancel", "Help", "Open", "Recent..."]}),
+                            pyatspi.ROLE_PUSH_BUTTON: ["Cancel", "Folder...", "Help", "Open", "Recent..."]}),
     ("shift+F3", "Search the guide", {pyatspi.ROLE_TEXT: ["Text"],
                                       pyatspi.ROLE_LIST: ["Search the guide"],
                                       pyatspi.ROLE_CHECK_BOX: ["Case sensitive", "Regular expression", "Whole words"],

@@ -108,12 +108,20 @@ void AppFixture::RunUntilIdle() {
 void AppFixture::WhenDialogShows(DialogAction action) { actions_.push_back(std::move(action)); }
 
 HWND AppFixture::FindDialog() const {
+    // A dialog of the main window, or of one of its dialogs (a dialog that
+    // another one opens).
+    const auto ownedByClient = [this](HWND dialog) {
+        for (int depth = 0; dialog && depth < 8; ++depth) {
+            const HWND owner = WinQueryWindow(dialog, QW_OWNER);
+            if (owner == client_) return true;
+            dialog = owner;
+        }
+        return false;
+    };
     // The dialog is the active window; failing that, the window of the focus.
     for (HWND candidate : {WinQueryActiveWindow(HWND_DESKTOP), WinQueryFocus(HWND_DESKTOP)}) {
         for (int depth = 0; candidate && depth < 8; ++depth) {
-            if (WinQueryWindow(candidate, QW_PARENT) == HWND_DESKTOP &&
-                WinQueryWindow(candidate, QW_OWNER) == client_)
-                return candidate;
+            if (WinQueryWindow(candidate, QW_PARENT) == HWND_DESKTOP && ownedByClient(candidate)) return candidate;
             candidate = WinQueryWindow(candidate, QW_PARENT);
         }
     }

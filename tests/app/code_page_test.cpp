@@ -364,7 +364,7 @@ TEST_F(CodePageTest, TheOpenGuideDialogShowsEachGuideInItsOwnCodePage) {
         ClickDialogButton(dialog, kOpenGuideOpen);
     });
     Start();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Caf\u00E9 cr\u00E8me"), Q(kTitle)}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Caf\u00E9 cr\u00E8me  (english.ng)"), Q(kTitle) + "  (russian.ng)"}));
     EXPECT_EQ(credits, (QStringList{QStringLiteral("Cr\u00E8me br\u00FBl\u00E9e"), Q("Кодовая страница 866")}));
     EXPECT_EQ(MainWindowTitle(), kTitle);
     EXPECT_EQ(ShownCodePage().number, 866);

@@ -3,6 +3,7 @@
 #include "app/app_fixture.h"
 #include "app/client_window.h"
 #include "app/sample_guide.h"
+#include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
 #include "view/entry_render.h"
@@ -62,20 +63,34 @@ TEST_F(CommandsTest, EscAndMouseButtonTwoGoBack) {
     EXPECT_EQ(PaneLines(), kContentsLines);
 }
 
-TEST_F(CommandsTest, KeypadPlusAndMinusStepAlongTheChain) {
+// The keypad's + and -, the main keyboard's (laptops have no keypad), and
+// Ctrl+PgDn and Ctrl+PgUp all step along the chain.
+TEST_F(CommandsTest, KeysStepAlongTheChain) {
+    struct Keys {
+        const char* name;
+        Qt::Key next, previous;
+        Qt::KeyboardModifiers nextMods, previousMods;
+        const char* nextText;
+        const char* previousText;
+    };
+    const Keys kKeys[] = {
+        {"keypad", Qt::Key_Plus, Qt::Key_Minus, Qt::KeypadModifier, Qt::KeypadModifier, "+", "-"},
+        {"main keyboard", Qt::Key_Plus, Qt::Key_Minus, Qt::ShiftModifier, Qt::NoModifier, "+", "-"},
+        {"Ctrl+PgDn, Ctrl+PgUp", Qt::Key_PageDown, Qt::Key_PageUp, Qt::ControlModifier, Qt::ControlModifier, "", ""},
+    };
     StartWithSample();
     ExpandLine(0);
     ASSERT_EQ(PaneLines(), kAlphaLines);
-    PressKey(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
-    EXPECT_EQ(PaneLines(), kBetaLines);
-    // Beta has no next entry: nothing happens.
-    PressKey(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
-    EXPECT_EQ(PaneLines(), kBetaLines);
-    PressKey(Qt::Key_Minus, Qt::KeypadModifier, QStringLiteral("-"));
-    EXPECT_EQ(PaneLines(), kAlphaLines);
-    // The keys of the main keyboard are no accelerators.
-    PressKey(Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
-    EXPECT_EQ(PaneLines(), kAlphaLines);
+    for (const Keys& k : kKeys) {
+        SCOPED_TRACE(k.name);
+        PressKey(k.next, k.nextMods, QString::fromLatin1(k.nextText));
+        EXPECT_EQ(PaneLines(), kBetaLines);
+        // Beta has no next entry: nothing happens.
+        PressKey(k.next, k.nextMods, QString::fromLatin1(k.nextText));
+        EXPECT_EQ(PaneLines(), kBetaLines);
+        PressKey(k.previous, k.previousMods, QString::fromLatin1(k.previousText));
+        EXPECT_EQ(PaneLines(), kAlphaLines);
+    }
 }
 
 TEST_F(CommandsTest, ButtonsSendTheirCommands) {
@@ -159,7 +174,8 @@ AppFixture::DialogAction OpenByTitle(const std::string& title) {
     return [title](HWND dialog) {
         const std::vector<ListItem> items = AppFixture::DialogListItems(dialog, kOpenGuideList);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (items[i].text != title) continue;
+            if (items[i].handle >= GuideNameTable.slots.size() || GuideNameTable.slots[items[i].handle].title != title)
+                continue;
             AppFixture::SelectDialogListItem(dialog, kOpenGuideList, static_cast<LONG>(i));
             AppFixture::ClickDialogButton(dialog, kOpenGuideOpen);
             return;
@@ -190,9 +206,10 @@ TEST_F(CommandsTest, ADamagedGuideSaysSoInTheTitleUntilAnotherGuideReplacesIt) {
 TEST_F(CommandsTest, SecondGuideWithFewerMenusReplacesEveryMenu) {
     StartWithSample(3);
     ASSERT_EQ(ActionBar(), (std::vector<MenuEntry>{{kFileMenu, "~File"},
-                                                   {kGuideMenu1, "Topics"},
-                                                   {kGuideMenu2, "More"},
-                                                   {kGuideMenu3, "Extra"},
+                                                   {kGuideMenu1, "~Topics"},
+                                                   {kGuideMenu2, "~More"},
+                                                   {kGuideMenu3, "~Extra"},
+                                                   {kBookmarksMenu, "~Bookmarks"},
                                                    {kHelpMenu, "~Help"}}));
     ExpandLine(0);
     ASSERT_FALSE(LinkItems().empty());
@@ -204,7 +221,8 @@ TEST_F(CommandsTest, SecondGuideWithFewerMenusReplacesEveryMenu) {
 
     EXPECT_EQ(FrameTitle(), "Second guide");
     EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{{kFileMenu, "~File"},
-                                                   {kGuideMenu1, "Topics"},
+                                                   {kGuideMenu1, "~Topics"},
+                                                   {kBookmarksMenu, "~Bookmarks"},
                                                    {kHelpMenu, "~Help"}}));
     EXPECT_EQ(PaneLines(), kContentsLines);
     EXPECT_TRUE(LinkItems().empty());

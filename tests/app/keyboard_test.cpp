@@ -81,7 +81,7 @@ TEST_F(KeyboardTest, F10SelectsTheActionBarAndTheArrowsOpenTheGuideMenus) {
     EXPECT_EQ(HighlightedItem(), kGuideMenu1);
     PressKey(Qt::Key_Down);
     ASSERT_NE(OpenMenu(), nullptr);
-    EXPECT_EQ(OpenMenu()->title(), QStringLiteral("Topics"));
+    EXPECT_EQ(OpenMenu()->title(), QStringLiteral("&Topics"));
     // Within the menu, Enter chooses: the guide's first choice, Alpha.
     QTest::keyClick(OpenMenu(), Qt::Key_Return);
     RunUntilIdle();

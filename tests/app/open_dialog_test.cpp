@@ -23,10 +23,19 @@ std::vector<std::string> Credits(HWND dialog) {
     return lines;
 }
 
+// The titles of the guides listed, in the list's order (each item names
+// its slot of GuideNameTable).
 std::vector<std::string> Titles(const std::vector<ListItem>& items) {
     std::vector<std::string> titles;
-    for (const ListItem& item : items) titles.push_back(item.text);
+    for (const ListItem& item : items)
+        titles.push_back(item.handle < GuideNameTable.slots.size() ? GuideNameTable.slots[item.handle].title : "?");
     return titles;
+}
+
+std::vector<std::string> Texts(const std::vector<ListItem>& items) {
+    std::vector<std::string> texts;
+    for (const ListItem& item : items) texts.push_back(item.text);
+    return texts;
 }
 
 GuideBuilder Guide(const std::string& title) { return MakeSampleGuide(title).builder; }
@@ -53,12 +62,15 @@ TEST_F(OpenDialogTest, ListsGuidesByTitleWithTheirSlotsAsHandles) {
     });
     Start();
 
-    EXPECT_EQ(Titles(items),
-              (std::vector<std::string>{"Alpha", "beta, in lower case", "Eh guide", "Hidden", "Mid",
-                                        "Read only", "Zeta"}));
+    // The file's name beside each title.
+    EXPECT_EQ(Texts(items),
+              (std::vector<std::string>{"Alpha  (a.NG)", "beta, in lower case  (f.ng)", "Eh guide  (e.ng)",
+                                        "Hidden  (.hidden.ng)", "Mid  (c.ng)", "Read only  (read-only.ng)",
+                                        "Zeta  (b.ng)"}));
     for (const ListItem& item : items) {
         ASSERT_LT(item.handle, GuideNameTable.slots.size());
-        EXPECT_EQ(GuideNameTable.slots[item.handle].title, item.text);
+        const GuideNameSlot& slot = GuideNameTable.slots[item.handle];
+        EXPECT_EQ(slot.title + "  (" + slot.fileName + ")", item.text);
     }
 }
 
@@ -129,6 +141,8 @@ TEST_F(OpenDialogTest, SameTitleTwiceGivesTwoEntriesEachOpeningItsOwnFile) {
     });
     Start();
     ASSERT_EQ(Titles(items), (std::vector<std::string>{"Twin", "Twin"}));
+    // Told apart by their files' names.
+    EXPECT_EQ(Texts(items), (std::vector<std::string>{"Twin  (one.ng)", "Twin  (two.ng)"}));
     const std::string expected =
         GuideNameTable.slots[items[1].handle].fileName == "one.ng" ? "first file" : "second file";
     EXPECT_EQ(PaneLines(), std::vector<std::string>{expected});

@@ -136,7 +136,7 @@ TEST_F(OptionsDialogsTest, BoldToggledAndCancelledReachesThePaneAtTheNextLoad) {
     EXPECT_EQ(CurrentOptions.styleFlags & FATTR_SEL_BOLD, 0);
 
     WhenDialogShows([&](HWND dialog) {
-        SelectByText(dialog, kOpenGuideList, "Second guide");
+        SelectByText(dialog, kOpenGuideList, "Second guide  (second.ng)");
         ClickDialogButton(dialog, kOpenGuideOpen);
     });
     PressKey(Qt::Key_F2);

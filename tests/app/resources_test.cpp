@@ -82,7 +82,9 @@ const KeyCase kKeysWithoutGuide[] = {
     {"Alt+V", Qt::Key_V, Qt::AltModifier, "v", 0},
     {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, "+", kCmdNextEntry},
     {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, "-", kCmdPreviousEntry},
-    {"+", Qt::Key_Plus, Qt::NoModifier, "+", 0},
+    // The main keyboard's + and - as well, for keyboards without a keypad.
+    {"+", Qt::Key_Plus, Qt::ShiftModifier, "+", kCmdNextEntry},
+    {"-", Qt::Key_Minus, Qt::NoModifier, "-", kCmdPreviousEntry},
     {"F1", Qt::Key_F1, Qt::NoModifier, "", 0},
     // The conveniences' keys, after the table's own.
     {"F8", Qt::Key_F8, Qt::NoModifier, "", kCmdLinkListFocus},
@@ -97,6 +99,19 @@ const KeyCase kKeysWithoutGuide[] = {
     {"Alt+Right", Qt::Key_Right, Qt::AltModifier, "", kCmdForward},
     {"Left", Qt::Key_Left, Qt::NoModifier, "", 0},
     {"Right", Qt::Key_Right, Qt::NoModifier, "", 0},
+    // A reader's keys: the chain, zoom; bookmarks and a new window need a guide.
+    {"Ctrl+PgDn", Qt::Key_PageDown, Qt::ControlModifier, "", kCmdNextEntry},
+    {"Ctrl+PgUp", Qt::Key_PageUp, Qt::ControlModifier, "", kCmdPreviousEntry},
+    {"PgDn", Qt::Key_PageDown, Qt::NoModifier, "", 0},
+    {"Ctrl+plus", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+", kCmdZoomIn},
+    {"Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, "=", kCmdZoomIn},
+    {"Ctrl+keypad +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+", kCmdZoomIn},
+    {"Ctrl+minus", Qt::Key_Minus, Qt::ControlModifier, "-", kCmdZoomOut},
+    {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, "0", kCmdZoomReset},
+    {"Ctrl+D", Qt::Key_D, Qt::ControlModifier, "\x04", 0},
+    {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, "\x0e", 0},
+    {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, "\r", kCmdChoiceInNewWindow},
+    {"Shift+keypad Enter", Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier, "\r", kCmdChoiceInNewWindow},
 };
 
 // Once a guide is loaded (the items enabled), their keys work too.
@@ -108,6 +123,8 @@ const KeyCase kKeysOfEnabledItems[] = {
     {"Alt+C", Qt::Key_C, Qt::AltModifier, "c", kCmdCopyToFile},
     {"Alt+P", Qt::Key_P, Qt::AltModifier, "p", kCmdPrint},
     {"Alt+V", Qt::Key_V, Qt::AltModifier, "v", 0},
+    {"Ctrl+D", Qt::Key_D, Qt::ControlModifier, "\x04", kCmdAddBookmark},
+    {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, "\x0e", kCmdNewWindow},
 };
 
 std::vector<USHORT> Expected(const KeyCase& c) {
@@ -116,11 +133,13 @@ std::vector<USHORT> Expected(const KeyCase& c) {
 
 TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
     // The 19 rows of the program's table, the two keys of the conveniences,
-    // Shift+F3 of the guide search, and Back and Forward as in a browser.
-    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u + 3u);
+    // Shift+F3 of the guide search, Back and Forward as in a browser, and
+    // the reader's keys.
+    EXPECT_EQ(MainAccelTable.count, 19u + 2u + 1u + 3u + 12u);
     for (const KeyCase& c : kKeysWithoutGuide)
         EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
-    for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})
+    for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile,
+                      kCmdAddBookmark, kCmdNewWindow})
         WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
     for (const KeyCase& c : kKeysOfEnabledItems)
         EXPECT_EQ(Press(c.qtKey, c.mods, QString::fromLatin1(c.text)), Expected(c)) << c.key;
@@ -128,7 +147,7 @@ TEST_F(ResourcesTest, AcceleratorKeysFollowTheirMenuItems) {
 
 TEST_F(ResourcesTest, ActionBarAndItsMenus) {
     EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{{1100, "~File"}, {1200, ""}, {1300, ""}, {1400, ""},
-                                                   {1500, ""}, {1000, "~Help"}}));
+                                                   {1500, ""}, {kBookmarksMenu, "~Bookmarks"}, {1000, "~Help"}}));
     for (USHORT placeholder : {kGuideMenu1, kGuideMenu2, kGuideMenu3, kGuideMenu4}) {
         ASSERT_NE(probe::SubmenuOf(menu_, placeholder), NULLHANDLE) << placeholder;
         EXPECT_TRUE(Submenu(placeholder).empty()) << placeholder;
@@ -140,7 +159,8 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         const char* text;
         bool disabled;
     } kFile[] = {
-        {kCmdOpen, "~Open...\tF2", false},        {kCmdSearch, "~Search...\tF3", true},
+        {kCmdOpen, "~Open...\tF2", false},        {kCmdNewWindow, "New ~window\tCtrl+N", true},
+        {kCmdSearch, "~Search...\tF3", true},
         {kCmdSearchNext, "Search next\tF4", true},
         {kCmdSearchGuide, "Search the ~guide...\tShift+F3", false}, {kCmdCopy, "C~opy\tCtrl+Ins", true},
         {kCmdPrint, "~Print\tAlt+P", true},        {kCmdCopyToFile, "~Copy to file\tAlt+C", true},
@@ -161,18 +181,25 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(Submenu(kFileMenu).size(), 19u);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 20u);
     const std::vector<MenuEntry> file = Submenu(kFileMenu);
     EXPECT_EQ(file[1].id, kRecentGuidesMenu) << "right after Open";
-    EXPECT_EQ(file[5].id, kCmdSearchGuide) << "right after Search next";
-    EXPECT_EQ(file[7].id, kCmdCopy);
-    EXPECT_EQ(file[8].id, kCmdCopyAddress) << "right after Copy";
-    EXPECT_EQ(file[16].id, kCmdCodePage) << "right after Colors";
+    EXPECT_EQ(file[2].id, kCmdNewWindow) << "right after Recent guides";
+    EXPECT_EQ(file[6].id, kCmdSearchGuide) << "right after Search next";
+    EXPECT_EQ(file[8].id, kCmdCopy);
+    EXPECT_EQ(file[9].id, kCmdCopyAddress) << "right after Copy";
+    EXPECT_EQ(file[17].id, kCmdCodePage) << "right after Colors";
     // Filled by the program; it starts with one disabled line.
     const HWND recent = probe::SubmenuOf(probe::SubmenuOf(menu_, kFileMenu), kRecentGuidesMenu);
     ASSERT_NE(recent, NULLHANDLE);
     EXPECT_EQ(probe::MenuItemText(recent, kCmdNoRecentGuide), "(none)");
     EXPECT_TRUE(MenuItemDisabled(kCmdNoRecentGuide));
+    // The bookmarks follow the separator when the menu opens.
+    EXPECT_EQ(Submenu(kBookmarksMenu), (std::vector<MenuEntry>{{kCmdAddBookmark, "~Add bookmark...\tCtrl+D"},
+                                                               {kCmdEditBookmarks, "~Edit bookmarks..."},
+                                                               {kMenuSeparator, ""}}));
+    EXPECT_TRUE(MenuItemDisabled(kCmdAddBookmark)) << "until a guide is loaded";
+    EXPECT_FALSE(MenuItemDisabled(kCmdEditBookmarks));
     EXPECT_EQ(Submenu(kHelpMenu).size(), 6u);
 }
 
@@ -213,10 +240,11 @@ ShownKey KeyOfName(std::string name) {
 // The key a menu item shows is the key that gives its command (every item
 // enabled, as once a guide is loaded and a search made).
 TEST_F(ResourcesTest, EveryKeyAMenuItemShowsGivesItsCommand) {
-    for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile})
+    for (USHORT id : {kCmdSearch, kCmdSearchNext, kCmdCopy, kCmdPrint, kCmdCopyToFile, kCmdAppendToFile,
+                      kCmdNewWindow, kCmdCopyAddress, kCmdAddBookmark})
         WinSendMsg(menu_, MM_SETITEMATTR, MPFROM2SHORT(id, TRUE), MPFROM2SHORT(MIA_DISABLED, 0));
     int shown = 0;
-    for (const MenuTemplate* menu : {&FileMenu, &HelpMenu}) {
+    for (const MenuTemplate* menu : {&FileMenu, &HelpMenu, &BookmarksMenu}) {
         for (std::size_t i = 0; i < menu->count; ++i) {
             const MenuItemTemplate& item = menu->items[i];
             const std::string text = item.text ? item.text : "";
@@ -259,6 +287,9 @@ TEST_F(ResourcesTest, EveryDialogLoadsWithAllItsControls) {
         {kColorDialogId, &ColorDialog, "Colors available"},
         {kGuideSearchDialogId, &GuideSearchDialog, "Search the guide"},
         {kRecentGuidesDialogId, &RecentGuidesDialog, "Recent guides"},
+        {kBookmarkNameDialogId, &BookmarkNameDialog, "Add bookmark"},
+        {kEditBookmarksDialogId, &EditBookmarksDialog, "Edit bookmarks"},
+        {kChooseFolderDialogId, &ChooseFolderDialog, "Choose a folder"},
     };
     for (const auto& d : kDialogs) {
         const HWND dialog = WinLoadDlg(HWND_DESKTOP, client_, PlainDialog, NULLHANDLE, d.id, nullptr);

@@ -120,6 +120,10 @@ std::string KeyName(const ACCEL& key) {
                 return name + row.letters[key.key - row.first];
     } else if (key.fs & AF_CHAR) {
         if (key.key >= 'a' && key.key <= 'z') return name + static_cast<char>(key.key - 'a' + 'A');
+        // "Ctrl+plus" reads better than "Ctrl++".
+        if (key.key == '+') return name.empty() ? "+" : name + "plus";
+        if (key.key == '-') return name.empty() ? "-" : name + "minus";
+        if (key.key == '=' || (key.key >= '0' && key.key <= '9')) return name + static_cast<char>(key.key);
     }
     return name + "key " + std::to_string(key.key);
 }

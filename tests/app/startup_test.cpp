@@ -4,6 +4,7 @@
 
 #include "app/app_fixture.h"
 #include "app/sample_guide.h"
+#include "dialogs/guide_name_table.h"
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
 #include "runtime/current_directory.h"
@@ -33,8 +34,9 @@ TEST_F(StartupTest, GuideThatOpensIsShownWithoutDialog) {
     // A search enables "Search next"; loading a guide does not.
     EXPECT_TRUE(MenuItemDisabled(kCmdSearchNext));
     EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{{kFileMenu, "~File"},
-                                                   {kGuideMenu1, "Topics"},
-                                                   {kGuideMenu2, "More"},
+                                                   {kGuideMenu1, "~Topics"},
+                                                   {kGuideMenu2, "~More"},
+                                                   {kBookmarksMenu, "~Bookmarks"},
                                                    {kHelpMenu, "~Help"}}));
 }
 
@@ -53,7 +55,8 @@ TEST_F(StartupTest, WithoutGuideTheDialogComesAndCancelLeavesNoGuide) {
     EXPECT_TRUE(MenuItemDisabled(kCmdSearchNext));
     for (USHORT id : kAlwaysEnabledItems) EXPECT_FALSE(MenuItemDisabled(id)) << id;
     // The empty placeholders are off the action bar.
-    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{{kFileMenu, "~File"}, {kHelpMenu, "~Help"}}));
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{{kFileMenu, "~File"}, {kBookmarksMenu, "~Bookmarks"},
+                                                   {kHelpMenu, "~Help"}}));
     EXPECT_TRUE(PaneHasFocus());
 }
 
@@ -112,7 +115,8 @@ TEST_P(CommandLineTest, FirstArgumentOpensAGuideOrLeadsToTheDialog) {
     std::string listedFrom;
     if (c.dialog) {
         WhenDialogShows([&](HWND dialog) {
-            for (const ListItem& item : DialogListItems(dialog, kOpenGuideList)) listed.push_back(item.text);
+            for (const ListItem& item : DialogListItems(dialog, kOpenGuideList))
+                listed.push_back(GuideNameTable.slots.at(item.handle).title);
             listedFrom = RtCurrentDirectory();
             ClickDialogButton(dialog, kOpenGuideCancel);
         });
@@ -159,7 +163,8 @@ TEST_F(StartupTest, DirectoryArgumentListsItsGuides) {
     WriteGuide("outer.ng", MakeSampleGuide("Outer guide").builder);
     std::vector<std::string> listed;
     WhenDialogShows([&](HWND dialog) {
-        for (const ListItem& item : DialogListItems(dialog, kOpenGuideList)) listed.push_back(item.text);
+        for (const ListItem& item : DialogListItems(dialog, kOpenGuideList))
+                listed.push_back(GuideNameTable.slots.at(item.handle).title);
         ClickDialogButton(dialog, kOpenGuideOpen);
     });
     Start({"guides"});

@@ -1,6 +1,7 @@
 // Which fonts are listed and which one is chosen, and what ApplyFont gives
 // the text pane and records in the options.
 #include "options/font_list.h"
+#include "options/font_zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,64 @@ TEST_F(ApplyFontTest, TheSavedFontIsChosenAgainAtStartUp) {
     ApplyFont(pane_);
     EXPECT_EQ(PaneFont().pointSize(), 18);
     EXPECT_TRUE(PaneFont().italic());
+}
+
+// ---- Zoom ----------------------------------------------------------------------------
+
+TEST(NextFontSize, StepsThroughTheSizesOfTheSameFace) {
+    Collect({Metrics("Mono", 100, 1), Metrics("Mono", 120, 2), Metrics("Other", 110, 3), Metrics("Mono", 240, 4),
+             Metrics("Mono", 120, 5)},
+            OptionsRecord{});
+    FontEntry* ten = ChosenFont;
+    ASSERT_NE(ten, nullptr);
+    ASSERT_EQ(ten->attributes.lMatch, 1);
+    FontEntry* twelve = NextFontSize(ten, 1);
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_EQ(twelve->pointSize, 12) << "not the other face's 11";
+    EXPECT_EQ(twelve->attributes.lMatch, 5) << "of two alike, the first in FontList";
+    EXPECT_EQ(NextFontSize(twelve, 1)->pointSize, 24);
+    EXPECT_EQ(NextFontSize(NextFontSize(twelve, 1), 1), nullptr) << "the largest";
+    EXPECT_EQ(NextFontSize(twelve, -1), ten);
+    EXPECT_EQ(NextFontSize(ten, -1), nullptr) << "the smallest";
+    EXPECT_EQ(NextFontSize(nullptr, 1), nullptr);
+}
+
+// Ctrl+plus and Ctrl+minus through the dialog's sizes, with the chosen
+// font's italic and bold; Ctrl+0 back to the size chosen; the options keep
+// the size shown, which Save Options stores.
+TEST_F(ApplyFontTest, ZoomStepsThroughTheOfferedSizesAndComesBack) {
+    CurrentOptions = Saved("DejaVu Sans Mono", 12, FATTR_SEL_BOLD);
+    BuildFontList(top_);
+    InitFontZoom();
+    ASSERT_NE(ChosenFont, nullptr);
+    FontEntry* chosen = ChosenFont;
+    ApplyFont(pane_);
+    ASSERT_EQ(PaneFont().pointSize(), 12);
+    EXPECT_TRUE(ZoomFont(pane_, 1));
+    EXPECT_EQ(PaneFont().pointSize(), 13);
+    EXPECT_TRUE(PaneFont().bold()) << "the chosen font's flags";
+    EXPECT_EQ(CurrentOptions.pointSize, 13);
+    EXPECT_EQ(CurrentOptions.styleFlags, FATTR_SEL_BOLD);
+    EXPECT_EQ(ChosenFont, chosen) << "the dialog's choice stays";
+    // Up to the largest size offered, and no further.
+    int steps = 0;
+    while (ZoomFont(pane_, 1)) ++steps;
+    EXPECT_EQ(PaneFont().pointSize(), 24);
+    EXPECT_EQ(steps, 5);  // 14, 16, 18, 20, 24
+    EXPECT_TRUE(ResetFontZoom(pane_));
+    EXPECT_EQ(PaneFont().pointSize(), 12);
+    EXPECT_EQ(CurrentOptions.pointSize, 12);
+    EXPECT_FALSE(ResetFontZoom(pane_)) << "nothing to go back from";
+    // Down to the smallest.
+    while (ZoomFont(pane_, -1)) {
+    }
+    EXPECT_EQ(PaneFont().pointSize(), 10);
+    EXPECT_EQ(ShownFont()->pointSize, 10);
+    // A guide loaded meanwhile keeps the size shown.
+    ApplyFont(pane_);
+    EXPECT_EQ(PaneFont().pointSize(), 10);
+    ForgetFontZoom();
+    EXPECT_EQ(ShownFont(), chosen);
 }
 
 }  // namespace

@@ -152,3 +152,32 @@ TEST_F(DirectorySearchTest, EmptyNamesAndZeroBytesNameNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirectorySearchTest, SubfoldersAreTheFoldersAReaderLooksInto) {
+    MakeDir("b guides");
+    MakeDir("a");
+    MakeDir(".hidden");
+    Touch("file.ng");
+    fs::create_symlink(dir.File("a"), dir.File("link to a"));
+    fs::create_symlink(dir.File("file.ng"), dir.File("link to a file"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    EXPECT_EQ(FindSubfolders(dir.path()), (Names{"a", "b guides", "link to a"}));
+    EXPECT_TRUE(FindSubfolders(dir.File("file.ng")).empty());
+    EXPECT_TRUE(FindSubfolders(dir.File("nothing")).empty());
+}
+
+TEST(PlainAbsolutePath, NoDotsNoDoubledOrTrailingSlashes) {
+    EXPECT_EQ(PlainAbsolutePath("/a/b/../c/./d/"), "/a/c/d");
+    EXPECT_EQ(PlainAbsolutePath("//a//b"), "/a/b");
+    EXPECT_EQ(PlainAbsolutePath("/.."), "/");
+    EXPECT_EQ(PlainAbsolutePath("/a/../.."), "/");
+    EXPECT_EQ(PlainAbsolutePath("/"), "/");
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    EXPECT_EQ(PlainAbsolutePath("x/../y"), PlainAbsolutePath(std::string(here) + "/y"));
+    EXPECT_EQ(PlainAbsolutePath(""), PlainAbsolutePath(here));
+}
+
+}  // namespace

@@ -47,7 +47,9 @@ TEST_F(GuideMenus, TwoMenusStandBetweenFileAndHelp) {
     g.AddMenu("Beta", Choices({"Three"}, 2000));
     g.AddShort({{"after the menus", G::At(0)}});
     Load(g);
-    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "~Alpha"}, {1300, "Beta"}, kHelp}));
+    // The guide's "~" is shown as it is ("~~"); each title opens with Alt
+    // and its first letter.
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "~~~Alpha"}, {1300, "~Beta"}, kHelp}));
     EXPECT_EQ(Submenu(1200), (std::vector<MenuEntry>{{1201, "One"}, {1202, "Two"}}));
     EXPECT_EQ(Submenu(1300), (std::vector<MenuEntry>{{1301, "Three"}}));
     EXPECT_EQ(PaneText(), "after the menus\n") << "the first entry is looked for after the menus";
@@ -77,7 +79,7 @@ TEST_F(GuideMenus, MenuContentsAsTheViewerKeepsThem) {
         g.AddMenu("Menu", Choices(c.choices));
         g.AddShort({{"first", G::At(0)}});
         Load(g);
-        EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "Menu"}, kHelp}));
+        EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "~Menu"}, kHelp}));
         EXPECT_EQ(Submenu(1200), c.shown);
     }
 }
@@ -90,7 +92,7 @@ TEST_F(GuideMenus, AMenuWithAnEmptyTitleIsLeftOut) {
     g.AddShort({{"first", G::At(0)}});
     Load(g);
     // The menus keep their ids and stay in front of "~Help".
-    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1300, "Second"}, {1400, "Third"}, kHelp}));
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1300, "~Second"}, {1400, "~Third"}, kHelp}));
     EXPECT_EQ(Submenu(1300), (std::vector<MenuEntry>{{1301, "shown"}}));
 }
 
@@ -99,7 +101,8 @@ TEST_F(GuideMenus, AFifthMenuIsReadPastAndNotShown) {
     for (const char* title : {"M1", "M2", "M3", "M4", "M5"}) g.AddMenu(title, Choices({title}));
     g.AddShort({{"first", G::At(0)}});
     Load(g);
-    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "M1"}, {1300, "M2"}, {1400, "M3"},
+    // Only the first takes M.
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "~M1"}, {1300, "M2"}, {1400, "M3"},
                                                    {1500, "M4"}, kHelp}));
     EXPECT_EQ(PaneText(), "first\n");
 }
@@ -111,7 +114,7 @@ TEST_F(GuideMenus, MoreMenusDeclaredThanStoredGivesTheOnesFound) {
     g.AddLong({"page"});
     g.MenuCount(3);
     Load(g);
-    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "Only"}, kHelp}));
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "~Only"}, kHelp}));
     EXPECT_EQ(Submenu(1200), (std::vector<MenuEntry>{{1201, "one"}}));
 }
 
@@ -129,7 +132,7 @@ TEST_F(GuideMenus, AGuideWithFewerMenusLeavesNothingOfTheOneBefore) {
     few.AddMenu("New", Choices({"n1"}));
     few.AddShort({{"first", G::At(0)}});
     Load(few);
-    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "New"}, kHelp}));
+    EXPECT_EQ(ActionBar(), (std::vector<MenuEntry>{kFile, {1200, "~New"}, kHelp}));
     EXPECT_EQ(Submenu(1200), (std::vector<MenuEntry>{{1201, "n1"}}));
 
     // The placeholders' submenus serve the next guide again, empty.

@@ -55,6 +55,11 @@ inline constexpr ULONG WM_BUTTON2DOWN = 0x0074;
 inline constexpr ULONG WM_BUTTON2UP = 0x0075;
 inline constexpr ULONG WM_BUTTON2DBLCLK = 0x0076;
 inline constexpr ULONG WM_CHAR = 0x007A;
+// WM_CONTEXTMENU mp1 (x, y) in the window's coordinates, mp2 (0, TRUE when
+//              asked with the pointer, FALSE with the keyboard)
+inline constexpr ULONG WM_CONTEXTMENU = 0x0424;
+// DM_DROP      mp1 DROPINFO* (see WinAcceptDrops), mp2 0
+inline constexpr ULONG DM_DROP = 0x032F;
 // Ours: a side button of the pointer (back or forward: buttons 8 and 9 of
 // X11) released over any window of a frame, posted to the frame's client.
 // mp1 (SIDEBUTTON_BACK or SIDEBUTTON_FORWARD, 0), mp2 (0, KC_* flags).
@@ -182,6 +187,9 @@ inline constexpr ULONG SWP_ACTIVATE = 0x0080;
 inline constexpr LONG SV_CXSCREEN = 20;
 inline constexpr LONG SV_CYSCREEN = 21;
 
+// Presentation parameters (WinSetPresParam).
+inline constexpr ULONG PP_FONTNAMESIZE = 15;
+
 // WinPeekMsg options.
 inline constexpr ULONG PM_REMOVE = 0x0001;
 inline constexpr ULONG PM_NOREMOVE = 0x0000;
@@ -308,6 +316,11 @@ inline constexpr ULONG MM_SETITEMATTR = 0x0192;
 inline constexpr ULONG MM_ISITEMVALID = 0x0193;
 inline constexpr ULONG MM_INSERTITEMUTF8 = 0x01A0;  // ours
 
+// WinPopupMenu options.
+inline constexpr ULONG PU_NONE = 0x0000;
+inline constexpr ULONG PU_SELECTITEM = 0x0020;
+inline constexpr ULONG PU_KEYBOARD = 0x0200;
+
 inline constexpr SHORT MIT_END = -1;
 inline constexpr SHORT MIT_NONE = -1;
 inline constexpr SHORT MIT_MEMERROR = -1;
@@ -322,6 +335,7 @@ inline constexpr USHORT MIS_SUBMENU = 0x0010;
 inline constexpr USHORT MIS_BREAK = 0x0400;
 
 inline constexpr USHORT MIA_NODISMISS = 0x0020;
+inline constexpr USHORT MIA_DIMMED = 0x0400;  // ours: drawn as a disabled item is, yet it can be chosen
 inline constexpr USHORT MIA_FRAMED = 0x1000;
 inline constexpr USHORT MIA_CHECKED = 0x2000;
 inline constexpr USHORT MIA_DISABLED = 0x4000;
@@ -426,7 +440,9 @@ inline constexpr ULONG DT_WORDBREAK = 0x4000;
 //                    code pages (guides' titles); shown as given, sorted by its UTF-8 bytes,
 //                    read back in the list's code page ("?" for what that lacks)
 // Notifications (WM_CONTROL to the owner, mp2 the list box): LN_SELECT when an item
-// gets selected (by the user or LM_SELECTITEM), LN_ENTER on a double click or Enter.
+// gets selected (by the user or LM_SELECTITEM), LN_ENTER on a double click or Enter,
+// LN_ENTERNEW (ours) on a middle click or a double click with Shift on an item
+// (selected first): the item is to be opened in a new window.
 inline constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
 inline constexpr ULONG LM_INSERTITEM = 0x0161;
 inline constexpr ULONG LM_SETTOPINDEX = 0x0162;
@@ -460,6 +476,7 @@ inline constexpr USHORT LN_SETFOCUS = 2;
 inline constexpr USHORT LN_KILLFOCUS = 3;
 inline constexpr USHORT LN_SCROLL = 4;
 inline constexpr USHORT LN_ENTER = 5;
+inline constexpr USHORT LN_ENTERNEW = 0x0010;  // ours
 
 inline constexpr ULONG LS_MULTIPLESEL = 0x0001;
 inline constexpr ULONG LS_OWNERDRAW = 0x0002;
@@ -515,7 +532,24 @@ inline constexpr ULONG LS_HORZSCROLL = 0x0008;
 //                      before. MLM_QUERYCHOICELINES
 // MLM_CENTERCURSOR     scrolls the pane so that the cursor's line stands in its
 //                      middle, as far as the text reaches (ours)
-// Notification (WM_CONTROL to the owner, mp2 the pane): MLN_CHOOSELINE.
+// MLM_MARKMATCHES      mp1 MLFSEARCH_CASESENSITIVE or 0, mp2 the text looked for
+//                      (code page 437, ends with a zero byte; null or empty: none):
+//                      every place of the text in the pane is marked in a colour of
+//                      its own, paler than the selection's, until the text changes
+//                      or another MLM_MARKMATCHES; the selection shows over it.
+//                      Reply the number of places marked. MLM_QUERYMARKS mp1 index,
+//                      mp2 IPT*: the start of mark `index` (in text order) into *mp2;
+//                      reply its length, 0 past the last
+// Notifications (WM_CONTROL to the owner, mp2 the pane): MLN_CHOOSELINE;
+// MLN_CHOOSELINENEW when a line of choices is chosen for a new window (a
+// middle click, or a double click with Shift: the cursor goes to the line
+// first); MLN_ZOOMIN and MLN_ZOOMOUT, one for each step of the wheel turned
+// with Ctrl held (the pane itself never zooms).
+// The pane tells its owner of a context menu asked for (a right click, the
+// Menu key) with WM_CONTEXTMENU: mp1 (x, y) in the pane (pointer position,
+// or the cursor's for a key), mp2 (0, TRUE when asked with the pointer). A
+// right click in a pane of choices, with nothing marked, first puts the
+// cursor on the line clicked.
 inline constexpr ULONG MLM_SETTEXTLIMIT = 0x01B0;
 inline constexpr ULONG MLM_QUERYTEXTLIMIT = 0x01B1;
 inline constexpr ULONG MLM_SETWRAP = 0x01B4;
@@ -559,7 +593,13 @@ inline constexpr ULONG MLM_SETCHOICELINES = 0x01F0;  // ours
 inline constexpr ULONG MLM_QUERYCHOICELINES = 0x01F1;
 inline constexpr ULONG MLM_CENTERCURSOR = 0x01F2;  // ours
 
+inline constexpr ULONG MLM_MARKMATCHES = 0x01F3;  // ours
+inline constexpr ULONG MLM_QUERYMARKS = 0x01F4;
+
 inline constexpr USHORT MLN_CHOOSELINE = 0x0020;  // ours
+inline constexpr USHORT MLN_CHOOSELINENEW = 0x0021;
+inline constexpr USHORT MLN_ZOOMIN = 0x0022;
+inline constexpr USHORT MLN_ZOOMOUT = 0x0023;
 
 inline constexpr ULONG MLFIE_CFTEXT = 0;   // lines end in carriage return and line feed
 inline constexpr ULONG MLFIE_NOTRANS = 1;  // lines end in one line feed

@@ -9,7 +9,7 @@
 // again replaces the table; registering a null table removes it.
 //
 // All texts are bytes in code page 437. In menu texts "~" before a letter
-// marks the mnemonic letter and "\t" separates the text from the key shown at
+// marks the mnemonic letter ("~~" stands for a "~") and "\t" separates the text from the key shown at
 // the right edge of the menu.
 #include <cstddef>
 

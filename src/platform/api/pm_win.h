@@ -124,6 +124,12 @@ ULONG WinQueryWindowCp(HWND hwnd);
 
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 
+// Presentation parameters: PP_FONTNAMESIZE takes "size.face" (code page 437,
+// ending with a zero byte; cbParam its size), the window's font. A size of 0
+// (ours) gives a text static cells of that fixed-pitch face at the largest
+// size that fits it, with the line and box characters drawn fitted to them.
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void* pbParam);
+
 // ---- Painting -------------------------------------------------------------------------
 // A presentation space of the window. Outside painting, what is drawn shows at
 // the window's next repaint, under what the window paints then.
@@ -175,13 +181,41 @@ ULONG WinMessageBoxUtf8(HWND hwndParent, HWND hwndOwner, const char* utf8Text, c
 // there is no clipboard.
 BOOL WinSetClipboardTextUtf8(HAB hab, const char* utf8, ULONG fl);
 
+// ---- Drag and drop (ours) --------------------------------------------------------------------
+// What is dropped on a window that accepts drops (a frame: anywhere on it)
+// is posted to it (a frame: to its client) as DM_DROP once the drop is over,
+// with a DROPINFO* as the first parameter; the program hands it back to
+// DrgFreeDropInfo when it has read it. A drag of anything is accepted, so
+// that what cannot be opened can be refused with the reason.
+struct DROPINFO {
+    ULONG cFiles;                  // files (and folders) of this computer among what was dropped
+    const char* const* apszFiles;  // their absolute names, UTF-8
+    ULONG cOther;                  // what was no file of this computer: links elsewhere, text
+    const char* pszOther;          // the first of those as text, UTF-8, cut to 200 bytes; "" when none
+};
+BOOL WinAcceptDrops(HWND hwnd, BOOL fAccept);
+void DrgFreeDropInfo(DROPINFO* info);
+
 // ---- Resources ----------------------------------------------------------------------------
 // Copies string id into the buffer: at most cchMax - 1 bytes and a zero byte.
 // Returns the bytes copied (0 for an unknown id, with an empty text).
 LONG WinLoadString(HAB hab, HMODULE hmod, ULONG id, LONG cchMax, PSZ pchBuffer);
 // Builds an action bar from menu id for the frame (as FID_MENU) and returns it.
+// Given any other window (or HWND_OBJECT), builds a pop-up menu owned by it,
+// for WinPopupMenu; it lives until WinDestroyWindow.
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu);
+// Shows the pop-up menu hwndMenu at (x, y) of hwndParent and returns at once;
+// a choice posts WM_COMMAND (CMDSRC_MENU) to hwndOwner. PU_SELECTITEM
+// highlights item idItem; PU_KEYBOARD highlights the first enabled item
+// when idItem is not there. FALSE when the menu is not a pop-up menu.
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs);
 HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable);
 // Gives the frame an accelerator table (NULLHANDLE: none).
 BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
+// The frame's accelerator table, or NULLHANDLE.
+HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);
+// Copies at most cMax rows of the table into rows (which may be null for
+// none) and returns the number of rows the table has.
+struct ACCEL;
+ULONG WinCopyAccelTable(HACCEL haccel, ACCEL* rows, ULONG cMax);
 HPOINTER WinLoadPointer(HWND hwndDesktop, HMODULE hmod, ULONG idPointer);

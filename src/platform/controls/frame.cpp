@@ -1,13 +1,19 @@
 // The frame window: title bar, action bar (FID_MENU), icon, sizing border,
 // accelerator table and the client window (FID_CLIENT).
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QUrl>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/layer.h"
 
@@ -36,7 +42,69 @@ protected:
         }
     }
 
+    // Anything is taken, so that the program can say why it refuses what
+    // it cannot open.
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        event->acceptProposedAction();
+        Window* w = Find(hwnd_);
+        if (!w) return;
+        // Posted: the drop's source is done with before the program acts
+        // (and perhaps shows a message box).
+        DROPINFO* info = MakeDropInfo(*event->mimeData());
+        if (!WinPostMsg(Find(w->client) ? w->client : hwnd_, DM_DROP, MPFROMP(info), 0)) DrgFreeDropInfo(info);
+    }
+
 private:
+    static char* Copy(const QByteArray& bytes) {
+        char* out = new char[static_cast<std::size_t>(bytes.size()) + 1];
+        std::memcpy(out, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        out[bytes.size()] = 0;
+        return out;
+    }
+
+    // Cut to 200 bytes, between characters.
+    static char* CopyCut(const QString& text) {
+        QByteArray bytes = text.toUtf8();
+        if (bytes.size() > 200) {
+            qsizetype end = 200;
+            while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+            bytes.truncate(end);
+        }
+        return Copy(bytes);
+    }
+
+    static DROPINFO* MakeDropInfo(const QMimeData& data) {
+        auto* info = new DROPINFO{};
+        std::vector<QByteArray> files;
+        QString other;
+        for (const QUrl& url : data.urls()) {
+            if (url.isLocalFile()) {
+                files.push_back(QFile::encodeName(url.toLocalFile()));
+            } else {
+                if (info->cOther == 0) other = url.toDisplayString();
+                ++info->cOther;
+            }
+        }
+        if (data.urls().isEmpty() && data.hasText()) {
+            info->cOther = 1;
+            other = data.text();
+        }
+        auto** names = new const char*[files.size() + 1];
+        for (std::size_t i = 0; i < files.size(); ++i) names[i] = Copy(files[i]);
+        names[files.size()] = nullptr;
+        info->cFiles = static_cast<ULONG>(files.size());
+        info->apszFiles = names;
+        info->pszOther = CopyCut(other);
+        return info;
+    }
+
+
     HWND hwnd_;
 };
 
@@ -177,4 +245,19 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, ULONG* pflCreateFlags,
                    MPFROM2SHORT(static_cast<USHORT>(c->cx), static_cast<USHORT>(c->cy)));
     }
     return frame;
+}
+
+BOOL WinAcceptDrops(HWND hwnd, BOOL fAccept) {
+    Window* w = Find(hwnd);
+    if (!w || !w->widget) return FALSE;
+    w->widget->setAcceptDrops(fAccept != FALSE);
+    return TRUE;
+}
+
+void DrgFreeDropInfo(DROPINFO* info) {
+    if (!info) return;
+    for (ULONG i = 0; info->apszFiles && i < info->cFiles; ++i) delete[] info->apszFiles[i];
+    delete[] info->apszFiles;
+    delete[] info->pszOther;
+    delete info;
 }

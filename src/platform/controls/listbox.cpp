@@ -47,13 +47,19 @@ protected:
         QListWidget::keyPressEvent(e);
     }
 
-    // Mouse button 2 does nothing in a list box: it selects no item.
+    // Mouse button 2 does nothing in a list box: it selects no item. The
+    // middle button selects the item and asks for it in a new window.
     void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::RightButton) return e->accept();
+        if (e->button() == Qt::RightButton || e->button() == Qt::MiddleButton) return e->accept();
         QListWidget::mousePressEvent(e);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::RightButton) return e->accept();
+        if (e->button() == Qt::MiddleButton) {
+            e->accept();
+            EnterNew(e);
+            return;
+        }
         QListWidget::mouseReleaseEvent(e);
     }
     void mouseMoveEvent(QMouseEvent* e) override {
@@ -69,7 +75,7 @@ protected:
         const QModelIndex index = indexAt(e->position().toPoint());
         if (!index.isValid() || !Find(hwnd_)) return;
         if (!selectionModel()->isSelected(index)) setCurrentIndex(index);
-        NotifyOwner(hwnd_, LN_ENTER);
+        NotifyOwner(hwnd_, (e->modifiers() & Qt::ShiftModifier) ? LN_ENTERNEW : LN_ENTER);
     }
 
     // Shown or laid out for the first time (a dialog's list filled in
@@ -84,6 +90,13 @@ protected:
     }
 
 private:
+    void EnterNew(QMouseEvent* e) {
+        const QModelIndex index = indexAt(e->position().toPoint());
+        if (!index.isValid() || !Find(hwnd_)) return;
+        if (!selectionModel()->isSelected(index)) setCurrentIndex(index);
+        NotifyOwner(hwnd_, LN_ENTERNEW);
+    }
+
     HWND hwnd_;
 };
 

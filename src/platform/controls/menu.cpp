@@ -26,9 +26,11 @@ struct MenuItemRec {
 
 struct MenuState : ControlState {
     bool actionBar = false;
+    bool popup = false;            // a pop-up menu of its own (WinLoadMenu without a frame)
     std::vector<MenuItemRec> items;
     HWND holder = NULLHANDLE;      // the menu whose item this submenu is (or was)
-    std::vector<HWND> submenus;    // on the action bar: every submenu built under it
+    std::vector<HWND> submenus;    // on the action bar or a pop-up: every submenu built under it
+    HWND popupOwner = NULLHANDLE;  // a pop-up's: where its commands go (WinPopupMenu)
 };
 
 MenuState* StateOf(HWND hwnd) { return StateOfKind<MenuState>(hwnd, Kind::Menu); }
@@ -85,19 +87,26 @@ private:
     HWND menu_;
 };
 
-HWND ActionBarOf(HWND menu) {
+// The action bar or pop-up menu that the menu hangs under (or is).
+HWND TopMenuOf(HWND menu) {
     for (int depth = 0; depth < 64 && menu; ++depth) {
         MenuState* s = StateOf(menu);
         if (!s) return NULLHANDLE;
-        if (s->actionBar) return menu;
+        if (s->actionBar || s->popup) return menu;
         menu = s->holder;
     }
     return NULLHANDLE;
 }
 
-// Where the menu's messages go: the client of the frame that owns the action bar.
+// Where the menu's messages go: the client of the frame that owns the
+// action bar, or the owner a pop-up menu was shown for.
 HWND CommandTarget(HWND menu) {
-    Window* bar = Find(ActionBarOf(menu));
+    const HWND top = TopMenuOf(menu);
+    if (MenuState* s = StateOf(top); s && s->popup) {
+        const HWND owner = s->popupOwner ? s->popupOwner : Find(top)->owner;
+        return Find(owner) ? owner : NULLHANDLE;
+    }
+    Window* bar = Find(top);
     if (!bar) return NULLHANDLE;
     Window* frame = Find(bar->owner);
     if (!frame) return NULLHANDLE;
@@ -121,8 +130,26 @@ bool FindItem(HWND menu, USHORT id, bool deep, HWND* foundMenu, std::size_t* ind
     return false;
 }
 
+// A submenu whose dimmed items (MIA_DIMMED) look as disabled ones do and
+// can still be chosen.
+class PopupMenu : public QMenu {
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override {
+        QMenu::initStyleOption(option, action);
+        if (!action || !action->property(kDimmed).toBool()) return;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+                option->palette.setColor(group, role, option->palette.color(QPalette::Disabled, role));
+        }
+    }
+
+public:
+    static constexpr const char* kDimmed = "tomelensDimmed";
+};
+
 void ApplyAttributes(MenuItemRec& r) {
     if (!r.action) return;
+    r.action->setProperty(PopupMenu::kDimmed, (r.item.afAttribute & MIA_DIMMED) != 0);
     r.action->setEnabled(!(r.item.afAttribute & MIA_DISABLED));
     if (r.item.afAttribute & MIA_CHECKED) {
         r.action->setCheckable(true);
@@ -303,7 +330,7 @@ HWND CreateMenuWindow(HWND owner, bool actionBar) {
         });
         AttachWidget(*w, bar);
     } else {
-        auto* popup = new QMenu;
+        auto* popup = new PopupMenu;
         QObject::connect(popup, &QMenu::aboutToShow, popup, [hwnd]() {
             HWND holder = NULLHANDLE;
             USHORT id = 0;
@@ -465,10 +492,49 @@ void ToggleActionBarSelection(HWND frame) {
 
 using namespace pmlayer;
 
+namespace {
+
+// Its submenus are kept in its record (BuildMenu), and end with it.
+HWND LoadPopupMenu(HWND owner, const MenuTemplate* tmpl) {
+    const HWND menu = BuildMenu(owner, tmpl, false);
+    if (MenuState* s = StateOf(menu)) s->popup = true;
+    return menu;
+}
+
+// The first enabled item that is no separator.
+QAction* FirstEnabledAction(QMenu& popup) {
+    for (QAction* a : popup.actions())
+        if (a->isEnabled() && !a->isSeparator() && a->isVisible()) return a;
+    return nullptr;
+}
+
+}  // namespace
+
+BOOL WinPopupMenu(HWND hwndParent, HWND hwndOwner, HWND hwndMenu, LONG x, LONG y, LONG idItem, ULONG fs) {
+    MenuState* s = StateOf(hwndMenu);
+    QMenu* popup = PopupOf(hwndMenu);
+    if (!s || !s->popup || !popup || !Find(hwndOwner)) return FALSE;
+    s->popupOwner = hwndOwner;
+    QPoint global(x, DesktopSize().height() - 1 - y);
+    if (Window* parent = Find(hwndParent); parent && parent->widget)
+        global = parent->widget->mapToGlobal(QPoint(x, parent->widget->height() - 1 - y));
+    popup->popup(global);
+    QAction* active = nullptr;
+    if (fs & PU_SELECTITEM) {
+        for (QAction* a : popup->actions())
+            if (a->data().toUInt() == static_cast<uint>(idItem) && a->isEnabled()) active = a;
+    }
+    if (!active && (fs & PU_KEYBOARD)) active = FirstEnabledAction(*popup);
+    if (active) popup->setActiveAction(active);
+    return TRUE;
+}
+
 HWND WinLoadMenu(HWND hwndFrame, HMODULE hmod, ULONG idMenu) {
     Window* frame = Find(hwndFrame);
     const MenuTemplate* tmpl = FindMenuTemplate(hmod, idMenu);
-    if (!frame || frame->kind != Kind::Frame || !tmpl) return NULLHANDLE;
+    if (!tmpl) return NULLHANDLE;
+    if ((frame && frame->kind != Kind::Frame) || hwndFrame == HWND_OBJECT) return LoadPopupMenu(hwndFrame, tmpl);
+    if (!frame) return NULLHANDLE;
     const HWND bar = BuildMenu(hwndFrame, tmpl, true);
     if (!bar) return NULLHANDLE;
     if (Find(frame->menu)) WinDestroyWindow(frame->menu);

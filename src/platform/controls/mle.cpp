@@ -335,10 +335,13 @@ void CreateMle(Window& w, QWidget* parent) {
     e->setHorizontalScrollBarPolicy((w.style & MLS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     e->setFrameShape((w.style & MLS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
     e->setTabChangesFocus((w.style & MLS_IGNORETAB) != 0);
-    e->setContextMenuPolicy(Qt::NoContextMenu);
+    // Asked for, the context menu is the owner's to show (WM_CONTEXTMENU).
+    e->setContextMenuPolicy(Qt::DefaultContextMenu);
     if (w.style & MLS_READONLY) {
         // Read-only, yet the user moves the cursor and marks text as in any text view.
         e->setReadOnly(true);
+        // Nothing is dropped into it: a drop goes to the window around it.
+        e->setAcceptDrops(false);
         e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     e->setFocusPolicy(Qt::StrongFocus);
@@ -494,6 +497,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case MLM_SETREADONLY: {
             const bool was = e->isReadOnly();
             e->setReadOnly(mp1 != 0);
+            e->setAcceptDrops(mp1 == 0);
             e->setTextInteractionFlags(mp1 ? (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
                                            : Qt::TextEditorInteraction);
             return was ? TRUE : FALSE;
@@ -524,6 +528,14 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case MLM_CENTERCURSOR:
             e->centerCursor();
             return TRUE;
+
+        case MLM_MARKMATCHES: {
+            const PCSZ text = static_cast<PCSZ>(PVOIDFROMMP(mp2));
+            const QString needle = text ? BytesToText(text, std::strlen(text), MLFIE_CFTEXT, page) : QString();
+            return MarkMatches(*e, needle, (ULONGFROMMP(mp1) & MLFSEARCH_CASESENSITIVE) != 0);
+        }
+        case MLM_QUERYMARKS:
+            return QueryMark(*e, LONGFROMMP(mp1), static_cast<IPT*>(PVOIDFROMMP(mp2)));
         case WM_ENABLE:
             return 0;
         default:

@@ -1,16 +1,105 @@
 // Static controls (WC_STATIC): texts, group boxes and icons. They take no
 // focus and no mouse input: a click on one belongs to the window under it.
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QStyle>
+#include <cmath>
 #include <qdrawutil.h>
 
+#include "platform/controls/cell_glyphs.h"
 #include "platform/core/layer.h"
 
 namespace pmlayer {
 
 namespace {
+
+// A text static given a fixed-pitch font with the size 0 (WinSetPresParam):
+// its characters stand in cells of the font's whole-pixel advance and the
+// label's full height, and the line and box characters are drawn fitted to
+// them, so that a frame drawn over several such statics one above the
+// other joins up. The size is the largest whose lines fit the label.
+class StaticLabel : public QLabel {
+public:
+    explicit StaticLabel(QWidget* parent) : QLabel(parent) {}
+
+    void SetCellFace(const QString& family) {
+        cellFamily_ = family;
+        Refit();
+    }
+
+    // The text changed: its cells may need a smaller size.
+    void Refit() {
+        FitCellFont();
+        update();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QLabel::resizeEvent(e);
+        FitCellFont();
+    }
+
+    void paintEvent(QPaintEvent* e) override {
+        if (cellFamily_.isEmpty()) return QLabel::paintEvent(e);
+        QPainter painter(this);
+        painter.setFont(cellFont_);
+        const QString shown = text();
+        const int advance = CellAdvance();
+        const int width = advance * static_cast<int>(shown.size());
+        int x = 0;
+        if (alignment() & Qt::AlignHCenter) x = (this->width() - width) / 2;
+        if (alignment() & Qt::AlignRight) x = this->width() - width;
+        const QColor colour = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
+        painter.setPen(colour);
+        const qreal dpr = devicePixelRatioF();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const QRect cell(x + static_cast<int>(i) * advance, 0, advance, height());
+            const char16_t c = shown[i].unicode();
+            if (!IsCellGlyph(c)) {
+                painter.drawText(cell, Qt::AlignCenter, QString(shown[i]));
+                continue;
+            }
+            // The glyphs are drawn in device pixels.
+            painter.save();
+            painter.scale(1 / dpr, 1 / dpr);
+            const QRect device(std::lround(cell.x() * dpr), 0, std::lround((cell.x() + advance) * dpr) - std::lround(cell.x() * dpr),
+                               std::lround(height() * dpr));
+            DrawCellGlyph(painter, c, device, CellStrokeWidth(device.height()), colour);
+            painter.restore();
+        }
+    }
+
+private:
+    int CellAdvance() const {
+        return std::max(1, static_cast<int>(std::lround(QFontMetricsF(cellFont_).horizontalAdvance(QChar(0x2500)))));
+    }
+
+    // The largest pixel size whose lines fit the label's height and whose
+    // cells of the text fit its width.
+    void FitCellFont() {
+        if (cellFamily_.isEmpty()) return;
+        const qsizetype chars = std::max<qsizetype>(1, text().size());
+        QFont f(cellFamily_);
+        f.setStyleHint(QFont::Monospace);
+        int size = 4;
+        for (int candidate = 4; candidate <= 96; ++candidate) {
+            f.setPixelSize(candidate);
+            const QFontMetricsF m(f);
+            const qreal advance = std::round(m.horizontalAdvance(QChar(0x2500)));
+            if (m.height() > height() || advance * static_cast<qreal>(chars) > width()) break;
+            size = candidate;
+        }
+        f.setPixelSize(size);
+        cellFont_ = f;
+    }
+
+    QString cellFamily_;  // empty: a plain label
+    QFont cellFont_;
+};
 
 struct StaticState : ControlState {
     ULONG kind = SS_TEXT;
@@ -97,15 +186,17 @@ void StaticState::SetText(HWND hwnd, std::string_view text) {
             ShowIcon(*label, text);
         else if (kind == SS_TEXT)
             label->setText(LabelText(w->style, text, *w->codePage));
+        if (auto* cells = dynamic_cast<StaticLabel*>(label)) cells->Refit();
     }
 }
 
 void StaticState::SetTextUnicode(HWND hwnd, const QString& text) {
     Window* w = Find(hwnd);
     auto* label = w ? qobject_cast<QLabel*>(w->widget.data()) : nullptr;
-    if (kind == SS_TEXT && label)
+    if (kind == SS_TEXT && label) {
         label->setText(text);
-    else
+        if (auto* cells = dynamic_cast<StaticLabel*>(label)) cells->Refit();
+    } else
         SetText(hwnd, FromQString(text, CodePageOf(hwnd)));
 }
 
@@ -127,7 +218,7 @@ void CreateStatic(Window& w, QWidget* parent) {
         // A group box frames the controls in it: it lies under them.
         widget->lower();
     } else {
-        auto* label = new QLabel(parent);
+        auto* label = new StaticLabel(parent);
         label->setTextFormat(Qt::PlainText);
         switch (state->kind) {
             case SS_ICON:
@@ -156,5 +247,14 @@ void CreateStatic(Window& w, QWidget* parent) {
 }
 
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+
+bool SetStaticCellFace(HWND hwnd, const QString& family) {
+    Window* w = Find(hwnd);
+    const auto* state = StateOfKind<StaticState>(hwnd, Kind::Static);
+    auto* label = state && state->kind == SS_TEXT ? dynamic_cast<StaticLabel*>(w->widget.data()) : nullptr;
+    if (!label) return false;
+    label->SetCellFace(family);
+    return true;
+}
 
 }  // namespace pmlayer

@@ -159,3 +159,15 @@ BOOL WinSetAccelTable(HAB, HACCEL haccel, HWND hwndFrame) {
     w->accel = haccel;
     return TRUE;
 }
+
+HACCEL WinQueryAccelTable(HAB, HWND hwndFrame) {
+    Window* w = Find(hwndFrame);
+    return w && w->kind == Kind::Frame ? w->accel : NULLHANDLE;
+}
+
+ULONG WinCopyAccelTable(HACCEL haccel, ACCEL* rows, ULONG cMax) {
+    const AccelTableTemplate* t = AccelTableOf(haccel);
+    if (!t || !t->keys) return 0;
+    for (std::size_t i = 0; rows && i < t->count && i < cMax; ++i) rows[i] = t->keys[i];
+    return static_cast<ULONG>(t->count);
+}

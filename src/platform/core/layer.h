@@ -118,8 +118,9 @@ QSize DesktopSize();
 // the code page lacks.
 QString ToQString(std::string_view bytes, const CodePage& page = Cp437());
 std::string FromQString(const QString& s, const CodePage& page = Cp437());
-// "~" marks the mnemonic letter; Qt wants "&" (and "&&" for a plain "&").
-// The byte 0x09 is the tab before a menu item's key text.
+// "~" marks the mnemonic letter ("~~" is a plain "~"); Qt wants "&" (and
+// "&&" for a plain "&"). The byte 0x09 is the tab before a menu item's key
+// text.
 QString MnemonicText(std::string_view bytes, const CodePage& page = Cp437());
 // The same for a text already in Unicode, its tab a tab.
 QString MnemonicText(const QString& text);
@@ -200,6 +201,9 @@ void CreateEntryField(Window& w, QWidget* parent);
 MRESULT EntryFieldProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 void CreateStatic(Window& w, QWidget* parent);
 MRESULT StaticProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+// WinSetPresParam's font of size 0 for a text static: its text in cells of
+// that family (see static.cpp). False for any other window.
+bool SetStaticCellFace(HWND hwnd, const QString& family);
 void CreatePlain(Window& w, QWidget* parent);
 
 // Menus (menu.cpp).

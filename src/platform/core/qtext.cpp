@@ -30,8 +30,11 @@ std::string FromQString(const QString& s, const CodePage& page) {
 QString MnemonicText(std::string_view bytes, const CodePage& page) {
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char c : bytes) {
-        if (c == '~')
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '~' && i + 1 < bytes.size() && bytes[i + 1] == '~')
+            out += QLatin1Char(bytes[++i]);  // "~~" is a "~" of the text
+        else if (c == '~')
             out += QLatin1Char('&');
         else if (c == '\t')  // the tab before the key text
             out += QLatin1Char('\t');
@@ -46,8 +49,11 @@ QString MnemonicText(std::string_view bytes, const CodePage& page) {
 QString MnemonicText(const QString& text) {
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('~'))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('~') && i + 1 < text.size() && text[i + 1] == QLatin1Char('~'))
+            out += text[++i];  // "~~" is a "~" of the text
+        else if (c == QLatin1Char('~'))
             out += QLatin1Char('&');
         else if (c == QLatin1Char('&'))
             out += QStringLiteral("&&");

@@ -1,4 +1,5 @@
 // The handle table, window classes, and creating and destroying windows.
+#include <QFont>
 #include <QVariant>
 #include <algorithm>
 #include <cstring>
@@ -416,4 +417,22 @@ BOOL WinSetWindowCp(HWND hwnd, ULONG idCodePage) {
 ULONG WinQueryWindowCp(HWND hwnd) {
     const Window* w = Find(hwnd);
     return w ? w->codePage->number : 0;
+}
+
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void* pbParam) {
+    Window* w = pmlayer::Find(hwnd);
+    if (!w || !w->widget || id != PP_FONTNAMESIZE || !pbParam) return FALSE;
+    const auto* bytes = static_cast<const char*>(pbParam);
+    const std::string value(bytes, strnlen(bytes, cbParam));
+    const std::size_t dot = value.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 >= value.size()) return FALSE;
+    int points = 0;
+    for (std::size_t i = 0; i < dot; ++i) {
+        if (value[i] < '0' || value[i] > '9' || points > 1000) return FALSE;
+        points = points * 10 + (value[i] - '0');
+    }
+    const QString face = pmlayer::ToQString(std::string_view(value).substr(dot + 1));
+    if (points == 0) return pmlayer::SetStaticCellFace(hwnd, face) ? TRUE : FALSE;
+    w->widget->setFont(QFont(face, points));
+    return TRUE;
 }
