@@ -5,6 +5,7 @@
 #include "help/help.h"
 #include "resources/resource_ids.h"
 #include "runtime/code_page.h"
+#include "view/menu_text.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ void FillRecentGuidesMenu(HWND client) {
     for (std::size_t i = 0; i < guides.size() && i < kRecentGuideCount; ++i) {
         // Title, then path, the path where a menu shows a key; in UTF-8, as
         // the titles are of several code pages and the paths the system's.
-        const std::string text = Mnemonic(i) + " " + TitleUtf8(guides[i]) + "\t" + guides[i].path;
+        const std::string text =
+            Mnemonic(i) + " " + PlainMenuText(TitleUtf8(guides[i])) + "\t" + PlainMenuText(guides[i].path);
         MENUITEM item{MIT_END, MIS_TEXT, 0, static_cast<USHORT>(kCmdFirstRecentGuide + i), NULLHANDLE, 0};
         WinSendMsg(menu, MM_INSERTITEMUTF8, MPFROMP(&item), MPFROMP(text.c_str()));
     }

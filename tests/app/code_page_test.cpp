@@ -22,6 +22,7 @@
 #include "app/app_fixture.h"
 #include "guide/guide_reader.h"
 #include "platform/core/layer.h"
+#include "reading/bookmarks.h"
 #include "reading/code_page_choice.h"
 #include "reading/reading_store.h"
 #include "resources/resource_ids.h"
@@ -406,6 +407,53 @@ TEST_F(CodePageTest, RecentGuidesShowEachTitleInItsOwnCodePage) {
     EXPECT_EQ(listed, (QStringList{Q(kTitle) + " (" + Q(path_) + ")",
                                    QStringLiteral("Caf\u00E9 cr\u00E8me (") + Q(english.path) + ")",
                                    QStringLiteral("Caf\u00E9 cr\u00E8me (") + Q(untold.path) + ")"}));
+}
+
+// A bookmark of the Russian guide is offered its name, and listed in the
+// Bookmarks menu and in "Edit bookmarks", as the guide shows its text.
+TEST_F(CodePageTest, BookmarksAreNamedAndListedAsTheGuideShowsItsText) {
+    Start({"russian.ng"});
+    QStringList offered;
+    const auto addBookmark = [&] {
+        WhenDialogShows([&](HWND dialog) {
+            offered << InDialog<QLineEdit>()->text();
+            ClickDialogButton(dialog, kBookmarkNameOk);
+        });
+        PressKey(Qt::Key_D, Qt::ControlModifier);
+    };
+    addBookmark();
+    OpenPage();
+    addBookmark();
+    EXPECT_EQ(offered, (QStringList{Q(kTitle), Q(kPage[0])})) << "the title, then the page's first line";
+    const std::vector<Bookmark> stored = LoadBookmarks(dir_.File("data/tomelens/bookmarks.xbel")).bookmarks;
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].name, kTitle);
+    EXPECT_EQ(stored[1].name, kPage[0]);
+    EXPECT_EQ(stored[1].guideTitle, kTitle);
+
+    PressKey(Qt::Key_B, Qt::AltModifier, QStringLiteral("b"));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList items;
+    QAction* edit = nullptr;
+    for (QAction* a : menu->actions()) {
+        const uint id = a->data().toUInt();
+        if (id >= kCmdFirstBookmark && id <= kCmdLastBookmark) items << a->text();
+        if (id == kCmdEditBookmarks) edit = a;
+    }
+    EXPECT_EQ(items, (QStringList{Q(kTitle), Q(kPage[0])}));
+    ASSERT_NE(edit, nullptr);
+
+    QStringList listed;
+    WhenDialogShows([&](HWND dialog) {
+        auto* list = InDialog<QListWidget>();
+        for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+        ClickDialogButton(dialog, kEditBookmarksCancel);
+    });
+    edit->trigger();
+    menu->close();
+    RunUntilIdle();
+    EXPECT_EQ(listed, (QStringList{Q(kTitle) + "  (" + Q(kTitle) + ")", Q(kPage[0]) + "  (" + Q(kTitle) + ")"}));
 }
 
 // "Search the guide" in all guides of the folder: each guide in its own code

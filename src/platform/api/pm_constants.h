@@ -439,6 +439,7 @@ inline constexpr ULONG DT_WORDBREAK = 0x4000;
 // LM_INSERTITEMUTF8  ours: LM_INSERTITEM with a UTF-8 text, for a list of texts of several
 //                    code pages (guides' titles); shown as given, sorted by its UTF-8 bytes,
 //                    read back in the list's code page ("?" for what that lacks)
+// LM_SETITEMTEXTUTF8 ours: LM_SETITEMTEXT with a UTF-8 text, as LM_INSERTITEMUTF8 takes it
 // Notifications (WM_CONTROL to the owner, mp2 the list box): LN_SELECT when an item
 // gets selected (by the user or LM_SELECTITEM), LN_ENTER on a double click or Enter,
 // LN_ENTERNEW (ours) on a middle click or a double click with Shift on an item
@@ -458,6 +459,7 @@ inline constexpr ULONG LM_SEARCHSTRING = 0x016B;
 inline constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
 inline constexpr ULONG LM_DELETEALL = 0x016E;
 inline constexpr ULONG LM_INSERTITEMUTF8 = 0x0178;  // ours
+inline constexpr ULONG LM_SETITEMTEXTUTF8 = 0x0179;  // ours
 
 inline constexpr SHORT LIT_END = -1;
 inline constexpr SHORT LIT_SORTASCENDING = -2;

@@ -243,6 +243,15 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             s->items[static_cast<std::size_t>(index)].utf8.clear();
             SetTextOf(*l, index, s->items[static_cast<std::size_t>(index)].text, CodePageOf(hwnd));
             return TRUE;
+        case LM_SETITEMTEXTUTF8: {
+            if (!ValidIndex(*s, index)) return FALSE;
+            ListItem& item = s->items[static_cast<std::size_t>(index)];
+            item.utf8 = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            const QString shown = QString::fromUtf8(item.utf8.data(), static_cast<qsizetype>(item.utf8.size()));
+            item.text = FromQString(shown, CodePageOf(hwnd));
+            if (QListWidgetItem* it = l->item(index)) it->setText(shown);
+            return TRUE;
+        }
         case LM_QUERYITEMTEXTLENGTH:
             if (!ValidIndex(*s, index)) return MRFROMLONG(LIT_ERROR);
             return MRFROMLONG(static_cast<LONG>(s->items[static_cast<std::size_t>(index)].text.size()));
