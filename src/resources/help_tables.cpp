@@ -15,6 +15,10 @@ constexpr USHORT kTableWords[] = {
     kOpenGuideDialogId, 4, kHelpSubtableByResource, kExtendedHelpPanel,
     kSearchDialogId, 5, kHelpSubtableByResource, kExtendedHelpPanel,
     kGuideSearchDialogId, kGuideSearchDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
+    kRecentGuidesDialogId, kRecentGuidesDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
+    kBookmarkNameDialogId, kBookmarkNameDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
+    kEditBookmarksDialogId, kEditBookmarksDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
+    kChooseFolderDialogId, kChooseFolderDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     kCodePageDialogId, kCodePageDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     0,
 };
@@ -29,12 +33,17 @@ constexpr USHORT kMainWindowWords[] = {
     SAME_PANEL(kCmdColors), SAME_PANEL(kCmdCodePage), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
     SAME_PANEL(kCmdHelpForHelp), SAME_PANEL(kCmdExtendedHelp), SAME_PANEL(kCmdKeysHelp),
     SAME_PANEL(kCmdHelpIndex), SAME_PANEL(kHelpPanelUsingHelp), SAME_PANEL(kCmdProductInfo),
+    SAME_PANEL(kRecentGuidesMenu), SAME_PANEL(kCmdNewWindow), SAME_PANEL(kCmdCopyAddress),
+    SAME_PANEL(kBookmarksMenu), SAME_PANEL(kCmdAddBookmark), SAME_PANEL(kCmdEditBookmarks),
+    // The buttons and the text pane's context menu.
+    SAME_PANEL(kCmdBack), SAME_PANEL(kCmdForward), SAME_PANEL(kCmdOpenInNewWindow),
     0,
 };
 
 constexpr USHORT kOpenGuideWords[] = {
     kHelpSubtableEntrySize,
     SAME_PANEL(kOpenGuideList), SAME_PANEL(kOpenGuideOpen), SAME_PANEL(kOpenGuideCancel),
+    SAME_PANEL(kOpenGuideFolder), SAME_PANEL(kOpenGuideRecent),
     0,
 };
 
@@ -68,6 +77,35 @@ constexpr USHORT kGuideSearchWords[] = {
     0,
 };
 
+constexpr USHORT kRecentGuidesWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kRecentGuidesList), SAME_PANEL(kRecentGuidesOpen), SAME_PANEL(kRecentGuidesCancel),
+    0,
+};
+
+// The dialog's ids follow the bookmark commands' numbers: its Cancel button
+// shares the panel of "Add bookmark...", which describes the whole dialog.
+constexpr USHORT kBookmarkNameWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kBookmarkNameText), SAME_PANEL(kBookmarkNameOk), SAME_PANEL(kBookmarkNameCancel),
+    0,
+};
+
+constexpr USHORT kEditBookmarksWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kEditBookmarksList), SAME_PANEL(kEditBookmarksName), SAME_PANEL(kEditBookmarksRename),
+    SAME_PANEL(kEditBookmarksDelete), SAME_PANEL(kEditBookmarksUp), SAME_PANEL(kEditBookmarksDown),
+    SAME_PANEL(kEditBookmarksShow), SAME_PANEL(kEditBookmarksOk), SAME_PANEL(kEditBookmarksCancel),
+    0,
+};
+
+constexpr USHORT kChooseFolderWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kChooseFolderPath), SAME_PANEL(kChooseFolderList), SAME_PANEL(kChooseFolderOk),
+    SAME_PANEL(kChooseFolderCancel),
+    0,
+};
+
 constexpr USHORT kCodePageWords[] = {
     kHelpSubtableEntrySize,
     SAME_PANEL(kCodePageList), SAME_PANEL(kCodePagePreview), SAME_PANEL(kCodePageOk),
@@ -84,6 +122,10 @@ constexpr HelpSubtable kSubtables[] = {
     {6, kFontWords},
     {7, kColorWords},
     {kGuideSearchDialogId, kGuideSearchWords},
+    {kRecentGuidesDialogId, kRecentGuidesWords},
+    {kBookmarkNameDialogId, kBookmarkNameWords},
+    {kEditBookmarksDialogId, kEditBookmarksWords},
+    {kChooseFolderDialogId, kChooseFolderWords},
     {kCodePageDialogId, kCodePageWords},
 };
 

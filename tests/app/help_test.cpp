@@ -159,16 +159,23 @@ TEST_F(HelpTest, F1AndTheHelpButtonInTheOpenGuideDialogShowTheFocusedControlsPan
     EXPECT_EQ(shown, (std::vector<USHORT>{kOpenGuideList, kOpenGuideOpen, kOpenGuideCancel, kOpenGuideList}));
 }
 
-TEST_F(HelpTest, F1InTheSearchFontAndColourDialogsShowsTheFocusedControlsPanel) {
+TEST_F(HelpTest, F1InTheMainWindowsDialogsShowsTheFocusedControlsPanel) {
+    // Each dialog opened by its key, or by its command where it has none.
     const struct {
         Qt::Key key;
+        USHORT command;
         const char* title;
         std::vector<USHORT> controls;
         USHORT cancel;
     } kCases[] = {
-        {Qt::Key_F3, "Search", {kSearchText, kSearchFromTop, kSearchCaseSensitive}, kSearchCancel},
-        {Qt::Key_F5, "Fonts available", {kFontList, kFontBold, kFontSelect}, kFontCancel},
-        {Qt::Key_F6, "Colors available", {kColorForegroundList, kColorBackgroundList, kColorSet}, kColorCancel},
+        {Qt::Key_F3, 0, "Search", {kSearchText, kSearchFromTop, kSearchCaseSensitive}, kSearchCancel},
+        {Qt::Key_F5, 0, "Fonts available", {kFontList, kFontBold, kFontSelect}, kFontCancel},
+        {Qt::Key_F6, 0, "Colors available", {kColorForegroundList, kColorBackgroundList, kColorSet}, kColorCancel},
+        {Qt::Key_unknown, kCmdAddBookmark, "Add bookmark", {kBookmarkNameText, kBookmarkNameOk}, kBookmarkNameCancel},
+        {Qt::Key_unknown, kCmdEditBookmarks, "Edit bookmarks", {kEditBookmarksList, kEditBookmarksCancel},
+         kEditBookmarksCancel},
+        {Qt::Key_unknown, kCmdCodePage, "Code page", {kCodePageList, kCodePagePreview, kCodePageOk, kCodePageCancel},
+         kCodePageCancel},
     };
     PutLibrary(BuiltLibrary());
     StartWithSample();
@@ -184,9 +191,57 @@ TEST_F(HelpTest, F1InTheSearchFontAndColourDialogsShowsTheFocusedControlsPanel) 
             ClickDialogButton(dialog, c.cancel);
         });
         dialogsShown_.clear();
-        PressKey(c.key);
+        if (c.command) {
+            WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(c.command, CMDSRC_MENU), 0);
+            RunUntilIdle();
+        } else {
+            PressKey(c.key);
+        }
         EXPECT_EQ(dialogsShown_, std::vector<std::string>{c.title});
         EXPECT_EQ(shown, c.controls) << c.title;
+    }
+}
+
+TEST_F(HelpTest, TheCodePageDialogsHelpButtonShowsTheFocusedControlsPanel) {
+    PutLibrary(BuiltLibrary());
+    StartWithSample();
+    USHORT shown = 0;
+    WhenDialogShows([&](HWND dialog) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kCodePageList));
+        QTest::mouseClick(WidgetOfWindow(WinWindowFromID(dialog, kCodePageHelp)), Qt::LeftButton);
+        QMSG msg;
+        while (WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab_, &msg);
+        shown = Shown();
+        ClickDialogButton(dialog, kCodePageCancel);
+    });
+    WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(kCmdCodePage, CMDSRC_MENU), 0);
+    RunUntilIdle();
+    EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Code page"});
+    EXPECT_EQ(shown, kCodePageList);
+}
+
+TEST_F(HelpTest, F1OnTheReadersMenuItemsShowsTheirPanels) {
+    PutLibrary(BuiltLibrary());
+    StartWithSample();
+    const struct {
+        USHORT menu;
+        USHORT item;
+    } kCases[] = {
+        {kFileMenu, kRecentGuidesMenu},
+        {kFileMenu, kCmdNewWindow},
+        {kFileMenu, kCmdCopyAddress},
+        {kBookmarksMenu, kCmdAddBookmark},
+        {kBookmarksMenu, kCmdEditBookmarks},
+        {kFileMenu, kCmdCodePage},
+    };
+    for (const auto& c : kCases) {
+        QMenu* menu = OpenMenu(c.menu);
+        ASSERT_NE(menu, nullptr);
+        menu->setActiveAction(ItemAction(menu, c.item));
+        QTest::keyClick(menu, Qt::Key_F1);
+        RunUntilIdle();
+        EXPECT_EQ(Shown(), c.item);
+        EXPECT_FALSE(menu->isVisible());
     }
 }
 

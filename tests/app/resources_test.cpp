@@ -337,7 +337,8 @@ TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
     // Every window but the product information dialog.
     EXPECT_EQ(windows, (std::set<USHORT>{kMainResources, kOpenGuideDialogId, kSearchDialogId,
                                          kFontDialogId, kColorDialogId, kGuideSearchDialogId,
-                                         kCodePageDialogId}));
+                                         kRecentGuidesDialogId, kBookmarkNameDialogId, kEditBookmarksDialogId,
+                                         kChooseFolderDialogId, kCodePageDialogId}));
     for (const HelpSubtable& sub : HelpSubtables) {
         ASSERT_GE(sub.words.size(), 2u);
         EXPECT_EQ(sub.words.front(), kHelpSubtableEntrySize) << sub.id;
