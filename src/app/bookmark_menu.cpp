@@ -19,6 +19,7 @@
 #include "view/guide_menu_table.h"
 #include "view/menu_text.h"
 #include "view/places.h"
+#include "view/shown_code_page.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -116,9 +117,11 @@ HWND BookmarksSubmenu(HWND client) {
     return item.hwndSubMenu;
 }
 
-void Insert(HWND menu, USHORT id, const std::string& text, USHORT attributes) {
+// `utf8`: the texts of the menu, in UTF-8 (the bookmarks' names, from
+// guides of any code page).
+void Insert(HWND menu, USHORT id, const std::string& utf8, USHORT attributes) {
     MENUITEM item{MIT_END, MIS_TEXT, attributes, id, NULLHANDLE, 0};
-    WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text.c_str()));
+    WinSendMsg(menu, MM_INSERTITEMUTF8, MPFROMP(&item), MPFROMP(utf8.c_str()));
 }
 
 // Whether a guide file is there, and whether it is the guide on show.
@@ -195,9 +198,9 @@ void FillBookmarksMenu(HWND client) {
         if (!look.onShow && !b.guideTitle.empty()) text += "\t" + PlainMenuText(ShownBookmarkName(b.guideTitle));
         Insert(menu, static_cast<USHORT>(kCmdFirstBookmark + i), text, look.there ? 0 : MIA_DIMMED);
     }
-    if (known.empty()) Insert(menu, kBookmarksNote, Utf8ToCodePage(Cp437(), MessageText(kStrNoBookmarks)), MIA_DISABLED);
+    if (known.empty()) Insert(menu, kBookmarksNote, MessageText(kStrNoBookmarks), MIA_DISABLED);
     if (known.size() > listed.size())
-        Insert(menu, kBookmarksNote, Utf8ToCodePage(Cp437(), MessageText(kStrMoreBookmarks, std::to_string(known.size() - listed.size()))), 0);
+        Insert(menu, kBookmarksNote, MessageText(kStrMoreBookmarks, std::to_string(known.size() - listed.size())), 0);
 }
 
 void ChooseBookmark(HWND client, USHORT id) {
@@ -211,15 +214,16 @@ void AddBookmarkCommand(HWND client) {
     GuidePlace shown;
     if (!PlaceOnShow(&shown)) return;
     const std::string title(GuideTitle(CurrentGuide.header));
-    std::string name = OfferedBookmarkName(PaneText(), IsFirstEntry(shown.entry), title);
-    const std::string place = MessageText(kStrBookmarkPlace, CodePageToUtf8(Cp437(), title), shown.path);
+    const CodePage& page = ShownCodePage();
+    std::string name = OfferedBookmarkName(PaneText(), IsFirstEntry(shown.entry), title, page);
+    const std::string place = MessageText(kStrBookmarkPlace, CodePageToUtf8(page, title), shown.path);
     if (RunBookmarkNameDialog(client, &name, place) != 1) return;
     Bookmark b;
     b.id = NewBookmarkId();
     b.path = shown.path;
     b.offset = shown.entry;
     b.name = name;
-    b.guideTitle = CodePageToUtf8(Cp437(), title);
+    b.guideTitle = CodePageToUtf8(page, title);
     Change(client, [&](std::vector<Bookmark>& list) { list.push_back(b); });
 }
 

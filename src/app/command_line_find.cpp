@@ -9,7 +9,6 @@
 #include "app/search_place.h"
 #include "guide/guide_reader.h"
 #include "runtime/command_line.h"
-#include "runtime/code_page.h"
 #include "search/choice_lookup.h"
 #include "search/guide_search_window.h"
 
@@ -61,19 +60,16 @@ void StartCommandLineFind(HWND client) {
     GuideSearchRequest request;
     request.text = WithoutBlanksAround(FindText());
     request.allGuides = !CurrentGuide.isOpen;
-    // A text with a character the code page lacks is in no choice.
-    std::string cp437;
-    char32_t missing = 0;
-    if (!Utf8ToCodePageExactly(Cp437(), request.text, &cp437, &missing)) {
-        // The search says why nothing can be found.
-        StartGuideSearch(client, request);
-        return;
-    }
     lookup = std::make_unique<FindState>();
     lookup->client = client;
     StartGuideSearch(client, request, &kWatch);
     if (!GuideSearchWindow() || !lookup) return;
-    // The same guides as the search: the one on show, or those of the folder.
-    lookup->targets = std::async(std::launch::async, ChoiceTargets, GuideSearchGuides(), ChoiceKey(cp437),
-                                 &lookup->stop);
+    // The same guides as the search, each in the same code page: the one on
+    // show, or those of the folder. A character a guide's code page lacks is
+    // in none of its choices, and the search says so.
+    lookup->targets = std::async(std::launch::async,
+                                 [guides = GuideSearchGuides(), text = request.text,
+                                  pages = GuideSearchCodePages(), stop = &lookup->stop] {
+                                     return ChoiceTargets(guides, text, pages, stop);
+                                 });
 }

@@ -7,8 +7,10 @@
 #include "app/link_list_keys.h"
 #include "app/new_window.h"
 #include "app/product_information.h"
+#include "app/reading_session.h"
 #include "app/recent_guides.h"
 #include "app/search_place.h"
+#include "dialogs/code_page_dialog.h"
 #include "dialogs/file_open_dialog.h"
 #include "guide/guide_reader.h"
 #include "help/help.h"
@@ -27,6 +29,7 @@
 #include "view/guide_menu_table.h"
 #include "view/navigation.h"
 #include "view/open_guide.h"
+#include "view/shown_code_page.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -136,6 +139,16 @@ void Colours(HWND client, MPARAM) {
     if (RunColourDialog(client) == kDialogConfirmed) ApplyColours(TextPaneWindow);
 }
 
+// File > "Code page...": the guide on show in the code page chosen, which
+// is remembered for it.
+void CodePageCommand(HWND client, MPARAM) {
+    if (!CurrentGuide.isOpen) return;
+    const CodePage* chosen = nullptr;
+    if (RunCodePageDialog(client, &chosen) != kDialogConfirmed || !chosen) return;
+    ShowGuideInCodePage(client, *chosen);
+    RememberShownCodePage();
+}
+
 // A failure is told; success is not.
 void SaveOptionsCommand(HWND client, MPARAM) {
     PRFERRINFO why{};
@@ -156,6 +169,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdFonts, Fonts},
     {kCmdColors, Colours},
     {kCmdSaveOptions, SaveOptionsCommand},
+    {kCmdCodePage, CodePageCommand},
     {kCmdExpand, Expand},
     {kCmdExpandKey, ExpandKey},
     {kCmdBack, Back},

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/link_list_keys.h"
 #include "output/file_failure.h"
@@ -9,6 +10,7 @@
 #include "resources/resource_ids.h"
 #include "runtime/program_dir.h"
 #include "runtime/start_program.h"
+#include "view/guide_code_pages.h"
 #include "view/history.h"
 #include "view/navigation.h"
 #include "view/places.h"
@@ -22,7 +24,12 @@ void OpenEntry(HWND client, const std::string& path, u32 offset) {
     if (path.empty() || offset == 0) return;
     std::string program = programSet.empty() ? ProgramPath() : programSet;
     if (program.empty()) program = "/proc/self/exe";
-    const int error = RtStartDetached(program, {MakeEntryAddress(path, offset)});
+    // The second window takes the code page this one was given for guides
+    // without a choice; a choice is in the reading state for both.
+    std::vector<std::string> args;
+    if (const CodePage* given = GivenCodePage()) args.push_back("--code-page=" + std::to_string(given->number));
+    args.push_back(MakeEntryAddress(path, offset));
+    const int error = RtStartDetached(program, args);
     if (error != 0) TellFailure(client, kStrNewWindowFailed, QuotedFileName(program), SystemReason(error));
 }
 

@@ -5,6 +5,7 @@
 #include "guide/guide_reader.h"
 #include "resources/resource_ids.h"
 #include "runtime/code_page.h"
+#include "view/shown_code_page.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ HWND FrameOf(HWND client) { return WinQueryWindow(client, QW_PARENT); }
 }  // namespace
 
 void ShowPlaceNote(HWND client, const std::string& note) {
-    WinSetWindowTextUtf8(FrameOf(client), (CodePageToUtf8(Cp437(), PlainTitle()) + " \u2014 " + note).c_str());
+    WinSetWindowTextUtf8(FrameOf(client), (CodePageToUtf8(ShownCodePage(), PlainTitle()) + " \u2014 " + note).c_str());
     WinStartTimer(WinQueryAnchorBlock(client), client, kPlaceNoteTimer, kPlaceNoteMilliseconds);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "reading/entry_address.h"
+#include "runtime/code_page.h"
 #include "runtime/command_line.h"
 #include "tomelens.1.h"
 
@@ -37,6 +38,17 @@ std::optional<int> AnswerProgramOptions(int argc, const char* const* argv, std::
                 return kRefused;
             }
             if (at == FindOption::TextAfter) ++i;
+            continue;
+        }
+        if (const FindOption page = CodePageOptionAt(argc, argv, i, &text); page != FindOption::None) {
+            if (page == FindOption::WithoutText || CodePageNamed(text) == nullptr) {
+                std::string numbers;
+                for (const CodePage* p : CodePages()) numbers += (numbers.empty() ? "" : ", ") + std::to_string(p->number);
+                const std::string given = page == FindOption::WithoutText ? std::string() : ", not \"" + std::string(text) + "\"";
+                Write(err, "tomelens: option '--code-page' must be one of " + numbers + given + "\nTry 'tomelens --help'.\n");
+                return kRefused;
+            }
+            if (page == FindOption::TextAfter) ++i;
             continue;
         }
         if (arg == "--help") {

@@ -1,9 +1,10 @@
 #pragma once
 // What the program answers at once, without a window: "--help" and
-// "--version". "--find TEXT" and "--at OFFSET" are the viewer's (refused
-// without a text, or without an offset); any other argument that starts
-// with "--" is refused; the first such argument decides. Every other
-// argument is left to the viewer.
+// "--version". "--find TEXT", "--at OFFSET" and "--code-page N" are the
+// viewer's (refused without a text, without an offset, or without the
+// number of a code page offered); any other argument that starts with "--"
+// is refused; the first such argument decides. Every other argument is left
+// to the viewer.
 #include <cstdio>
 #include <optional>
 

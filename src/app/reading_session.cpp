@@ -6,10 +6,12 @@
 
 #include "app/recent_guides.h"
 #include "guide/guide_reader.h"
+#include "reading/code_page_choice.h"
 #include "reading/reading_store.h"
 #include "runtime/file_identity.h"
 #include "view/open_guide.h"
 #include "view/places.h"
+#include "view/shown_code_page.h"
 
 namespace {
 
@@ -67,19 +69,26 @@ RecentGuide RecordOf(const GuidePlace& place, std::string_view title) {
     return record;
 }
 
-// The guide on show now, with its title; false when none is.
+// The guide on show now, with its title and the code page it is shown in;
+// false when none is.
 bool GuideOnShow(RecentGuide* record) {
     if (!CurrentGuide.isOpen) return false;
     const std::string_view title = GuideTitle(CurrentGuide.header);
     GuidePlace place;
     if (PlaceOnShow(&place)) {
         *record = RecordOf(place, title);
-        return true;
+    } else {
+        // A guide that shows nothing of its own is still the one opened.
+        record->path = PathOfOpenFile(CurrentGuide.file);
+        record->title = std::string(title);
     }
-    // A guide that shows nothing of its own is still the one opened.
-    record->path = PathOfOpenFile(CurrentGuide.file);
-    record->title = std::string(title);
+    NoteGuideCodePage(*record, ShownCodePage(), ShownCodePageSource() == CodePageSource::kChosen,
+                      RtFileSize(CurrentGuide.file), CurrentGuide.header);
     return !record->path.empty();
+}
+
+const CodePage* RememberedCodePage(const std::string& path, std::uint64_t size, const GuideHeader& header) {
+    return ChosenCodePage(session, path, size, header);
 }
 
 void GuideChanged(HWND client, const GuidePlace* left) {
@@ -100,6 +109,7 @@ void InitReadingSession() {
     const std::string folder = ReaderDataDirectory();
     if (!folder.empty()) statePath = folder + "/" + kReadingStateName;
     SetGuideChangeHook(GuideChanged);
+    SetRememberedCodePageLookup(RememberedCodePage);
     if (statePath.empty()) return;
     ReadingStateLoad load = LoadReadingState(statePath);
     session = std::move(load.state);
@@ -133,4 +143,10 @@ void SaveReadingStateAtEnd(HWND client) {
         if (shown) NoteRecentGuide(state, onShow, false);
         if (placed) state.window = WindowPlace{true, swp.x, swp.y, static_cast<u32>(swp.cx), static_cast<u32>(swp.cy)};
     });
+}
+
+void RememberShownCodePage() {
+    RecentGuide onShow;
+    if (!GuideOnShow(&onShow)) return;
+    Change([&](ReadingState& state) { NoteRecentGuide(state, onShow, false); });
 }

@@ -20,3 +20,7 @@ void RestoreWindowPlace(HWND frame);
 // The end of the run (WM_CLOSE): the place in the guide on show and the
 // window's size and position.
 void SaveReadingStateAtEnd(HWND client);
+
+// The code page the guide on show is shown in, now the reader's choice
+// for it (File > "Code page..."), kept in its record.
+void RememberShownCodePage();

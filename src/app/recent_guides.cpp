@@ -5,6 +5,7 @@
 #include "help/help.h"
 #include "resources/resource_ids.h"
 #include "runtime/code_page.h"
+#include "view/menu_text.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ MRESULT SendToList(HWND dialog, ULONG msg, MPARAM mp1 = 0, MPARAM mp2 = 0) {
 
 void FillList(HWND dialog) {
     const auto& guides = ReadingSessionState().guides;
-    for (std::size_t i = 0; i < guides.size(); ++i) {
+    for (std::size_t i = 0; i < guides.size() && i < kRecentGuideCount; ++i) {
         const std::string text = RecentGuideText(guides[i]);
-        const MRESULT at = SendToList(dialog, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(text.c_str()));
+        const MRESULT at = SendToList(dialog, LM_INSERTITEMUTF8, MPFROMLONG(LIT_END), MPFROMP(text.c_str()));
         SendToList(dialog, LM_SETITEMHANDLE, at, MPFROMULONG(static_cast<ULONG>(i)));
     }
     if (guides.empty()) {
@@ -53,13 +54,17 @@ void OpenSelected(HWND dialog) {
     WinDismissDlg(dialog, kChosen);
 }
 
+// The title in the code page it was shown in (437 when the record does not tell).
+std::string TitleUtf8(const RecentGuide& guide) {
+    const std::string title = guide.title.substr(0, guide.title.find('\0'));
+    if (title.empty()) return "(no title)";
+    const CodePage* page = FindCodePage(guide.codePage);
+    return CodePageToUtf8(page ? *page : Cp437(), title);
+}
+
 }  // namespace
 
-std::string RecentGuideText(const RecentGuide& guide) {
-    std::string title = guide.title.substr(0, guide.title.find('\0'));
-    if (title.empty()) title = "(no title)";
-    return title + " (" + Utf8ToCodePage(Cp437(), guide.path) + ")";
-}
+std::string RecentGuideText(const RecentGuide& guide) { return TitleUtf8(guide) + " (" + guide.path + ")"; }
 
 void FillRecentGuidesMenu(HWND client) {
     const HWND menu = RecentSubmenu(client);
@@ -68,12 +73,12 @@ void FillRecentGuidesMenu(HWND client) {
         WinSendMsg(menu, MM_DELETEITEM, MPFROM2SHORT(id, FALSE), 0);
     const auto& guides = ReadingSessionState().guides;
     for (std::size_t i = 0; i < guides.size() && i < kRecentGuideCount; ++i) {
-        std::string text = guides[i].title.substr(0, guides[i].title.find('\0'));
-        if (text.empty()) text = "(no title)";
-        // Title, then path, the path where a menu shows a key.
-        text = Mnemonic(i) + " " + text + "\t" + Utf8ToCodePage(Cp437(), guides[i].path);
+        // Title, then path, the path where a menu shows a key; in UTF-8, as
+        // the titles are of several code pages and the paths the system's.
+        const std::string text =
+            Mnemonic(i) + " " + PlainMenuText(TitleUtf8(guides[i])) + "\t" + PlainMenuText(guides[i].path);
         MENUITEM item{MIT_END, MIS_TEXT, 0, static_cast<USHORT>(kCmdFirstRecentGuide + i), NULLHANDLE, 0};
-        WinSendMsg(menu, MM_INSERTITEM, MPFROMP(&item), MPFROMP(text.c_str()));
+        WinSendMsg(menu, MM_INSERTITEMUTF8, MPFROMP(&item), MPFROMP(text.c_str()));
     }
     if (!guides.empty()) return;
     MENUITEM none{MIT_END, MIS_TEXT, MIA_DISABLED, kCmdNoRecentGuide, NULLHANDLE, 0};

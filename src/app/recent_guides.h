@@ -10,8 +10,8 @@
 #include "platform/api/pm.h"
 #include "reading/reading_state.h"
 
-// The text of a guide's line: "Title (path)", the path in code page 437
-// ("?" for what it lacks).
+// The text of a guide's line, in UTF-8: "Title (path)", the title in the
+// code page the guide was shown in.
 std::string RecentGuideText(const RecentGuide& guide);
 
 // Refills the submenu from the reading state; "(none)" while it is empty.

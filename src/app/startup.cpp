@@ -16,6 +16,7 @@
 #include "search/entry_search.h"
 #include "view/entry_render.h"
 #include "view/guide_menu_table.h"
+#include "view/guide_code_pages.h"
 #include "view/history.h"
 
 HAB AnchorBlock = NULLHANDLE;
@@ -47,6 +48,8 @@ void InitProgramModules(int argc, const char* const* argv) {
     InitGuideNameTable();
     InitBookmarks();
     InitCommandLine(argc, argv);
+    // Refused before here when it names no code page offered.
+    if (CodePageRequested()) SetGivenCodePage(CodePageNamed(CodePageText()));
     InitReadingSession();
 }
 

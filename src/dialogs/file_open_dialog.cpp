@@ -26,11 +26,11 @@ void PostCommand(HWND dialog, USHORT command) {
     WinPostMsg(dialog, WM_COMMAND, MPFROMSHORT(command), 0);
 }
 
-// A guide as the list shows it: its title, then its file's name, so that
-// two guides of one title are told apart.
+// A guide as the list shows it, in UTF-8: its title in its own code page,
+// then its file's name, so that two guides of one title are told apart.
 std::string ListText(const GuideNameSlot& slot) {
-    const std::string name = "(" + Utf8ToCodePage(Cp437(), slot.fileName) + ")";
-    return slot.title.empty() ? name : slot.title + "  " + name;
+    const std::string name = "(" + slot.fileName + ")";
+    return slot.title.empty() ? name : CodePageToUtf8(*slot.codePage, slot.title) + "  " + name;
 }
 
 // The line above the list: the folder listed, or that it holds no guides.
@@ -63,8 +63,9 @@ void FillGuideList(HWND dialog) {
     SendToList(dialog, LM_DELETEALL);
     FillGuideNameTable();
     for (u32 slot : GuideNameTable.listOrder) {
+        // Each guide's title in its own code page.
         const std::string text = ListText(GuideNameTable.slots[slot]);
-        MRESULT at = SendToList(dialog, LM_INSERTITEM, MPFROMLONG(LIT_SORTASCENDING), MPFROMP(text.c_str()));
+        MRESULT at = SendToList(dialog, LM_INSERTITEMUTF8, MPFROMLONG(LIT_SORTASCENDING), MPFROMP(text.c_str()));
         SendToList(dialog, LM_SETITEMHANDLE, at, MPFROMULONG(slot));
     }
     LONG top = static_cast<SHORT>(SHORT1FROMMR(SendToList(dialog, LM_QUERYTOPINDEX)));
@@ -121,8 +122,13 @@ MRESULT ShowCredits(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!OpenSelectedGuide(dialog, &working)) return WinDefDlgProc(dialog, msg, mp1, mp2);
     // The CurrentGuide stays open under the dialog, so its buffer is left alone.
     ReadStoredHeader(working.file, &working.header);
+    u32 slot = 0;
+    const bool listed = SelectedSlot(dialog, &slot) && slot < GuideNameTable.slots.size();
+    const CodePage& page = listed ? *GuideNameTable.slots[slot].codePage : Cp437();
     for (u32 i = 0; i < kCreditCount; ++i) {
         std::string line = TrimmedCredit(working.header, static_cast<int>(i));
+        // In the guide's code page, as its title.
+        WinSetWindowCp(WinWindowFromID(dialog, kOpenGuideFirstCredit + i), page.number);
         WinSetDlgItemText(dialog, kOpenGuideFirstCredit + i, line.c_str());
     }
     CloseGuide(working);

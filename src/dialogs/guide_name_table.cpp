@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "runtime/directory_search.h"
+#include "runtime/file_identity.h"
 #include "runtime/file_names.h"
+#include "view/guide_code_pages.h"
 
 GuideNameList GuideNameTable;
 
@@ -29,18 +31,22 @@ std::string TrimmedCredit(const GuideHeader& header, int index) {
     return std::string(text);
 }
 
-GuideNameList BuildGuideNameTable(const std::string& directory) {
+GuideNameList BuildGuideNameTable(const std::string& directory, bool codePages) {
     GuideNameList table;
     table.directory = directory;
     for (std::string& name : FindGuideFiles(directory)) {
         GuideFile working{false, kNoFile, {}, 0};
-        if (!OpenGuideFile(JoinPath(directory, name).c_str(), &working)) continue;
+        const std::string path = JoinPath(directory, name);
+        if (!OpenGuideFile(path.c_str(), &working)) continue;
         // Not LoadGuideHeader: the CurrentGuide's read-ahead buffer stays as it is.
         GuideHeader header;
         ReadStoredHeader(working.file, &header);
+        working.header = header;
+        const CodePage* page = codePages ? CodePageOfGuide(AbsolutePathOf(path), working).page : &Cp437();
         CloseGuide(working);
 
         GuideNameSlot slot;
+        slot.codePage = page;
         slot.fileName = std::move(name);
         slot.title = std::string(GuideTitle(header));
         for (u32 i = 0; i < kCreditCount; ++i) slot.credits[i] = TrimmedCredit(header, static_cast<int>(i));
@@ -56,7 +62,7 @@ GuideNameList BuildGuideNameTable(const std::string& directory) {
 }
 
 u32 FillGuideNameTable() {
-    GuideNameTable = BuildGuideNameTable(".");
+    GuideNameTable = BuildGuideNameTable(".", true);
     return static_cast<u32>(GuideNameTable.slots.size());
 }
 

@@ -23,12 +23,14 @@
 #include <vector>
 
 #include "guide/guide_reader.h"
+#include "runtime/code_page.h"
 #include "runtime/types.h"
 
 struct GuideNameSlot {
     std::string fileName;                // as found, no path
     std::string title;                   // up to its first zero byte, at most 40 characters
     std::string credits[kCreditCount];   // trimmed: see TrimmedCredit
+    const CodePage* codePage = &Cp437(); // the title's and credits' (view/guide_code_pages.h)
 };
 
 struct GuideNameList {
@@ -51,11 +53,13 @@ std::string TrimmedCredit(const GuideHeader& header, int index);
 // that OpenGuideFile accepts (it begins with "NG" or "EH"), with the title
 // and credits of its header. Each file is closed again before the next one is
 // opened; the guide reader's state is left alone. A file shorter than the
-// header gives zeros for the part it lacks, so empty texts there.
-GuideNameList BuildGuideNameTable(const std::string& directory);
+// header gives zeros for the part it lacks, so empty texts there. With
+// `codePages`, each slot gets the code page its guide is shown in (which may
+// read a little of its text); otherwise every slot says 437.
+GuideNameList BuildGuideNameTable(const std::string& directory, bool codePages = false);
 
-// GuideNameTable := the table of the current directory. Returns the number
-// of guides found.
+// GuideNameTable := the table of the current directory, with code pages.
+// Returns the number of guides found.
 u32 FillGuideNameTable();
 
 // Opens the guide of slot `slot` of GuideNameTable into `working` with

@@ -110,8 +110,10 @@ std::string PrintReason(const PRNRESULT& r) {
 void PrintSelection(HWND pane) {
     const HWND owner = OwnerOf(pane);
     bool started = true;
+    // The pane's bytes are in its guide's code page, which lp gets in UTF-8.
+    const ULONG codePage = WinQueryWindowCp(pane);
     WithSelection(pane, [&](const u8* text, u32 count) {
-        started = PrnPrint(owner, kMsgPrintEnded, text, count) != NULLHANDLE;
+        started = PrnPrint(owner, kMsgPrintEnded, text, count, codePage) != NULLHANDLE;
     });
     if (!started) TellFailure(owner, kStrPrintFailed, "", MessageText(kStrReasonPrinterBusy));
 }

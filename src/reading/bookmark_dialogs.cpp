@@ -67,7 +67,7 @@ std::string ListText(const Bookmark& b) {
 void FillEditList(HWND dialog, LONG select) {
     WinSendDlgItemMsg(dialog, kEditBookmarksList, LM_DELETEALL, 0, 0);
     for (const Bookmark& b : editState->list)
-        WinSendDlgItemMsg(dialog, kEditBookmarksList, LM_INSERTITEM, MPFROMLONG(LIT_END), MPFROMP(ListText(b).c_str()));
+        WinSendDlgItemMsg(dialog, kEditBookmarksList, LM_INSERTITEMUTF8, MPFROMLONG(LIT_END), MPFROMP(ListText(b).c_str()));
     const LONG count = static_cast<LONG>(editState->list.size());
     const bool any = count > 0;
     for (USHORT id : {kEditBookmarksShow, kEditBookmarksRename, kEditBookmarksUp, kEditBookmarksDown, kEditBookmarksDelete})
@@ -98,7 +98,7 @@ void Rename(HWND dialog) {
     Bookmark& b = editState->list[static_cast<std::size_t>(at)];
     if (name.empty() || name == b.name) return;
     b.name = name;
-    WinSendDlgItemMsg(dialog, kEditBookmarksList, LM_SETITEMTEXT, MPFROMLONG(at), MPFROMP(ListText(b).c_str()));
+    WinSendDlgItemMsg(dialog, kEditBookmarksList, LM_SETITEMTEXTUTF8, MPFROMLONG(at), MPFROMP(ListText(b).c_str()));
 }
 
 void Delete(HWND dialog) {
@@ -128,10 +128,23 @@ void Finish(HWND dialog, ULONG result) {
 }  // namespace
 
 std::string ShownBookmarkName(const std::string& utf8) {
-    std::string shown = Utf8ToCodePage(Cp437(), utf8);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    if (shown.size() > kShownNameChars) shown = shown.substr(0, kShownNameChars - 3) + "...";
+    // UTF-8, as the names come from guides of any code page; a byte that is
+    // no UTF-8 shows as U+FFFD.
+    std::string shown;
+    std::size_t chars = 0;
+    std::size_t cut = std::string::npos;  // where "..." goes if the name is too long
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t n = DecodeUtf8(utf8, at, &c);
+        if (n == 0) c = 0xFFFD;
+        at += n == 0 ? 1 : n;
+        if (chars == kShownNameChars - 3) cut = shown.size();
+        if (++chars > kShownNameChars) {
+            shown.resize(cut);
+            return shown + "...";
+        }
+        AppendUtf8(shown, c < 0x20 ? U' ' : c);
+    }
     return shown;
 }
 

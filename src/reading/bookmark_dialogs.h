@@ -24,8 +24,8 @@ EditOutcome RunEditBookmarksDialog(HWND owner, std::vector<Bookmark>* list, std:
 MRESULT BOOKMARKNAMEDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EDITBOOKMARKSDLGPROC(HWND dialog, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// A name as a list or a menu shows it: code page 437, no control
-// characters, at most 100 characters.
+// A name as a list or a menu shows it: UTF-8 (LM_INSERTITEMUTF8,
+// MM_INSERTITEMUTF8), no control characters, at most 100 characters.
 std::string ShownBookmarkName(const std::string& utf8);
 // Where a bookmark leads, as the dialogs say it: "In GUIDE (PATH)", or why
 // it leads nowhere.

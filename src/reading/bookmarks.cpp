@@ -132,14 +132,19 @@ std::vector<Bookmark> MergeEditedBookmarks(const std::vector<Bookmark>& before, 
 namespace {
 
 bool IsBlankByte(unsigned char c) { return c <= 32 || c == 0xFF; }
-// Line, block and shade characters of code page 437, and blanks.
-bool IsFrameByte(unsigned char c) { return IsBlankByte(c) || (c >= 0xB0 && c <= 0xDF); }
-bool IsWordByte(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x80 && c <= 0xA8) ||
-           (c >= 0xE0 && c <= 0xEE);
+
+// Line, block and shade characters of the guide's code page, and blanks.
+struct FrameBytes {
+    const CodePage& page;
+    bool operator()(unsigned char c) const { return IsBlankByte(c) || (page.kind[c] & kBoxPiece) != 0; }
+};
+
+bool IsWordByte(const CodePage& page, unsigned char c) {
+    return (c >= '0' && c <= '9') || (page.kind[c] & kLetter) != 0;
 }
 
-std::string_view TrimmedLine(std::string_view line, bool (*drop)(unsigned char)) {
+template <typename Drop>
+std::string_view TrimmedLine(std::string_view line, Drop drop) {
     while (!line.empty() && drop(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
     while (!line.empty() && drop(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
     return line;
@@ -147,9 +152,10 @@ std::string_view TrimmedLine(std::string_view line, bool (*drop)(unsigned char))
 
 }  // namespace
 
-std::string OfferedBookmarkName(std::string_view entryText, bool firstEntry, std::string_view guideTitle) {
+std::string OfferedBookmarkName(std::string_view entryText, bool firstEntry, std::string_view guideTitle,
+                                const CodePage& page) {
     const std::string_view title = TrimmedLine(guideTitle, IsBlankByte);
-    if (firstEntry && !title.empty()) return CodePageToUtf8(Cp437(), title);
+    if (firstEntry && !title.empty()) return CodePageToUtf8(page, title);
     std::string_view firstNonBlank;
     std::size_t at = 0;
     while (at <= entryText.size()) {
@@ -157,12 +163,12 @@ std::string OfferedBookmarkName(std::string_view entryText, bool firstEntry, std
         if (end == std::string_view::npos) end = entryText.size();
         const std::string_view line = entryText.substr(at, end - at);
         for (unsigned char c : line) {
-            if (!IsWordByte(c)) continue;
-            return CodePageToUtf8(Cp437(), TrimmedLine(line, IsFrameByte));
+            if (!IsWordByte(page, c)) continue;
+            return CodePageToUtf8(page, TrimmedLine(line, FrameBytes{page}));
         }
         if (firstNonBlank.empty()) firstNonBlank = TrimmedLine(line, IsBlankByte);
         at = end + 1;
     }
-    if (!firstNonBlank.empty()) return CodePageToUtf8(Cp437(), firstNonBlank);
-    return CodePageToUtf8(Cp437(), title);
+    if (!firstNonBlank.empty()) return CodePageToUtf8(page, firstNonBlank);
+    return CodePageToUtf8(page, title);
 }

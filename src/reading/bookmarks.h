@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/services/xbel.h"
+#include "runtime/code_page.h"
 #include "runtime/store_file.h"
 #include "runtime/types.h"
 
@@ -77,9 +78,10 @@ std::string NewBookmarkId();
 std::vector<Bookmark> MergeEditedBookmarks(const std::vector<Bookmark>& before, const std::vector<Bookmark>& edited,
                                            const std::vector<Bookmark>& now);
 
-// The name offered for a new bookmark: the guide's title (code page 437)
-// for its first entry; else the first line of the entry's text (code page
-// 437, lines ending in LF or CR LF) that holds a letter or a digit, without
-// the blanks and line and box characters around it; else its first line
-// that is not blank. UTF-8.
-std::string OfferedBookmarkName(std::string_view entryText, bool firstEntry, std::string_view guideTitle);
+// The name offered for a new bookmark, from the guide's bytes in its code
+// page: the guide's title for its first entry; else the first line of the
+// entry's text (lines ending in LF or CR LF) that holds a letter or a digit,
+// without the blanks and line and box characters around it; else its first
+// line that is not blank. UTF-8.
+std::string OfferedBookmarkName(std::string_view entryText, bool firstEntry, std::string_view guideTitle,
+                                const CodePage& page = Cp437());

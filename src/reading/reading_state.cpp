@@ -75,16 +75,86 @@ void AppendNumberField(std::string& out, std::string_view key, u32 value) {
     out.push_back('\n');
 }
 
+constexpr std::string_view kChosen = "chosen";
+constexpr std::size_t kDigestDigits = 16;
+
+// A decimal number as the other fields write them: digits, no sign, no
+// leading zero; at most 2^64 - 1.
+bool ParseSize(std::string_view text, std::uint64_t* value) {
+    if (text.empty() || text.size() > 20 || (text.size() > 1 && text[0] == '0')) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
+        if (v > (UINT64_MAX - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    *value = v;
+    return true;
+}
+
+bool ParseDigest(std::string_view text, std::uint64_t* value) {
+    if (text.size() != kDigestDigits) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        const int digit = HexValue(c);
+        if (digit < 0) return false;
+        v = v << 4 | static_cast<std::uint64_t>(digit);
+    }
+    *value = v;
+    return true;
+}
+
+// "866", or "866 chosen SIZE DIGEST".
+bool ParseCodePage(std::string_view value, RecentGuide* guide) {
+    const std::size_t space = value.find(' ');
+    u32 number = 0;
+    if (!ParseEntryOffset(value.substr(0, space), &number) || number == 0 || number > 0xFFFF) return false;
+    guide->codePage = static_cast<u16>(number);
+    if (space == std::string_view::npos) return true;
+    std::string_view rest = value.substr(space + 1);
+    if (rest.substr(0, kChosen.size() + 1) != std::string(kChosen) + " ") return false;
+    rest.remove_prefix(kChosen.size() + 1);
+    const std::size_t gap = rest.find(' ');
+    if (gap == std::string_view::npos) return false;
+    if (!ParseSize(rest.substr(0, gap), &guide->chosenSize) || !ParseDigest(rest.substr(gap + 1), &guide->chosenHeader))
+        return false;
+    guide->codePageChosen = true;
+    return true;
+}
+
+void AppendCodePageField(std::string& out, const RecentGuide& g) {
+    if (g.codePage == 0) return;
+    out += "code-page ";
+    AppendNumber(out, g.codePage);
+    if (g.codePageChosen) {
+        out += " ";
+        out += kChosen;
+        out += " ";
+        out += std::to_string(g.chosenSize);
+        out += " ";
+        for (int shift = 60; shift >= 0; shift -= 4) out.push_back(kHexDigits[(g.chosenHeader >> shift) & 0xF]);
+    }
+    out.push_back('\n');
+}
+
+// The records kept: the recent guides, then those that hold a choice.
+bool KeptPast(std::size_t count, const RecentGuide& guide) {
+    if (count >= kKeptGuideCount) return false;
+    return count < kRecentGuideCount || guide.codePageChosen;
+}
+
 // The fields of one guide's record, each at most once.
 struct RecordParser {
     RecentGuide guide;
-    bool title = false, entry = false, cursor = false, top = false;
+    bool title = false, entry = false, cursor = false, top = false, codePage = false;
 
     bool Take(std::string_view key, std::string_view value) {
         if (key == "title") return Once(&title) && UnescapeStateBytes(value, &guide.title);
         if (key == "entry") return Once(&entry) && ParseEntryOffset(value, &guide.entry);
         if (key == "cursor") return Once(&cursor) && ParseEntryOffset(value, &guide.cursor);
         if (key == "top") return Once(&top) && ParseEntryOffset(value, &guide.topLine);
+        if (key == "code-page") return Once(&codePage) && ParseCodePage(value, &guide);
         guide.more.push_back({std::string(key), std::string(value)});
         return true;
     }
@@ -96,7 +166,7 @@ struct RecordParser {
 };
 
 void AddRecord(ReadingState& state, RecentGuide guide) {
-    if (state.guides.size() >= kRecentGuideCount) return;
+    if (!KeptPast(state.guides.size(), guide)) return;
     for (const RecentGuide& g : state.guides)
         if (g.path == guide.path) return;
     state.guides.push_back(std::move(guide));
@@ -205,6 +275,7 @@ std::string FormatReadingState(const ReadingState& state) {
         AppendNumberField(out, "entry", g.entry);
         AppendNumberField(out, "cursor", g.cursor);
         AppendNumberField(out, "top", g.topLine);
+        AppendCodePageField(out, g);
         for (const ReadingStateField& f : g.more) AppendField(out, f.key, f.value);
     }
     return out;
@@ -217,6 +288,12 @@ void NoteRecentGuide(ReadingState& state, const RecentGuide& guide, bool newest)
     RecentGuide record = guide;
     if (found != guides.end()) {
         if (record.title.empty()) record.title = found->title;
+        if (record.codePage == 0) {
+            record.codePage = found->codePage;
+            record.codePageChosen = found->codePageChosen;
+            record.chosenSize = found->chosenSize;
+            record.chosenHeader = found->chosenHeader;
+        }
         // Fields of a later version stay with their guide.
         for (const ReadingStateField& f : found->more) {
             const bool given = std::any_of(record.more.begin(), record.more.end(),
@@ -230,5 +307,8 @@ void NoteRecentGuide(ReadingState& state, const RecentGuide& guide, bool newest)
         guides.erase(found);
     }
     guides.insert(guides.begin(), std::move(record));
-    if (guides.size() > kRecentGuideCount) guides.resize(kRecentGuideCount);
+    std::vector<RecentGuide> kept;
+    for (RecentGuide& g : guides)
+        if (KeptPast(kept.size(), g)) kept.push_back(std::move(g));
+    guides = std::move(kept);
 }

@@ -120,6 +120,19 @@ constexpr DlgItemTemplate kGuideSearchItems[] = {
      250, 142, 74, 14},
 };
 
+// Dialog 9500, "Code page": the code pages, and the entry on show as the
+// one selected shows it.
+constexpr DlgItemTemplate kCodePageItems[] = {
+    {kCodePageListGroup, WC_STATIC, "Code pages", kVisible | SS_GROUPBOX | WS_GROUP, 4, 24, 150, 142},
+    {kCodePageList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP | WS_GROUP, 10, 30, 138, 126},
+    {kCodePagePreviewGroup, WC_STATIC, "Entry on show", kVisible | SS_GROUPBOX | WS_GROUP, 160, 24, 256, 142},
+    {kCodePagePreview, WC_MLE, nullptr,
+     kVisible | MLS_READONLY | MLS_HSCROLL | MLS_VSCROLL | MLS_BORDER | WS_TABSTOP | WS_GROUP, 166, 30, 244, 126},
+    {kCodePageOk, WC_BUTTON, "OK", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 4, 4, 40, 14},
+    {kCodePageCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 50, 4, 40, 14},
+    {kCodePageHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS, 96, 4, 40, 14},
+};
+
 // Dialog 9150, the name of a new bookmark: offered, and edited at will.
 constexpr DlgItemTemplate kBookmarkNameItems[] = {
     {kBookmarkNameLabel, WC_STATIC, "~Name:", kVisible | SS_TEXT | DT_LEFT | DT_MNEMONIC, 6, 42, 244, 8},
@@ -185,6 +198,9 @@ const DlgTemplate RecentGuidesDialog = MakeDlgTemplate(
 // With a close button in its title bar: it stays open beside the main window.
 const DlgTemplate GuideSearchDialog = MakeDlgTemplate(
     "Search the guide", FCF_TITLEBAR | FCF_SYSMENU, kDialogFrame, 30, 30, 330, 214, kGuideSearchItems);
+
+const DlgTemplate CodePageDialog = MakeDlgTemplate(
+    "Code page", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 420, 170, kCodePageItems);
 
 const DlgTemplate BookmarkNameDialog = MakeDlgTemplate(
     "Add bookmark", FCF_TITLEBAR, kDialogFrame, 20, 20, 256, 54, kBookmarkNameItems);

@@ -19,6 +19,7 @@ constexpr USHORT kTableWords[] = {
     kBookmarkNameDialogId, kBookmarkNameDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     kEditBookmarksDialogId, kEditBookmarksDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     kChooseFolderDialogId, kChooseFolderDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
+    kCodePageDialogId, kCodePageDialogId, kHelpSubtableByResource, kExtendedHelpPanel,
     0,
 };
 
@@ -29,7 +30,7 @@ constexpr USHORT kMainWindowWords[] = {
     SAME_PANEL(kFileMenu), SAME_PANEL(kCmdOpen), SAME_PANEL(kCmdSearch),
     SAME_PANEL(kCmdSearchNext), SAME_PANEL(kCmdSearchGuide), SAME_PANEL(kCmdCopy), SAME_PANEL(kCmdPrint),
     SAME_PANEL(kCmdCopyToFile), SAME_PANEL(kCmdAppendToFile), SAME_PANEL(kCmdFonts),
-    SAME_PANEL(kCmdColors), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
+    SAME_PANEL(kCmdColors), SAME_PANEL(kCmdCodePage), SAME_PANEL(kCmdSaveOptions), SAME_PANEL(kHelpMenu),
     SAME_PANEL(kCmdHelpForHelp), SAME_PANEL(kCmdExtendedHelp), SAME_PANEL(kCmdKeysHelp),
     SAME_PANEL(kCmdHelpIndex), SAME_PANEL(kHelpPanelUsingHelp), SAME_PANEL(kCmdProductInfo),
     SAME_PANEL(kRecentGuidesMenu), SAME_PANEL(kCmdNewWindow), SAME_PANEL(kCmdCopyAddress),
@@ -105,6 +106,13 @@ constexpr USHORT kChooseFolderWords[] = {
     0,
 };
 
+constexpr USHORT kCodePageWords[] = {
+    kHelpSubtableEntrySize,
+    SAME_PANEL(kCodePageList), SAME_PANEL(kCodePagePreview), SAME_PANEL(kCodePageOk),
+    SAME_PANEL(kCodePageCancel),
+    0,
+};
+
 #undef SAME_PANEL
 
 constexpr HelpSubtable kSubtables[] = {
@@ -118,6 +126,7 @@ constexpr HelpSubtable kSubtables[] = {
     {kBookmarkNameDialogId, kBookmarkNameWords},
     {kEditBookmarksDialogId, kEditBookmarksWords},
     {kChooseFolderDialogId, kChooseFolderWords},
+    {kCodePageDialogId, kCodePageWords},
 };
 
 }  // namespace

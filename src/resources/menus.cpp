@@ -36,6 +36,8 @@ constexpr MenuItemTemplate kFileItems[] = {
     kSeparator,
     {kCmdFonts, "~Fonts...\tF5", MIS_TEXT, 0, nullptr},
     {kCmdColors, "Co~lors...\tF6", MIS_TEXT, 0, nullptr},
+    // Enabled once a guide is loaded: it shows the guide on show.
+    {kCmdCodePage, "Code ~page...", 0, MIA_DISABLED, nullptr},
     kSeparator,
     // The key of accelerator table 1; there is no Alt+V.
     {kCmdSaveOptions, "Sa~ve Options\tCtrl+V", MIS_TEXT, 0, nullptr},

@@ -14,10 +14,12 @@ void RegisterResources() {
     WinRegisterDlgTemplate(NULLHANDLE, kBookmarkNameDialogId, &BookmarkNameDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kEditBookmarksDialogId, &EditBookmarksDialog);
     WinRegisterDlgTemplate(NULLHANDLE, kChooseFolderDialogId, &ChooseFolderDialog);
+    WinRegisterDlgTemplate(NULLHANDLE, kCodePageDialogId, &CodePageDialog);
     WinRegisterMenuTemplate(NULLHANDLE, kTextContextMenu, &TextContextMenu);
     WinRegisterStringTable(NULLHANDLE, ColorNameStrings);
     WinRegisterStringTable(NULLHANDLE, MessageStrings);
     WinRegisterStringTable(NULLHANDLE, ReaderStrings);
+    WinRegisterStringTable(NULLHANDLE, CodePageStrings);
     WinRegisterHelpTable(NULLHANDLE, kHelpTableId, HelpTable.data(), HelpTable.size());
     for (const HelpSubtable& subtable : HelpSubtables)
         WinRegisterHelpSubtable(NULLHANDLE, subtable.id, subtable.words.data(), subtable.words.size());

@@ -67,6 +67,9 @@ inline constexpr USHORT kCmdFirstRecentGuide = 9110;  // its items, the newest f
 inline constexpr USHORT kCmdLastRecentGuide = 9119;
 inline constexpr USHORT kCmdNoRecentGuide = 9120;     // its one item while it lists none
 inline constexpr USHORT kPlaceNoteTimer = 9140;       // ends a note in the title bar
+// Code pages (ids 9500..9549): the File menu item that shows the guide on
+// show in another code page.
+inline constexpr USHORT kCmdCodePage = 9500;          // "Code ~page..."
 
 // What a daily reader needs (ids 9150..9199): zoom, bookmarks, a second
 // window, the text pane's context menu; the items of the bookmarks menu
@@ -171,6 +174,17 @@ inline constexpr USHORT kRecentGuidesOpen = 9132;
 inline constexpr USHORT kRecentGuidesCancel = 9133;
 inline constexpr USHORT kOpenGuideRecent = 9134;
 
+// Dialog 9500, "Code page": the code pages by number and name, and the
+// entry on show in the one selected.
+inline constexpr USHORT kCodePageDialogId = 9500;
+inline constexpr USHORT kCodePageList = 9501;
+inline constexpr USHORT kCodePagePreview = 9502;
+inline constexpr USHORT kCodePageOk = 9503;
+inline constexpr USHORT kCodePageCancel = 9504;
+inline constexpr USHORT kCodePageHelp = 9505;
+inline constexpr USHORT kCodePageListGroup = 9506;
+inline constexpr USHORT kCodePagePreviewGroup = 9507;
+
 // Dialog 9060, "Search the guide": modeless, beside the main window.
 inline constexpr USHORT kGuideSearchDialogId = 9060;
 inline constexpr USHORT kGuideSearchText = 9061;
@@ -236,3 +250,9 @@ inline constexpr USHORT kStrReasonNotXbel = 214;
 inline constexpr USHORT kStrReasonGuideGone = 215;
 inline constexpr USHORT kStrDropWhat = 216;              // what was dropped, unnamed
 inline constexpr USHORT kReaderStringCount = 17;
+
+// String table: the texts of the code pages (ids 250..299).
+inline constexpr USHORT kStrCodePageFound = 250;      // after the one found in the guide's text
+inline constexpr USHORT kStrCodePageLacks = 251;      // "Search the guide": %1 the code page, %2 the character
+inline constexpr USHORT kStrCodePagesLack = 252;      // the same for %1 guides of the folder, %2 the character
+inline constexpr USHORT kCodePageStringCount = 3;

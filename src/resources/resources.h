@@ -32,6 +32,7 @@ extern const DlgTemplate RecentGuidesDialog; // 9100
 extern const DlgTemplate BookmarkNameDialog;   // 9150
 extern const DlgTemplate EditBookmarksDialog;  // 9160
 extern const DlgTemplate ChooseFolderDialog;   // 9175
+extern const DlgTemplate CodePageDialog;     // 9500
 
 // Ids 0..17 the colour names, 18..31 empty.
 extern const StringTemplate ColorNameStrings[kStringCount];
@@ -39,6 +40,8 @@ extern const StringTemplate ColorNameStrings[kStringCount];
 extern const StringTemplate MessageStrings[kMessageStringCount];
 // Ids 200..: what the conveniences of a daily reader tell.
 extern const StringTemplate ReaderStrings[kReaderStringCount];
+// Ids 250..: the texts of the code pages.
+extern const StringTemplate CodePageStrings[kCodePageStringCount];
 
 // Icon 1, 32 x 32 in 16 colours, hot spot in the middle.
 extern const IconTemplate ProgramIcon;

@@ -59,3 +59,10 @@ const StringTemplate ReaderStrings[kReaderStringCount] = {
     {kStrReasonGuideGone, "Its guide %1 is gone: %2."},
     {kStrDropWhat, "What was dropped"},
 };
+
+// The code pages' texts.
+const StringTemplate CodePageStrings[kCodePageStringCount] = {
+    {kStrCodePageFound, "(found)"},
+    {kStrCodePageLacks, "Code page %1 has no \"%2\": it is in no line of this guide."},
+    {kStrCodePagesLack, "Guides whose code page has no \"%2\": %1; it is in none of their lines."},
+};

@@ -2,10 +2,13 @@
 
 #include <string_view>
 
+#include "runtime/code_page.h"
+
 namespace {
 
 constexpr std::string_view kFindOption = "--find";
 constexpr std::string_view kAtOption = "--at";
+constexpr std::string_view kCodePageOption = "--code-page";
 
 bool initialised = false;
 std::string firstArgument;
@@ -13,6 +16,8 @@ bool findRequested = false;
 std::string findText;
 bool atRequested = false;
 std::string atText;
+bool codePageRequested = false;
+std::string codePageText;
 
 // "--name=VALUE", or "--name" with VALUE the next word, whatever it looks like.
 FindOption ValueOptionAt(std::string_view option, int argc, const char* const* argv, int i, std::string_view* text) {
@@ -49,6 +54,13 @@ void InitCommandLine(int argc, const char* const* argv) {
             if (at == FindOption::TextAfter) ++i;
             continue;
         }
+        if (const FindOption page = CodePageOptionAt(argc, argv, i, &text); page != FindOption::None) {
+            if (page == FindOption::WithoutText) break;
+            codePageRequested = true;
+            codePageText = text;
+            if (page == FindOption::TextAfter) ++i;
+            continue;
+        }
         if (!nameTaken) {
             firstArgument = argv[i];
             nameTaken = true;
@@ -73,3 +85,21 @@ const std::string& FindText() { return findText; }
 bool AtRequested() { return atRequested; }
 
 const std::string& AtText() { return atText; }
+
+FindOption CodePageOptionAt(int argc, const char* const* argv, int i, std::string_view* text) {
+    return ValueOptionAt(kCodePageOption, argc, argv, i, text);
+}
+
+bool CodePageRequested() { return codePageRequested; }
+
+const std::string& CodePageText() { return codePageText; }
+
+const CodePage* CodePageNamed(std::string_view number) {
+    if (number.empty() || number.size() > 5) return nullptr;
+    int value = 0;
+    for (char c : number) {
+        if (c < '0' || c > '9') return nullptr;
+        value = value * 10 + (c - '0');
+    }
+    return FindCodePage(value);
+}

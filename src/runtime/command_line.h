@@ -3,12 +3,15 @@
 // shell (or the file manager, through the desktop file's %f) has already
 // split and unquoted them. "--find TEXT" (or "--find=TEXT") asks for TEXT
 // to be looked up, "--at OFFSET" (or "--at=OFFSET") for the entry at OFFSET
-// to be shown; of the other arguments, the first, whole, is the name of the
+// to be shown, "--code-page N" (or "--code-page=N") for the guides to be
+// shown in code page N; of the other arguments, the first, whole, is the name of the
 // guide to open (or its address), spaces and all; further ones are not
 // looked at.
 // (Other "--" options never get here: the program answers them first.)
 #include <string>
 #include <string_view>
+
+struct CodePage;
 
 // One-time: keeps the guide's name and the text to find from `argv`
 // (argv[0], the program, left out). Later calls do nothing.
@@ -34,3 +37,11 @@ const std::string& FindText();
 FindOption AtOptionAt(int argc, const char* const* argv, int i, std::string_view* text);
 bool AtRequested();
 const std::string& AtText();
+
+// The same for "--code-page N".
+FindOption CodePageOptionAt(int argc, const char* const* argv, int i, std::string_view* text);
+bool CodePageRequested();
+const std::string& CodePageText();
+// The code page a number names ("866"); null for one not offered, or text
+// that is no number.
+const CodePage* CodePageNamed(std::string_view number);

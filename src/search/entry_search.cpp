@@ -6,6 +6,7 @@
 
 #include "output/selection.h"
 #include "runtime/code_page.h"
+#include "view/shown_code_page.h"
 
 char SearchText[kSearchTextSize] = {};
 bool SearchFromTop = false;
@@ -29,14 +30,17 @@ std::string typedText;
 std::string typedBytes;
 bool typedInCodePage = true;
 bool typedStands = false;
+// The code page the search text's bytes are in: that of the guide on show
+// when it was taken.
+const CodePage* searchTextPage = &Cp437();
 
 bool TypedStands() { return typedStands && typedBytes == SearchText; }
 
 // A character whose byte in the code page is 32 or less, as the trimming of
 // the search text removes it (a typed blank, tab or line end among them).
-bool IsBlankCharacter(char32_t ch) {
+bool IsBlankCharacter(const CodePage& page, char32_t ch) {
     if (ch == 0) return true;
-    const int byte = UnicodeToCodePageText(Cp437(), ch);
+    const int byte = UnicodeToCodePageText(page, ch);
     return byte >= 0 && byte <= 32;
 }
 
@@ -50,6 +54,7 @@ void InitEntrySearch() {
     typedBytes.clear();
     typedInCodePage = true;
     typedStands = false;
+    searchTextPage = &Cp437();
     SearchFromTop = false;
     SearchMarkedBlock = false;
     SearchCaseSensitive = false;
@@ -64,6 +69,7 @@ void TakeSelectionAsSearchText(HWND pane) {
     SearchText[copied] = '\0';
     // The pane's own bytes: nothing typed stands for them any more.
     typedStands = false;
+    searchTextPage = &ShownCodePage();
 }
 
 void TrimSearchText(char* text) {
@@ -76,6 +82,8 @@ void TrimSearchText(char* text) {
 }
 
 void TakeTypedSearchText(const char* utf8) {
+    const CodePage& page = ShownCodePage();
+    searchTextPage = &page;
     const std::string_view all(utf8 ? utf8 : "");
     // Where the first 64 characters end, and where the text is left after
     // blank characters are taken off its end and then its beginning.
@@ -85,7 +93,7 @@ void TakeTypedSearchText(const char* utf8) {
         const std::size_t used = DecodeUtf8(all, end, &ch);
         const std::size_t at = end;
         end += used ? used : 1;
-        if (used && IsBlankCharacter(ch)) continue;
+        if (used && IsBlankCharacter(page, ch)) continue;
         if (trimmedStart == std::string_view::npos) trimmedStart = at;
         trimmedEnd = end;
     }
@@ -94,10 +102,10 @@ void TakeTypedSearchText(const char* utf8) {
                          : all.substr(trimmedStart, trimmedEnd - trimmedStart));
     std::string bytes;
     char32_t lacking = 0;
-    typedInCodePage = Utf8ToCodePageExactly(Cp437(), typedText, &bytes, &lacking);
+    typedInCodePage = Utf8ToCodePageExactly(page, typedText, &bytes, &lacking);
     if (!typedInCodePage) {
         // Only for the measure of the marked block: nothing searches it.
-        bytes = Utf8ToCodePage(Cp437(), typedText);
+        bytes = Utf8ToCodePage(page, typedText);
         for (char& b : bytes)
             if (b == '\0') b = '?';
     }
@@ -112,7 +120,40 @@ const char* SearchTextAsTyped() { return TypedStands() ? typedText.c_str() : nul
 
 bool SearchTextIsInCodePage() { return !TypedStands() || typedInCodePage; }
 
+std::string SearchTextUtf8() {
+    if (const char* typed = SearchTextAsTyped()) return typed;
+    return CodePageToUtf8(*searchTextPage, SearchText);
+}
+
+void FollowShownCodePage() {
+    const CodePage& page = ShownCodePage();
+    if (searchTextPage == &page) return;
+    if (TypedStands()) {
+        const std::string typed = typedText;
+        TakeTypedSearchText(typed.c_str());
+        return;
+    }
+    // Character by character; the line ends and tabs of a marked text stay.
+    std::string bytes;
+    for (char c : std::string_view(SearchText)) {
+        const auto b = static_cast<u8>(c);
+        const int to = (b == '\r' || b == '\n' || b == '\t')
+                           ? b
+                           : UnicodeToCodePage(page, CodePageToUnicode(*searchTextPage, b));
+        if (to < 0) {
+            // A character this code page lacks: the text, typed so, finds nothing here.
+            const std::string utf8 = SearchTextUtf8();
+            TakeTypedSearchText(utf8.c_str());
+            return;
+        }
+        bytes.push_back(static_cast<char>(to));
+    }
+    std::memcpy(SearchText, bytes.data(), bytes.size());
+    searchTextPage = &page;
+}
+
 void RunSearch(HWND pane) {
+    FollowShownCodePage();
     // A character the code page lacks is in no entry, and a "?" made of it
     // must not find a real one.
     if (!SearchTextIsInCodePage()) {

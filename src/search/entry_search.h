@@ -3,6 +3,7 @@
 // the search text and the three options the search dialog sets. None of it is
 // saved, and loading another guide keeps it.
 #include <cstddef>
+#include <string>
 
 #include "platform/api/pm.h"
 
@@ -29,8 +30,9 @@ void TrimSearchText(char* text);
 
 // The text the search dialog read (UTF-8, as the user typed or pasted it)
 // becomes the search text: cut to 64 characters and trimmed as above, each
-// character its own byte of the code page. A character the code page lacks
-// is in no entry: such a text is kept for the dialog and finds nothing.
+// character its own byte of the code page of the guide on show. A character
+// the code page lacks is in no entry: such a text is kept for the dialog
+// and finds nothing.
 void TakeTypedSearchText(const char* utf8);
 // The typed text (UTF-8) the search text was made from, while it still
 // stands for it; null once the search text came from elsewhere.
@@ -38,6 +40,15 @@ const char* SearchTextAsTyped();
 // False while the search text stands for a typed text with a character the
 // code page lacks.
 bool SearchTextIsInCodePage();
+// The search text as the dialog shows it (UTF-8): as typed while that
+// stands, else the characters its bytes show.
+std::string SearchTextUtf8();
+
+// The search text stands for characters: taken in a guide of another code
+// page, it becomes their bytes in the code page of the guide on show (or,
+// where that lacks one of them, a typed text that finds nothing). RunSearch
+// does it first.
+void FollowShownCodePage();
 
 // One search of the pane for the search text with the options: inside the
 // marked block when that option is on and the block is longer than the text,

@@ -21,10 +21,9 @@ bool IsChecked(HWND dialog, USHORT id) {
 void FillDialog(HWND dialog) {
     AssociateHelp(dialog);
     TrimSearchText(SearchText);
-    if (const char* typed = SearchTextAsTyped())
-        WinSetWindowTextUtf8(WinWindowFromID(dialog, kSearchText), typed);
-    else
-        WinSetDlgItemText(dialog, kSearchText, SearchText);
+    // The characters of the guide on show, in whatever code page it is.
+    FollowShownCodePage();
+    WinSetWindowTextUtf8(WinWindowFromID(dialog, kSearchText), SearchTextUtf8().c_str());
     // All of it selected, so that what the user types replaces it.
     WinSendDlgItemMsg(dialog, kSearchText, EM_SETSEL, MPFROM2SHORT(0, 0xFFFF), 0);
     SetCheck(dialog, kSearchFromTop, SearchFromTop);

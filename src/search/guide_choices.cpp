@@ -2,18 +2,25 @@
 
 #include <algorithm>
 
+#include "runtime/code_page.h"
 #include "search/own_guide.h"
+#include "view/code_page_detection.h"
 #include "view/entry_text.h"
 #include "view/entry_walk.h"
 #include "view/guide_menu_table.h"
 #include "view/history.h"
 #include "view/shown_text.h"
 
-bool ReadGuideChoices(const std::string& path, std::vector<GuideChoice>* choices, const std::atomic<bool>* stop) {
+bool ReadGuideChoices(const std::string& path, std::vector<GuideChoice>* choices, const std::atomic<bool>* stop,
+                      u16 codePage, const CodePage** page) {
     OwnGuide guide;
     std::string why;
     if (guide.Open(path, &why) != GuideOpenFailure::None) return false;
     GuideReaderState& reader = *guide.reader;
+    if (page) {
+        const CodePage* given = codePage ? FindCodePage(codePage) : nullptr;
+        *page = given ? given : &DetectGuideCodePage(reader, guide.file.header, RtFileSize(guide.file.file));
+    }
 
     // The menus as the action bar shows them: a menu with an empty title
     // left out, a menu's choices up to its first empty one.

@@ -15,6 +15,8 @@
 #include "runtime/file_names.h"
 #include "runtime/processor_count.h"
 #include "search/search_results_text.h"
+#include "view/guide_code_pages.h"
+#include "view/shown_code_page.h"
 
 namespace {
 
@@ -49,10 +51,16 @@ struct WindowState {
     bool stopped = false;             // by the Stop button
     std::vector<std::string> guides;  // the run's guides, by their index in it
     std::vector<std::string> titles;  // and their titles
+    std::vector<u16> codePages;       // and the code pages they are given in (0: found by the engine)
     std::deque<GuideSearchHit> pending;  // taken from the engine, not listed yet
     std::vector<ListedPlace> listed;
     std::uint64_t unlisted = 0;       // hits beyond the list's room
     std::string problem;              // shown in place of the count, once set
+    // Guides whose code page lacks a character of the text, the last such
+    // character and code page.
+    u32 lackingGuides = 0;
+    char32_t lacking = 0;
+    const CodePage* lackingPage = nullptr;
     const GuideSearchWatch* watch = nullptr;
     bool chosenWaiting = false;
     SearchPlace chosen;
@@ -72,6 +80,26 @@ void Enable(USHORT id, bool on) { WinEnableWindow(WinWindowFromID(state.window, 
 
 void SetCountLine(const std::string& text) { WinSetDlgItemText(state.window, kGuideSearchCount, text.c_str()); }
 
+// A text of the string table with %1 and %2 put in (UTF-8).
+std::string StringWith(USHORT id, const std::string& first, const std::string& second) {
+    char text[256] = {};
+    WinLoadString(WinQueryAnchorBlock(state.window), NULLHANDLE, id, sizeof text, text);
+    std::string out = CodePageToUtf8(Cp437(), text);
+    for (const auto& [mark, value] : {std::pair{"%1", &first}, std::pair{"%2", &second}})
+        if (const std::size_t at = out.find(mark); at != std::string::npos) out.replace(at, 2, *value);
+    return out;
+}
+
+// Where a guide's code page lacks a character of the text, the count says so.
+std::string LackingNote() {
+    if (state.lackingGuides == 0) return {};
+    std::string character;
+    AppendUtf8(character, state.lacking);
+    if (state.guides.size() == 1 && state.lackingPage)
+        return StringWith(kStrCodePageLacks, CodePageLabel(*state.lackingPage), character);
+    return StringWith(kStrCodePagesLack, GroupedNumber(state.lackingGuides), character);
+}
+
 void ShowCount() {
     if (!state.problem.empty()) return SetCountLine(state.problem);
     if (!state.run) return SetCountLine("");
@@ -82,7 +110,11 @@ void ShowCount() {
         progress.entriesInAll = progress.entriesDone;
         progress.entriesCounted = true;
     }
-    SetCountLine(SearchCountLine(progress, state.stopped, state.listed.size(), state.unlisted));
+    const std::string line = SearchCountLine(progress, state.stopped, state.listed.size(), state.unlisted);
+    const std::string note = LackingNote();
+    if (note.empty()) return SetCountLine(line);
+    WinSetWindowTextUtf8(WinWindowFromID(state.window, kGuideSearchCount),
+                         (CodePageToUtf8(Cp437(), line) + ". " + note).c_str());
 }
 
 // "This guide" when it is wanted and a guide is on show, else "All guides".
@@ -118,6 +150,7 @@ GuideSearchRequest RequestOfControls() {
 bool GuidesToSearch(const GuideSearchRequest& request, std::string* problem) {
     state.guides.clear();
     state.titles.clear();
+    state.codePages.clear();
     if (!request.allGuides) {
         const std::string path = PathOfOpenFile(CurrentGuide.file);
         if (path.empty()) {
@@ -126,13 +159,19 @@ bool GuidesToSearch(const GuideSearchRequest& request, std::string* problem) {
         }
         state.guides.push_back(path);
         state.titles.emplace_back(GuideTitle(CurrentGuide.header));
+        // Searched as it is shown.
+        state.codePages.push_back(ShownCodePage().number);
         return true;
     }
-    // The guides "Open a guide" lists, in its order.
+    // The guides "Open a guide" lists, in its order, each in the code page
+    // it is shown in: the one on show as it is, the others as they open.
     const GuideNameList list = BuildGuideNameTable(".");
+    const std::string onShow = CurrentGuide.isOpen ? PathOfOpenFile(CurrentGuide.file) : std::string();
     for (u32 slot : list.listOrder) {
         state.guides.push_back(JoinPath(list.directory, list.slots[slot].fileName));
         state.titles.push_back(list.slots[slot].title);
+        const std::string path = AbsolutePathOf(state.guides.back());
+        state.codePages.push_back(!onShow.empty() && path == onShow ? ShownCodePage().number : KnownCodePageOf(path));
     }
     if (state.guides.empty()) *problem = "There is no guide in this folder.";
     return !state.guides.empty();
@@ -169,6 +208,9 @@ void Start(const GuideSearchRequest& request) {
     state.unlisted = 0;
     state.stopped = false;
     state.problem.clear();
+    state.lackingGuides = 0;
+    state.lacking = 0;
+    state.lackingPage = nullptr;
     SendItem(kGuideSearchResults, LM_DELETEALL);
     if (request.text.empty()) {
         state.problem = "Type the text to look for.";
@@ -180,6 +222,7 @@ void Start(const GuideSearchRequest& request) {
         // One processor stays free for the viewer, which the searching
         // threads would otherwise crowd out while it lists their places.
         options.threads = std::max(1u, UsableProcessors() - 1);
+        options.guideCodePages = state.codePages;
         SearchPatternError error;
         state.run = std::make_unique<GuideSearch>();
         if (!state.run->Start(state.guides, request.text, options, &error)) state.problem = PatternProblem(error);
@@ -210,6 +253,11 @@ void TakeHits() {
             else
                 ++state.unlisted;
         }
+        if (batch.guideDone && batch.report.lacking != 0) {
+            ++state.lackingGuides;
+            state.lacking = batch.report.lacking;
+            state.lackingPage = batch.report.codePage;
+        }
         // One guide that cannot be searched says why: it was the one asked for.
         const GuideSearchOutcome outcome = batch.report.outcome;
         if (batch.guideDone && state.guides.size() == 1 &&
@@ -226,9 +274,10 @@ void ListPending() {
         const GuideSearchHit hit = std::move(state.pending.front());
         state.pending.pop_front();
         const std::string& title = hit.guideIndex < state.titles.size() ? state.titles[hit.guideIndex] : hit.guide;
+        // In UTF-8: the places of several guides are of several code pages.
         const std::string row = SearchResultRow(title, hit);
-        const MRESULT at = SendItem(kGuideSearchResults, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
-                                    MPFROMP(row.c_str()));
+        const MRESULT at = SendItem(kGuideSearchResults, LM_INSERTITEMUTF8,
+                                    MPFROMSHORT(static_cast<USHORT>(LIT_END)), MPFROMP(row.c_str()));
         SendItem(kGuideSearchResults, LM_SETITEMHANDLE, at, MPFROMULONG(static_cast<ULONG>(state.listed.size())));
         const SearchMatch match = hit.matches.empty() ? SearchMatch{0, 0} : hit.matches.front();
         state.listed.push_back(ListedPlace{hit.guideIndex, hit.entry, hit.line, match});
@@ -393,6 +442,8 @@ void CloseGuideSearchWindow() {
 HWND GuideSearchWindow() { return state.window; }
 
 const std::vector<std::string>& GuideSearchGuides() { return state.guides; }
+
+const std::vector<u16>& GuideSearchCodePages() { return state.codePages; }
 
 bool TakeChosenSearchPlace(SearchPlace* place) {
     if (!state.chosenWaiting) return false;

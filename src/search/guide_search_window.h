@@ -62,8 +62,12 @@ void CloseGuideSearchWindow();
 // The window, or NULLHANDLE when it is not open.
 HWND GuideSearchWindow();
 
-// The guides the last search looked in (paths, as the engine got them).
+// The guides the last search looked in (paths, as the engine got them),
+// and the code page each was given in (GuideSearchOptions::guideCodePages:
+// the one shown for the guide on show, the reader's choice or --code-page
+// for another; 0 where the engine finds it in the guide's text).
 const std::vector<std::string>& GuideSearchGuides();
+const std::vector<u16>& GuideSearchCodePages();
 
 // The place chosen last, taken once; false when none waits.
 bool TakeChosenSearchPlace(SearchPlace* place);

@@ -3,7 +3,7 @@
 namespace {
 
 // The line of the box characters between the columns of a row (│).
-constexpr std::string_view kColumnRule = " \xB3 ";
+constexpr std::string_view kColumnRule = " \u2502 ";
 
 std::string Counted(std::uint64_t n, std::string_view one, std::string_view many) {
     return GroupedNumber(n) + " " + std::string(n == 1 ? one : many);
@@ -47,13 +47,15 @@ std::string_view TrimmedBlanks(std::string_view text) {
 }
 
 std::string SearchResultRow(std::string_view title, const GuideSearchHit& hit) {
+    const CodePage& page = *hit.codePage;
     title = title.substr(0, title.find('\0'));
-    std::string row(TrimmedBlanks(title));
+    std::string row;
+    AppendCodePageAsUtf8(row, page, TrimmedBlanks(title));
     row += kColumnRule;
-    row += TrimmedBlanks(hit.entryFirstLine);
+    AppendCodePageAsUtf8(row, page, TrimmedBlanks(hit.entryFirstLine));
     row += kColumnRule;
     row += std::to_string(hit.line);
     row += ": ";
-    row += TrimmedBlanks(hit.text);
+    AppendCodePageAsUtf8(row, page, TrimmedBlanks(hit.text));
     return row;
 }

@@ -6,6 +6,8 @@
 
 #include "view/menu_text.h"
 
+#include "view/shown_code_page.h"
+
 MENUITEM SavedMenuBarItems[kGuideMenuCount];
 
 namespace {
@@ -92,6 +94,8 @@ void InsertGuideMenus(HWND client) {
         const MenuSlot& title = GuideMenuSlot(menu, 0);
         if (title.text[0] == 0) continue;  // a menu without a title is not shown
         MENUITEM item = SavedMenuBarItems[k];
+        // The title and the choices are the guide's text, in its code page.
+        PutShownCodePage(item.hwndSubMenu);
         // A menu before it that is not shown leaves its saved position behind
         // the bar's own items after them; the guide's menus always stay in
         // front of those.

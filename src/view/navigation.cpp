@@ -60,6 +60,19 @@ bool ShowEntryReturning(u32 offset, const EntryPlace* place) {
     return shown;
 }
 
+bool ShowEntryAgain() {
+    if (!EntryOfThisGuideOnShow()) return false;
+    RecordPlaceOnShow();
+    const u32 offset = History.slots[HistoryDepth() - 1];
+    const HistoryMark mark = HistoryMarks[HistoryDepth() - 1];
+    // Taken off, as showing it records it on top again: nothing older goes.
+    HistoryPop();
+    const bool shown = ShowEntryReturning(offset, &mark.place);
+    if (!shown) HistoryPush(offset);
+    HistoryMarks[HistoryDepth() - 1] = mark;
+    return shown;
+}
+
 void ShowEntry(u32 offset) {
     if (!CurrentGuide.isOpen) return;
     RecordPlaceOnShow();

@@ -21,6 +21,12 @@ u32 CursorLineTarget();
 // when null). True when the entry was shown.
 bool ShowEntryReturning(u32 offset, const EntryPlace* place);
 
+// The entry on show, shown again where the reader is in it (after the
+// code page it is shown in changed): the History stays as it was, Forward
+// too. False when no entry of the guide loaded last is on show, or it no
+// longer shows (the pane then stays as it was).
+bool ShowEntryAgain();
+
 // Back one step in the History, to the place the entry before was left at,
 // in the guide it belongs to; always empties the link list first. What it
 // leaves goes to Forward.

@@ -19,6 +19,7 @@
 #include "view/navigation.h"
 #include "view/open_failure.h"
 #include "view/places.h"
+#include "view/shown_code_page.h"
 #include "view/viewer_handles.h"
 
 namespace {
@@ -26,7 +27,8 @@ namespace {
 // The File items a loaded guide makes available, in the order they are
 // enabled. "Search next" is not among them: a search enables it.
 constexpr USHORT kGuideMenuItems[] = {kCmdSearch, kCmdCopy, kCmdPrint, kCmdCopyToFile,
-                                      kCmdAppendToFile, kCmdCopyAddress, kCmdNewWindow, kCmdAddBookmark};
+                                      kCmdAppendToFile, kCmdCopyAddress, kCmdNewWindow, kCmdAddBookmark,
+                                      kCmdCodePage};
 
 GuideChangeHook guideChangeHook = nullptr;
 
@@ -100,8 +102,10 @@ void PrepareGuide(HWND client) {
     RemoveGuideMenus(client);
     LoadGuideHeader(CurrentGuide);
     ReadGuideMenus(CurrentGuide.header.menuCount);
-    InsertGuideMenus(client);
     TextPaneWindow = WinWindowFromID(client, kTextPaneId);
+    // Before anything of the guide's text goes to a window.
+    TakeGuideCodePage(client);
+    InsertGuideMenus(client);
     ApplyFont(TextPaneWindow);
 
     WinSendMsg(TextPaneWindow, MLM_DISABLEREFRESH, 0, 0);

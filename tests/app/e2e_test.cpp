@@ -180,7 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRun{"AtWithABadOffset", "--at 0x17a guide.ng", 2, "",
                   "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"},
         OptionRun{"AtPastFourGiB", "--at=4294967296 guide.ng", 2, "",
-                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"}),
+                  "tomelens: option '--at' needs an entry's offset (a decimal number)\nTry 'tomelens --help'.\n"},
+        // --code-page takes the number of a code page offered.
+        OptionRun{"CodePage", "--code-page 866 guide.ng", 0, "", ""},
+        OptionRun{"CodePageJoined", "--code-page=850 guide.ng", 0, "", ""},
+        OptionRun{"CodePageNotOffered", "--code-page 1252 guide.ng", 2, "",
+                  "tomelens: option '--code-page' must be one of 437, 737, 775, 850, 852, 855, 857, 860, 861, 862, "
+                  "863, 865, 866, 869, not \"1252\"\nTry 'tomelens --help'.\n"},
+        OptionRun{"CodePageWithoutNumber", "guide.ng --code-page", 2, "",
+                  "tomelens: option '--code-page' must be one of 437, 737, 775, 850, 852, 855, 857, 860, 861, 862, "
+                  "863, 865, 866, 869\nTry 'tomelens --help'.\n"}),
     [](const ::testing::TestParamInfo<OptionRun>& info) { return std::string(info.param.label); });
 
 TEST_F(ProgramTest, WithoutADisplayItEndsAtOnceSilentlyWithExitCodeZero) {

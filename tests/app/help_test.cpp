@@ -174,6 +174,8 @@ TEST_F(HelpTest, F1InTheMainWindowsDialogsShowsTheFocusedControlsPanel) {
         {Qt::Key_unknown, kCmdAddBookmark, "Add bookmark", {kBookmarkNameText, kBookmarkNameOk}, kBookmarkNameCancel},
         {Qt::Key_unknown, kCmdEditBookmarks, "Edit bookmarks", {kEditBookmarksList, kEditBookmarksCancel},
          kEditBookmarksCancel},
+        {Qt::Key_unknown, kCmdCodePage, "Code page", {kCodePageList, kCodePagePreview, kCodePageOk, kCodePageCancel},
+         kCodePageCancel},
     };
     PutLibrary(BuiltLibrary());
     StartWithSample();
@@ -200,6 +202,24 @@ TEST_F(HelpTest, F1InTheMainWindowsDialogsShowsTheFocusedControlsPanel) {
     }
 }
 
+TEST_F(HelpTest, TheCodePageDialogsHelpButtonShowsTheFocusedControlsPanel) {
+    PutLibrary(BuiltLibrary());
+    StartWithSample();
+    USHORT shown = 0;
+    WhenDialogShows([&](HWND dialog) {
+        WinSetFocus(HWND_DESKTOP, WinWindowFromID(dialog, kCodePageList));
+        QTest::mouseClick(WidgetOfWindow(WinWindowFromID(dialog, kCodePageHelp)), Qt::LeftButton);
+        QMSG msg;
+        while (WinPeekMsg(hab_, &msg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab_, &msg);
+        shown = Shown();
+        ClickDialogButton(dialog, kCodePageCancel);
+    });
+    WinSendMsg(client_, WM_COMMAND, MPFROM2SHORT(kCmdCodePage, CMDSRC_MENU), 0);
+    RunUntilIdle();
+    EXPECT_EQ(dialogsShown_, std::vector<std::string>{"Code page"});
+    EXPECT_EQ(shown, kCodePageList);
+}
+
 TEST_F(HelpTest, F1OnTheReadersMenuItemsShowsTheirPanels) {
     PutLibrary(BuiltLibrary());
     StartWithSample();
@@ -212,6 +232,7 @@ TEST_F(HelpTest, F1OnTheReadersMenuItemsShowsTheirPanels) {
         {kFileMenu, kCmdCopyAddress},
         {kBookmarksMenu, kCmdAddBookmark},
         {kBookmarksMenu, kCmdEditBookmarks},
+        {kFileMenu, kCmdCodePage},
     };
     for (const auto& c : kCases) {
         QMenu* menu = OpenMenu(c.menu);

@@ -18,6 +18,7 @@
 #include "app/sample_guide.h"
 #include "dialogs/guide_name_table.h"
 #include "platform/core/layer.h"
+#include "reading/bookmark_dialogs.h"
 #include "reading/bookmarks.h"
 #include "resources/resource_ids.h"
 #include "runtime/current_directory.h"
@@ -425,5 +426,26 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedBookmarks,
                          ::testing::Values(DamagedCase{"CutInHalf", Two().substr(0, Two().size() / 2 + 20), {"First"}},
                                            DamagedCase{"NotXbelAtAll", "PK\x03\x04 a zip, say", {}}),
                          [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// A name as the menu and the list show it: UTF-8 kept whole, control
+// characters blank, at most 100 characters with "..." for the rest.
+TEST(ShownBookmarkName, KeepsCharactersWholeAndCutsLongNames) {
+    const std::string ya = "\xD1\x8F";  // "я", two bytes
+    std::string long97;
+    for (int i = 0; i < 97; ++i) long97 += ya;
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "printf", "printf"},
+        {"control characters", "a\tb\x01" "c", "a b c"},
+        {"a hundred characters", long97 + "abc", long97 + "abc"},
+        {"one more", long97 + "abcd", long97 + "..."},
+        {"no UTF-8", "a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShownBookmarkName(c.name), c.shown) << c.what;
+}
 
 }  // namespace

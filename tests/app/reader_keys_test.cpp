@@ -60,10 +60,12 @@ protected:
         PressKey(Qt::Key_Return);
     }
 
-    void StartWithSample() {
+    void StartWithSample(const std::vector<std::string>& options = {}) {
         sample_ = MakeSampleGuide("Sample guide");
         WriteGuide("sample.ng", sample_.builder);
-        Start({"sample.ng"});
+        std::vector<std::string> args = options;
+        args.push_back("sample.ng");
+        Start(args);
         ASSERT_EQ(PaneLines(), kContentsLines);
     }
 
@@ -397,6 +399,13 @@ TEST_F(NewWindowTest, CtrlNShiftEnterAndTheMouseOpenEntriesInANewWindow) {
     RunUntilIdle();
     EXPECT_EQ(Started(4).substr(Started(4).rfind('\n', Started(4).size() - 2) + 1), Address(sample_.beta) + "\n");
     EXPECT_EQ(PaneLines(), kAlphaLines);
+}
+
+// The code page given for guides without a choice holds in the new window.
+TEST_F(NewWindowTest, TheCodePageGivenGoesToTheNewWindow) {
+    StartWithSample({"--code-page=866"});
+    PressKey(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Started(2), "--code-page=866\n" + Address(sample_.contents) + "\n");
 }
 
 // A click on a line takes that line, wherever the focus is.

@@ -172,6 +172,8 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         {kCmdProductInfo, "~Product information\tF12", false},
         // The guides read last, and the address of the entry on show.
         {kRecentGuidesMenu, "~Recent guides", false}, {kCmdCopyAddress, "Copy ~address", true},
+        // The guide on show in another code page.
+        {kCmdCodePage, "Code ~page...", true},
     };
     for (const auto& item : kFile) {
         const HWND sub = probe::SubmenuOf(menu_, item.id >= kCmdHelpForHelp ? kHelpMenu : kFileMenu);
@@ -179,13 +181,14 @@ TEST_F(ResourcesTest, ActionBarAndItsMenus) {
         EXPECT_EQ(MenuItemDisabled(item.id), item.disabled) << item.id;
     }
     // Items and separators, in order.
-    EXPECT_EQ(Submenu(kFileMenu).size(), 19u);
+    EXPECT_EQ(Submenu(kFileMenu).size(), 20u);
     const std::vector<MenuEntry> file = Submenu(kFileMenu);
     EXPECT_EQ(file[1].id, kRecentGuidesMenu) << "right after Open";
     EXPECT_EQ(file[2].id, kCmdNewWindow) << "right after Recent guides";
     EXPECT_EQ(file[6].id, kCmdSearchGuide) << "right after Search next";
     EXPECT_EQ(file[8].id, kCmdCopy);
     EXPECT_EQ(file[9].id, kCmdCopyAddress) << "right after Copy";
+    EXPECT_EQ(file[17].id, kCmdCodePage) << "right after Colors";
     // Filled by the program; it starts with one disabled line.
     const HWND recent = probe::SubmenuOf(probe::SubmenuOf(menu_, kFileMenu), kRecentGuidesMenu);
     ASSERT_NE(recent, NULLHANDLE);
@@ -335,7 +338,7 @@ TEST(HelpTables, RowsNameSubtablesThatMapEachItemToItsOwnPanel) {
     EXPECT_EQ(windows, (std::set<USHORT>{kMainResources, kOpenGuideDialogId, kSearchDialogId,
                                          kFontDialogId, kColorDialogId, kGuideSearchDialogId,
                                          kRecentGuidesDialogId, kBookmarkNameDialogId, kEditBookmarksDialogId,
-                                         kChooseFolderDialogId}));
+                                         kChooseFolderDialogId, kCodePageDialogId}));
     for (const HelpSubtable& sub : HelpSubtables) {
         ASSERT_GE(sub.words.size(), 2u);
         EXPECT_EQ(sub.words.front(), kHelpSubtableEntrySize) << sub.id;

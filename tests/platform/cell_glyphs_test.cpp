@@ -129,6 +129,23 @@ TEST(CellGlyphs, TheCharactersAreTheLineBlockAndShadeBytesOfTheCodePage) {
     EXPECT_EQ(CellShadeQuarters(0x2588), 0);
 }
 
+// The pane draws by the character, so a guide in any code page has its
+// lines, blocks and shades drawn as cells: every one a code page has is
+// among them (850 and the others keep fewer of them than 437, at other
+// bytes; 866 has 437's set at 437's bytes).
+TEST(CellGlyphs, EveryCodePagesLineBlockAndShadeCharactersAreAmongThem) {
+    for (const CodePage* page : CodePages()) {
+        int cells = 0;
+        for (int b = 0; b <= 0xFF; ++b) {
+            const char16_t c = CodePageToUnicode(*page, static_cast<std::uint8_t>(b));
+            if (!pmlayer::MayBeCellGlyph(c)) continue;
+            EXPECT_TRUE(IsCellGlyph(c)) << page->number << ", byte " << b;
+            ++cells;
+        }
+        EXPECT_GE(cells, 28) << page->number << ": the single and double lines, the blocks and shades at least";
+    }
+}
+
 TEST(CellGlyphs, StrokesAreOnePixelAtSmallSizesAndGrow) {
     struct Case {
         double height;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "layer_fixture.h"
+#include "runtime/code_page.h"
 
 namespace {
 
@@ -295,6 +296,59 @@ TEST_P(PaneCellsAtSize, CellsAreWholePixelsAndTextKeepsItsFont) {
 INSTANTIATE_TEST_SUITE_P(OfferedSizes, PaneCellsAtSize, ::testing::Values(10, 11, 12, 13, 14, 16, 18, 20, 24),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(info.param) + "pt";
+                         });
+
+// The same figures in a guide of code page 866 (which has all of 437's
+// line characters) and of 850 (which keeps the single and double lines, the
+// blocks and the shades, and has letters where 437 has the lines that mix
+// them): the pane in the guide's code page draws them as cells all the same,
+// and the bytes that are letters in 850 as the font's letters.
+struct CodePageSize {
+    int codePage;
+    int points;
+};
+
+void PrintTo(const CodePageSize& c, std::ostream* os) { *os << c.codePage << " at " << c.points << " points"; }
+
+class PaneCellsInCodePage : public PaneCellsTest, public ::testing::WithParamInterface<CodePageSize> {};
+
+TEST_P(PaneCellsInCodePage, FiguresJoinAreSolidAndUseOnlyTheTwoColours) {
+    const CodePage& page = *FindCodePage(GetParam().codePage);
+    ASSERT_TRUE(WinSetWindowCp(mle_, page.number));
+    // The figures as characters, then as the bytes of that code page.
+    std::vector<std::string> lines;
+    for (const char* figure : kFigures) {
+        const std::string utf8 = CodePageToUtf8(Cp437(), figure);
+        std::string bytes;
+        char32_t lacking = 0;
+        ASSERT_TRUE(Utf8ToCodePageExactly(page, utf8, &bytes, &lacking)) << "U+" << std::hex << static_cast<int>(lacking);
+        lines.push_back(bytes);
+    }
+    // ╡ ╢ ╖ in 437 and 866, Á Â À in 850; then α in 437, р in 866, Ó in 850.
+    const int mixedLine = static_cast<int>(lines.size());
+    lines.push_back("\xB5\xB6\xB7 \xE0");
+    SetFontSize(GetParam().points);
+    Show(lines);
+    ASSERT_EQ(Edit()->document()->findBlockByNumber(1).text().toStdString(), CodePageToUtf8(Cp437(), kFigures[1]));
+    const bool letters = page.number == 850;
+    EXPECT_EQ(Edit()->document()->findBlockByNumber(mixedLine).text().toStdString(),
+              letters ? "\u00C1\u00C2\u00C0 \u00D3" : "\u2561\u2562\u2556 \u0440");
+    Grab();
+    ASSERT_DOUBLE_EQ(dpr_, ExpectedDpr());
+    ExpectFiguresIntact();
+    const int strays = StrayPixels(Cells(mixedLine, 0, mixedLine, 2), text_, back_);
+    if (letters)
+        EXPECT_GT(strays, 0) << "letters are the font's, anti-aliased";
+    else
+        EXPECT_EQ(strays, 0) << "lines are cells";
+}
+
+INSTANTIATE_TEST_SUITE_P(Guides, PaneCellsInCodePage,
+                         ::testing::Values(CodePageSize{866, 10}, CodePageSize{866, 13}, CodePageSize{866, 24},
+                                           CodePageSize{850, 10}, CodePageSize{850, 13}, CodePageSize{850, 24}),
+                         [](const ::testing::TestParamInfo<CodePageSize>& info) {
+                             return "CodePage" + std::to_string(info.param.codePage) + "At" +
+                                    std::to_string(info.param.points) + "pt";
                          });
 
 TEST_F(PaneCellsTest, StrokesGrowWithTheFont) {

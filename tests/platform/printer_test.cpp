@@ -46,9 +46,9 @@ protected:
         setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
     }
     // Starts the printout and waits for its message; how it went.
-    PRNRESULT Print(const std::string& text) {
+    PRNRESULT Print(const std::string& text, ULONG codePage = 437) {
         RecordedMessages().clear();
-        const HPRINTER job = PrnPrint(window_, kPrinted, text.data(), static_cast<ULONG>(text.size()));
+        const HPRINTER job = PrnPrint(window_, kPrinted, text.data(), static_cast<ULONG>(text.size()), codePage);
         EXPECT_NE(job, NULLHANDLE);
         PRNRESULT result{};
         result.outcome = 0xFFFF;
@@ -76,6 +76,22 @@ TEST_F(PrinterTest, LpGetsTheTextAsUtf8WithItsLineEnds) {
     EXPECT_TRUE(r.spooler);
     // Told once lp has ended: the record is complete.
     EXPECT_EQ(ReadFileIfPresent(record), "0 arguments\n\u2554\u2550\u2557 caf\u00E9\r\n\tend\u263A\u2190[2J");
+}
+
+// The text of a guide in another code page: lp gets what the pane shows,
+// a printer file the guide's own bytes.
+TEST_F(PrinterTest, TheTextOfAGuideInAnotherCodePageIsPrintedAsItShows) {
+    const std::string record = dir_.File("record");
+    InstallLp("cat > '" + record + "'");
+    const std::string text = "\x8F\xA0\xAC\xEF\xE2\xEC \xB3\r\n";  // "Память │" in 866
+    EXPECT_EQ(Print(text, 866).outcome, PRN_DONE);
+    EXPECT_EQ(ReadFileIfPresent(record), "\u041F\u0430\u043C\u044F\u0442\u044C \u2502\r\n");
+    EXPECT_EQ(Print(text, 1252).outcome, PRN_DONE) << "a code page without a table is read as 437";
+    EXPECT_EQ(ReadFileIfPresent(record), "\u00C5\u00E1\u00BC\u2229\u0393\u221E \u2502\r\n");
+    const std::string file = dir_.File("printer.out");
+    setenv("TOMELENS_PRINTER", file.c_str(), 1);
+    EXPECT_EQ(Print(text, 866).outcome, PRN_DONE);
+    EXPECT_EQ(ReadFileIfPresent(file), text);
 }
 
 TEST_F(PrinterTest, WithoutLpTheFailureIsTold) {

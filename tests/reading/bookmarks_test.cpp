@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "runtime/code_page.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -217,6 +218,7 @@ struct NameCase {
     std::string text;
     bool firstEntry;
     std::string offered;
+    int codePage = 437;  // the guide's
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -225,7 +227,7 @@ class OfferedName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OfferedName, IsTheFirstLineWithWordsOrTheGuidesTitle) {
     const NameCase& c = GetParam();
-    EXPECT_EQ(OfferedBookmarkName(c.text, c.firstEntry, "  The Guide\x01 "), c.offered);
+    EXPECT_EQ(OfferedBookmarkName(c.text, c.firstEntry, "  The Guide\x01 ", *FindCodePage(c.codePage)), c.offered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,7 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"OnlyLines", "\xC4\xC4\xC4\n", false, "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"},
                       NameCase{"CrLfLines", "\r\nfopen\r\n", false, "fopen"},
                       NameCase{"AccentedLetters", "\x82t\x82\n", false, "\xC3\xA9t\xC3\xA9"},
-                      NameCase{"Empty", "", false, "The Guide"}),
+                      NameCase{"Empty", "", false, "The Guide"},
+                      // Letters, lines and boxes of the guide's code page.
+                      NameCase{"RussianFramed", "\xC9\xCD\xBB\n\xBA \x94\xA0\xA9\xAB\xEB \xBA\n", false,
+                               "\xD0\xA4\xD0\xB0\xD0\xB9\xD0\xBB\xD1\x8B", 866},  // "Файлы"
+                      NameCase{"RussianLettersFromF0", "\xC4\xC4\n\xF0\xEF\n", false, "\xD0\x81\xD1\x8F", 866},  // "Ёя"
+                      NameCase{"ALetterWhere437HasALine", "\xB5rbol\n", false, "\xC3\x81rbol", 850}),  // "Árbol"
     [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

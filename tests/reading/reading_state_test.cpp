@@ -111,6 +111,21 @@ TEST(ReadingState, ADamagedOrForeignFileIsNoReadingState) {
         {"a window far out", "tomelens-reading-state 1\nwindow -2147483649 0 3 4\n"},
         {"too large", "tomelens-reading-state 1\n# " + std::string(kMaxReadingStateBytes, 'x') + "\n"},
         {"cut inside a field", good.substr(0, good.size() - 3) + "%"},
+        {"a code page without a number", "tomelens-reading-state 1\nguide /a.ng\ncode-page\n"},
+        {"a code page of 0", "tomelens-reading-state 1\nguide /a.ng\ncode-page 0\n"},
+        {"a code page past 16 bits", "tomelens-reading-state 1\nguide /a.ng\ncode-page 65536\n"},
+        {"a code page twice", "tomelens-reading-state 1\nguide /a.ng\ncode-page 866\ncode-page 866\n"},
+        {"a choice without its file", "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen\n"},
+        {"a choice without a digest", "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen 12\n"},
+        {"a short digest", "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen 12 0123456789ABCDE\n"},
+        {"a digest that is no number", "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen 12 0123456789ABCDEG\n"},
+        {"a size with a leading zero",
+         "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen 012 0123456789ABCDEF\n"},
+        {"a size past 64 bits",
+         "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen 18446744073709551616 0123456789ABCDEF\n"},
+        {"another word than chosen", "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 picked 1 0123456789ABCDEF\n"},
+        {"more after the digest",
+         "tomelens-reading-state 1\nguide /a.ng\ncode-page 866 chosen 1 0123456789ABCDEF x\n"},
     };
     for (const auto& c : cases) EXPECT_FALSE(ParseReadingState(c.text)) << c.name;
     // A file cut after a whole line is a state of fewer guides, not damage.
@@ -157,6 +172,94 @@ TEST(ReadingState, TheNewestGuideComesFirstAndAPlaceStaysWhereItStands) {
     ASSERT_EQ(state.guides.size(), kRecentGuideCount);
     EXPECT_EQ(state.guides.front().path, "/n11.ng");
     EXPECT_EQ(state.guides.back().path, "/n2.ng");
+}
+
+// The code page a guide was shown in, and the reader's choice of it with
+// the file it was chosen for; 0 when a record does not tell.
+TEST(ReadingState, TheCodePageOfAGuideAndTheChoiceOfItReadBack) {
+    const std::optional<ReadingState> state = ParseReadingState(
+        "tomelens-reading-state 1\n"
+        "guide /found.ng\ncode-page 866\n"
+        "guide /chosen.ng\ncode-page 850 chosen 18446744073709551615 0123456789abcdeF\n"
+        "guide /later.ng\ncode-page 9999\n"
+        "guide /none.ng\n");
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->guides.size(), 4u);
+    const RecentGuide& found = state->guides[0];
+    EXPECT_EQ(found.codePage, 866);
+    EXPECT_FALSE(found.codePageChosen);
+    const RecentGuide& chosen = state->guides[1];
+    EXPECT_EQ(chosen.codePage, 850);
+    EXPECT_TRUE(chosen.codePageChosen);
+    EXPECT_EQ(chosen.chosenSize, UINT64_MAX);
+    EXPECT_EQ(chosen.chosenHeader, 0x0123456789ABCDEFu);
+    EXPECT_EQ(state->guides[2].codePage, 9999) << "a later version's code page is read all the same";
+    EXPECT_EQ(state->guides[3].codePage, 0);
+    const std::string text = FormatReadingState(*state);
+    EXPECT_NE(text.find("guide /chosen.ng\nentry 0\ncursor 0\ntop 0\ncode-page 850 chosen 18446744073709551615 "
+                        "0123456789ABCDEF\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("guide /none.ng\nentry 0\ncursor 0\ntop 0\ncode"), std::string::npos) << text;
+    const std::optional<ReadingState> back = ParseReadingState(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, *state);
+}
+
+TEST(ReadingState, ANoteWithoutACodePageKeepsTheOneRecordedAndOneWithItReplacesTheChoice) {
+    ReadingState state;
+    RecentGuide chosen = Guide("/r.ng", 400, "Russian");
+    chosen.codePage = 866;
+    chosen.codePageChosen = true;
+    chosen.chosenSize = 5000;
+    chosen.chosenHeader = 42;
+    NoteRecentGuide(state, chosen, true);
+    // A place left, which tells no code page.
+    NoteRecentGuide(state, Guide("/r.ng", 500), false);
+    ASSERT_EQ(state.guides.size(), 1u);
+    EXPECT_EQ(state.guides[0].entry, 500u);
+    EXPECT_EQ(state.guides[0].codePage, 866);
+    EXPECT_TRUE(state.guides[0].codePageChosen);
+    EXPECT_EQ(state.guides[0].chosenSize, 5000u);
+    EXPECT_EQ(state.guides[0].chosenHeader, 42u);
+    // The guide opened again, shown in a code page found: the choice goes.
+    RecentGuide found = Guide("/r.ng", 378, "Russian");
+    found.codePage = 437;
+    NoteRecentGuide(state, found, true);
+    EXPECT_EQ(state.guides[0].codePage, 437);
+    EXPECT_FALSE(state.guides[0].codePageChosen);
+}
+
+// A choice outlasts ten other guides: past the ten recent ones, the
+// records that hold a choice stay, up to kKeptGuideCount in all.
+TEST(ReadingState, RecordsWithAChoiceAreKeptPastTheTenRecentGuides) {
+    ReadingState state;
+    RecentGuide chosen = Guide("/chosen.ng");
+    chosen.codePage = 866;
+    chosen.codePageChosen = true;
+    NoteRecentGuide(state, chosen, true);
+    for (int i = 0; i < 30; ++i) NoteRecentGuide(state, Guide("/n" + std::to_string(i) + ".ng"), true);
+    ASSERT_EQ(state.guides.size(), kRecentGuideCount + 1);
+    EXPECT_EQ(state.guides[kRecentGuideCount - 1].path, "/n20.ng");
+    EXPECT_EQ(state.guides.back().path, "/chosen.ng");
+    EXPECT_EQ(state.guides.back().codePage, 866);
+    // Read back the same; and the file keeps at most kKeptGuideCount.
+    const std::optional<ReadingState> back = ParseReadingState(FormatReadingState(state));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, state);
+    std::string text = "tomelens-reading-state 1\n";
+    for (std::size_t i = 0; i < 2 * kKeptGuideCount; ++i) {
+        text += "guide /g" + std::to_string(i) + ".ng\n";
+        if (i % 2 == 1) text += "code-page 866 chosen 1 0000000000000001\n";
+    }
+    const std::optional<ReadingState> many = ParseReadingState(text);
+    ASSERT_TRUE(many);
+    ASSERT_EQ(many->guides.size(), kKeptGuideCount);
+    for (std::size_t i = kRecentGuideCount; i < many->guides.size(); ++i)
+        EXPECT_TRUE(many->guides[i].codePageChosen) << many->guides[i].path;
+    ReadingState noted = *many;
+    for (int i = 0; i < 5; ++i) NoteRecentGuide(noted, Guide("/m" + std::to_string(i) + ".ng"), true);
+    EXPECT_EQ(noted.guides.size(), kKeptGuideCount);
 }
 
 TEST(ReadingState, EscapesAreBytesBothWays) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "guide/guide_reader.h"
+#include "runtime/code_page.h"
 #include "runtime/command_line_name.h"
 #include "runtime/current_directory.h"
 #include "support/guide_builder.h"
@@ -95,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FindLine{"AtLast", {"c.ng", "--at"}, "c.ng", false, ""},
                       FindLine{"AtPrefixOnly", {"--atx", "c.ng"}, "--atx", false, ""}),
     [](const ::testing::TestParamInfo<FindLine>& info) { return std::string(info.param.label); });
+
+// "--code-page N" the same way, beside the others.
+class CodePageOptionTest : public ::testing::TestWithParam<FindLine> {};
+
+TEST_P(CodePageOptionTest, TakesTheNumberAndLeavesTheName) {
+    const FindLine& c = GetParam();
+    std::vector<const char*> argv{"tomelens"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.push_back(nullptr);
+    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    EXPECT_EQ(FirstCommandArgument(), c.name);
+    EXPECT_EQ(CodePageRequested(), c.find);
+    EXPECT_EQ(CodePageText(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CodePageOptionTest,
+    ::testing::Values(FindLine{"NumberThenGuide", {"--code-page", "866", "c.ng"}, "c.ng", true, "866"},
+                      FindLine{"GuideThenNumber", {"c.ng", "--code-page", "850"}, "c.ng", true, "850"},
+                      FindLine{"Joined", {"--code-page=737", "c.ng"}, "c.ng", true, "737"},
+                      FindLine{"WithFindAndAt", {"--find", "x", "--code-page", "866", "--at", "7", "c.ng"}, "c.ng",
+                               true, "866"},
+                      FindLine{"Last", {"c.ng", "--code-page"}, "c.ng", false, ""}),
+    [](const ::testing::TestParamInfo<FindLine>& info) { return std::string(info.param.label); });
+
+TEST(CodePageNamed, OnlyTheNumberOfACodePageOffered) {
+    const struct {
+        const char* text;
+        int number;  // 0: none
+    } kCases[] = {{"866", 866}, {"437", 437}, {"869", 869}, {"0866", 866}, {"", 0},   {"865x", 0},
+                  {"-866", 0},  {"1252", 0},  {"65536437", 0}, {"8 66", 0}, {"0", 0}};
+    for (const auto& c : kCases) {
+        const CodePage* page = CodePageNamed(c.text);
+        EXPECT_EQ(page ? page->number : 0, c.number) << '"' << c.text << '"';
+    }
+}
 
 // The start-up sequence on a command line, in a folder laid out as:
 //   guide.ng      a guide            GUIDE2.TXT   a guide without .NG

@@ -38,24 +38,35 @@ TEST(SearchCountLine, CountsEntriesOfAllOnlyOnceTheyAreCounted) {
     }
 }
 
-TEST(SearchResultRow, TitleFirstLineNumberAndLineWithoutTheirBlanks) {
+TEST(SearchResultRow, TitleFirstLineNumberAndLineWithoutTheirBlanksInUtf8) {
     GuideSearchHit hit;
     hit.line = 12;
     hit.text = "   int printf(const char *format, ...);\xFF";
     hit.entryFirstLine = "  printf()  ";
     EXPECT_EQ(SearchResultRow(std::string_view("C library\0junk", 14), hit),
-              "C library \xB3 printf() \xB3 12: int printf(const char *format, ...);");
+              "C library \u2502 printf() \u2502 12: int printf(const char *format, ...);");
     // Graphics below 32 are characters of the line, not blanks.
     hit.text = "\x10 arrow";
-    EXPECT_EQ(SearchResultRow("T", hit), "T \xB3 printf() \xB3 12: \x10 arrow");
+    EXPECT_EQ(SearchResultRow("T", hit), "T \u2502 printf() \u2502 12: \u25BA arrow");
+    // Each part as the hit's own code page shows it.
+    hit.codePage = FindCodePage(866);
+    hit.entryFirstLine = "\x8F\xA0\xAC\xEF\xE2\xEC";
+    hit.text = "\xA4\xA0 \xC4";
+    EXPECT_EQ(SearchResultRow("\x91\xAF\xE0\xA0\xA2\xAA\xA0", hit),
+              "\u0421\u043F\u0440\u0430\u0432\u043A\u0430 \u2502 \u041F\u0430\u043C\u044F\u0442\u044C \u2502 12: "
+              "\u0434\u0430 \u2500");
 }
 
 TEST(ChoiceKey, BlanksAroundGoAndCaseIsFoldedAsTheSearchFolds) {
-    EXPECT_EQ(ChoiceKey("  PrintF \xFF"), ChoiceKey("printf"));
-    EXPECT_EQ(ChoiceKey("\x80" "a"), ChoiceKey("\x87" "A")) << "\xC3\x87 and \xC3\xA7";
-    EXPECT_NE(ChoiceKey("print f"), ChoiceKey("printf")) << "blanks inside count";
-    EXPECT_NE(ChoiceKey("printf()"), ChoiceKey("printf"));
-    EXPECT_EQ(ChoiceKey("   "), "");
+    const CodePage& cp437 = Cp437();
+    EXPECT_EQ(ChoiceKey("  PrintF \xFF", cp437), ChoiceKey("printf", cp437));
+    EXPECT_EQ(ChoiceKey("\x80" "a", cp437), ChoiceKey("\x87" "A", cp437)) << "\xC3\x87 and \xC3\xA7";
+    EXPECT_NE(ChoiceKey("print f", cp437), ChoiceKey("printf", cp437)) << "blanks inside count";
+    EXPECT_NE(ChoiceKey("printf()", cp437), ChoiceKey("printf", cp437));
+    EXPECT_EQ(ChoiceKey("   ", cp437), "");
+    // In 866 the same bytes are Cyrillic letters: П (0x8F) and п (0xAF) fold alike.
+    EXPECT_EQ(ChoiceKey("\x8F", *FindCodePage(866)), ChoiceKey("\xAF", *FindCodePage(866)));
+    EXPECT_NE(ChoiceKey("\x8F", cp437), ChoiceKey("\xAF", cp437));
 }
 
 // Guides with the text "printf" as a choice of a list, as a line of a
@@ -94,19 +105,19 @@ protected:
 
 TEST_F(ChoiceTargetsTest, EachEntryTheChoicesThatReadTheTextLeadToOnce) {
     // The menu's "Printf " and the list's " printf" both lead to entry 3.
-    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("printf")),
+    EXPECT_EQ(ChoiceTargets({c_}, "printf"),
               (std::vector<ChoiceTarget>{{c_, cOffsets_[3]}, {c_, cOffsets_[2]}}));
-    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("PUTS")), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
-    EXPECT_EQ(ChoiceTargets({c_}, ChoiceKey("printf family")), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
-    EXPECT_TRUE(ChoiceTargets({c_}, ChoiceKey("int printf(...)")).empty()) << "a line of a page is no choice";
-    EXPECT_TRUE(ChoiceTargets({c_}, ChoiceKey("Functions")).empty()) << "a menu's title is no choice";
+    EXPECT_EQ(ChoiceTargets({c_}, "PUTS"), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
+    EXPECT_EQ(ChoiceTargets({c_}, "printf family"), (std::vector<ChoiceTarget>{{c_, cOffsets_[4]}}));
+    EXPECT_TRUE(ChoiceTargets({c_}, "int printf(...)").empty()) << "a line of a page is no choice";
+    EXPECT_TRUE(ChoiceTargets({c_}, "Functions").empty()) << "a menu's title is no choice";
 }
 
 TEST_F(ChoiceTargetsTest, EveryGuideGivesItsOwnAndOneThatDoesNotOpenNone) {
-    EXPECT_EQ(ChoiceTargets({dir_.File("gone.ng"), d_, c_}, ChoiceKey("printf")),
+    EXPECT_EQ(ChoiceTargets({dir_.File("gone.ng"), d_, c_}, "printf"),
               (std::vector<ChoiceTarget>{{d_, dPage_}, {c_, cOffsets_[3]}, {c_, cOffsets_[2]}}));
     std::atomic<bool> stop{true};
-    EXPECT_TRUE(ChoiceTargets({d_, c_}, ChoiceKey("printf"), &stop).empty());
+    EXPECT_TRUE(ChoiceTargets({d_, c_}, "printf", {}, &stop).empty());
 }
 
 
@@ -148,7 +159,7 @@ TEST(ChoiceTargetsFirstWord, TakenOnlyWhenNoChoiceReadsTheTextWhole) {
     for (const auto& c : kCases) {
         std::vector<ChoiceTarget> expected;
         for (int i : c.entries) expected.push_back({path, e.OffsetOf(i)});
-        EXPECT_EQ(ChoiceTargets({path}, ChoiceKey(c.text)), expected) << '"' << c.text << '"';
+        EXPECT_EQ(ChoiceTargets({path}, c.text), expected) << '"' << c.text << '"';
     }
 }
 

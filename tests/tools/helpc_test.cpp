@@ -8,7 +8,7 @@ namespace {
 
 TEST(HelpCompiler, ThePanelsTheProgramNames) {
     // Help table 1 and its subtables (with "Search the guide", the reader's
-    // dialogs and their windows), Help for Help, the keys help, the guide menus' keys and
+    // dialogs, "Code page..." and their windows), Help for Help, the keys help, the guide menus' keys and
     // product information.
     const std::vector<USHORT> expected = {
         100,  101,  1000, 1100, 1101, 1102, 1103, 1104, 1105, 1107, 1300,  2000,  2002,  2004,
@@ -16,7 +16,7 @@ TEST(HelpCompiler, ThePanelsTheProgramNames) {
         7002, 7005, 7006, 8002, 9050, 9061, 9062, 9063, 9064, 9065, 9066, 9067, 9068, 9069,
         9070, 9100, 9101, 9102, 9131, 9132, 9133, 9134, 9151, 9152, 9153, 9154, 9155, 9156,
         9158, 9161, 9162, 9163, 9164, 9165, 9166, 9167, 9168, 9169, 9176, 9177, 9178, 9179,
-        9185, 30001, 30002, 30003, 30004, 30005, 30010,
+        9185, 9500, 9501, 9502, 9503, 9504, 30001, 30002, 30003, 30004, 30005, 30010,
     };
     EXPECT_EQ(PanelsTheProgramNames(), expected);
 }

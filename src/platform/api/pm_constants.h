@@ -297,6 +297,9 @@ inline constexpr USHORT AF_HELP = 0x0200;
 // MM_ITEMPOSITIONFROMID  mp1 (id, include submenus); reply the position or MIT_NONE
 // MM_ITEMIDFROMPOSITION  mp1 position; reply the id or MIT_ERROR
 // MM_SETITEMHANDLE  mp1 id, mp2 handle; MM_ISITEMVALID mp1 (id, include submenus)
+// MM_INSERTITEMUTF8 ours: MM_INSERTITEM with a UTF-8 text, for a menu of texts of several
+//                   code pages (guides' titles); MM_QUERYITEMTEXT gives it in the menu's
+//                   code page ("?" for what that lacks)
 inline constexpr ULONG MM_INSERTITEM = 0x0180;
 inline constexpr ULONG MM_DELETEITEM = 0x0181;
 inline constexpr ULONG MM_QUERYITEM = 0x0182;
@@ -311,6 +314,7 @@ inline constexpr ULONG MM_ITEMIDFROMPOSITION = 0x0190;
 inline constexpr ULONG MM_QUERYITEMATTR = 0x0191;
 inline constexpr ULONG MM_SETITEMATTR = 0x0192;
 inline constexpr ULONG MM_ISITEMVALID = 0x0193;
+inline constexpr ULONG MM_INSERTITEMUTF8 = 0x01A0;  // ours
 
 // WinPopupMenu options.
 inline constexpr ULONG PU_NONE = 0x0000;
@@ -432,6 +436,10 @@ inline constexpr ULONG DT_WORDBREAK = 0x4000;
 // LM_QUERYITEMTEXTLENGTH mp1 index; reply the length or LIT_ERROR
 // LM_SETTOPINDEX     mp1 index; LM_QUERYTOPINDEX reply the top index or LIT_NONE when empty
 // LM_SEARCHSTRING    mp1 (LSS_* flags, start index or LIT_FIRST), mp2 text; reply index or LIT_NONE
+// LM_INSERTITEMUTF8  ours: LM_INSERTITEM with a UTF-8 text, for a list of texts of several
+//                    code pages (guides' titles); shown as given, sorted by its UTF-8 bytes,
+//                    read back in the list's code page ("?" for what that lacks)
+// LM_SETITEMTEXTUTF8 ours: LM_SETITEMTEXT with a UTF-8 text, as LM_INSERTITEMUTF8 takes it
 // Notifications (WM_CONTROL to the owner, mp2 the list box): LN_SELECT when an item
 // gets selected (by the user or LM_SELECTITEM), LN_ENTER on a double click or Enter,
 // LN_ENTERNEW (ours) on a middle click or a double click with Shift on an item
@@ -450,6 +458,8 @@ inline constexpr ULONG LM_QUERYITEMHANDLE = 0x016A;
 inline constexpr ULONG LM_SEARCHSTRING = 0x016B;
 inline constexpr ULONG LM_QUERYTOPINDEX = 0x016D;
 inline constexpr ULONG LM_DELETEALL = 0x016E;
+inline constexpr ULONG LM_INSERTITEMUTF8 = 0x0178;  // ours
+inline constexpr ULONG LM_SETITEMTEXTUTF8 = 0x0179;  // ours
 
 inline constexpr SHORT LIT_END = -1;
 inline constexpr SHORT LIT_SORTASCENDING = -2;

@@ -7,7 +7,7 @@
 // is ...") is thrown away. When the environment variable TOMELENS_PRINTER
 // names a file or a device, "PRN" is that instead:
 // - a regular file, or no file yet, gathers every printout at its end, as a
-//   printer's tray would, in the bytes given (code page 437); it is taken
+//   printer's tray would, in the bytes given (the guide's own); it is taken
 //   only as a regular file that is no symbolic link, as "Tomelens.tmp" is
 //   (runtime/output_file.h), and a printout that fails is cut off again;
 // - a terminal, a pipe or another device (a symbolic link to one is
@@ -49,10 +49,12 @@ struct PRNRESULT {
     CHAR message[kPrnMessageSize]; // lp's own words on its standard error, UTF-8, cut to fit; or empty
 };
 
-// Starts printing `count` bytes of code page 437 text. NULLHANDLE when no
-// printout can start now (as many are still under way as may be, or a
-// window that does not exist): nothing is posted then.
-HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG count);
+// Starts printing `count` bytes of text in code page `idCodePage` (437
+// unless given; one the layer has no table of is read as 437), which lp, a
+// terminal, a pipe or a device gets in UTF-8. NULLHANDLE when no printout
+// can start now (as many are still under way as may be, or a window that
+// does not exist): nothing is posted then.
+HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG count, ULONG idCodePage = 437);
 // Once msgNotify has come for the job: how it went, into *result. The job
 // ends; FALSE for a job that is unknown or still under way.
 BOOL PrnEndJob(HPRINTER job, PRNRESULT* result);

@@ -2,8 +2,9 @@
 // The calls of the window-system layer. Every call with a window handle does
 // nothing and returns 0 (FALSE, NULLHANDLE) for a null, unknown or destroyed
 // window; a message sent to such a window replies 0, and posting to it is
-// harmless. Texts are bytes in code page 437 ending with a zero byte; a call
-// that writes text is given the size of its buffer and never writes past it.
+// harmless. Texts are bytes in code page 437 ending with a zero byte (in the
+// window's own code page where WinSetWindowCp gave it one); a call that
+// writes text is given the size of its buffer and never writes past it.
 #include "platform/api/pm_types.h"
 
 // ---- Anchor block and message queue ------------------------------------------
@@ -96,14 +97,30 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText);
 BOOL WinSetAccessibleName(HWND hwnd, PCSZ pszName);
 // The same with UTF-8 text, for what code page 437 cannot hold (names from
 // the file system, a dash). A frame, a dialog or an entry field shows it as given;
-// WinQueryWindowText gives it back in code page 437, "?" for what that lacks.
+// WinQueryWindowText gives it back in the window's code page, "?" for what
+// that lacks.
 BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8);
 // Copies at most cchBufferMax - 1 bytes and a zero byte; returns the bytes copied.
 LONG WinQueryWindowText(HWND hwnd, LONG cchBufferMax, PCH pchBuffer);
-// The same in UTF-8, with what code page 437 cannot hold (an entry field's
-// typed text); cut between characters. Returns the bytes copied.
+// The same in UTF-8, with what the window's code page cannot hold (an entry
+// field's typed text); cut between characters. Returns the bytes copied.
 LONG WinQueryWindowTextUtf8(HWND hwnd, LONG cchBufferMax, char* pchBuffer);
 LONG WinQueryWindowTextLength(HWND hwnd);
+
+// Ours: the code page of the window's texts. The bytes the program gives the
+// window and gets back from it (its window text; a text pane's text, the
+// search text and the marked text; a list's and a menu's items) are in that
+// code page, which the layer converts to and from Unicode at the Qt boundary
+// with its table. Every window starts in 437, the code page of the program's
+// own resources; the windows that show a guide's text take the guide's. An
+// item that opens a submenu shows its text in the submenu's code page (a
+// guide menu's title is the guide's text, as its choices are), so set the
+// submenu's before the item goes on the menu. What the window shows
+// already stays as it is until it is set again. FALSE, with nothing
+// changed, for a code page the layer has no table of (runtime/code_page.h).
+BOOL WinSetWindowCp(HWND hwnd, ULONG idCodePage);
+// 437 unless set; 0 for no window.
+ULONG WinQueryWindowCp(HWND hwnd);
 
 LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
 

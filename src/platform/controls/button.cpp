@@ -53,7 +53,7 @@ void Clicked(HWND hwnd) {
 }
 
 void ButtonState::SetText(HWND hwnd, std::string_view text) {
-    if (QAbstractButton* b = WidgetOf(hwnd)) b->setText(MnemonicText(text));
+    if (QAbstractButton* b = WidgetOf(hwnd)) b->setText(MnemonicText(text, CodePageOf(hwnd)));
 }
 
 }  // namespace

@@ -20,12 +20,12 @@ QLineEdit* WidgetOf(HWND hwnd) { return WidgetOfKind<QLineEdit>(hwnd, Kind::Entr
 EntryFieldState* StateOf(HWND hwnd) { return StateOfKind<EntryFieldState>(hwnd, Kind::EntryField); }
 
 void EntryFieldState::SetText(HWND hwnd, std::string_view text) {
-    if (QLineEdit* e = WidgetOf(hwnd)) e->setText(ToQString(text));
+    if (QLineEdit* e = WidgetOf(hwnd)) e->setText(ToQString(text, CodePageOf(hwnd)));
 }
 
 std::string EntryFieldState::Text(HWND hwnd) const {
     QLineEdit* e = WidgetOf(hwnd);
-    return e ? FromQString(e->text()) : std::string();
+    return e ? FromQString(e->text(), CodePageOf(hwnd)) : std::string();
 }
 
 void EntryFieldState::SetTextUnicode(HWND hwnd, const QString& text) {

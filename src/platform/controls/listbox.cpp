@@ -18,8 +18,9 @@ namespace pmlayer {
 namespace {
 
 struct ListItem {
-    std::string text;  // code page 437
+    std::string text;  // in the list's code page
     ULONG handle = 0;
+    std::string utf8;  // the text as given to LM_INSERTITEMUTF8, which sorts by it; else empty
 };
 
 struct ListBoxState : ControlState {
@@ -130,16 +131,27 @@ bool ValidIndex(const ListBoxState& s, LONG index) {
     return index >= 0 && static_cast<std::size_t>(index) < s.items.size();
 }
 
-MRESULT Insert(ListWidget& l, ListBoxState& s, SHORT where, PCSZ text) {
+// What an item sorts by: its UTF-8 when it was given so, else its bytes.
+const std::string& SortKey(const ListItem& item) { return item.utf8.empty() ? item.text : item.utf8; }
+
+MRESULT Insert(ListWidget& l, ListBoxState& s, const CodePage& page, SHORT where, PCSZ text, bool utf8) {
     ListItem item;
-    item.text = SafeString(text);
+    QString shown;
+    if (utf8) {
+        item.utf8 = SafeString(text);
+        shown = QString::fromUtf8(item.utf8.data(), static_cast<qsizetype>(item.utf8.size()));
+        item.text = FromQString(shown, page);
+    } else {
+        item.text = SafeString(text);
+        shown = ToQString(item.text, page);
+    }
     std::size_t pos = s.items.size();
     if (where == LIT_SORTASCENDING || where == LIT_SORTDESCENDING) {
         // After the items that sort equal, so equal texts keep their order of insertion.
         const bool ascending = where == LIT_SORTASCENDING;
-        auto it = std::upper_bound(s.items.begin(), s.items.end(), item.text,
+        auto it = std::upper_bound(s.items.begin(), s.items.end(), SortKey(item),
                                    [ascending](const std::string& t, const ListItem& i) {
-                                       const int c = Compare(t, i.text);
+                                       const int c = Compare(t, SortKey(i));
                                        return ascending ? c < 0 : c > 0;
                                    });
         pos = static_cast<std::size_t>(it - s.items.begin());
@@ -150,14 +162,14 @@ MRESULT Insert(ListWidget& l, ListBoxState& s, SHORT where, PCSZ text) {
     }
     {
         const QSignalBlocker block(l.selectionModel());
-        l.insertItem(static_cast<int>(pos), ToQString(item.text));
+        l.insertItem(static_cast<int>(pos), shown);
     }
     s.items.insert(s.items.begin() + static_cast<std::ptrdiff_t>(pos), std::move(item));
     return MRFROMLONG(static_cast<LONG>(pos));
 }
 
-void SetTextOf(ListWidget& l, int row, const std::string& text) {
-    if (QListWidgetItem* it = l.item(row)) it->setText(ToQString(text));
+void SetTextOf(ListWidget& l, int row, const std::string& text, const CodePage& page) {
+    if (QListWidgetItem* it = l.item(row)) it->setText(ToQString(text, page));
 }
 
 }  // namespace
@@ -192,8 +204,10 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (!l || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     const LONG index = static_cast<SHORT>(SHORT1FROMMP(mp1));
     switch (msg) {
-        case LM_INSERTITEM: {
-            const MRESULT at = Insert(*l, *s, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+        case LM_INSERTITEM:
+        case LM_INSERTITEMUTF8: {
+            const MRESULT at = Insert(*l, *s, CodePageOf(hwnd), static_cast<SHORT>(SHORT1FROMMP(mp1)),
+                                      static_cast<PCSZ>(PVOIDFROMMP(mp2)), msg == LM_INSERTITEMUTF8);
             // Items sorted in before the selected one move it on.
             FollowSelection(hwnd);
             return at;
@@ -226,8 +240,18 @@ MRESULT ListBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case LM_SETITEMTEXT:
             if (!ValidIndex(*s, index)) return FALSE;
             s->items[static_cast<std::size_t>(index)].text = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
-            SetTextOf(*l, index, s->items[static_cast<std::size_t>(index)].text);
+            s->items[static_cast<std::size_t>(index)].utf8.clear();
+            SetTextOf(*l, index, s->items[static_cast<std::size_t>(index)].text, CodePageOf(hwnd));
             return TRUE;
+        case LM_SETITEMTEXTUTF8: {
+            if (!ValidIndex(*s, index)) return FALSE;
+            ListItem& item = s->items[static_cast<std::size_t>(index)];
+            item.utf8 = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+            const QString shown = QString::fromUtf8(item.utf8.data(), static_cast<qsizetype>(item.utf8.size()));
+            item.text = FromQString(shown, CodePageOf(hwnd));
+            if (QListWidgetItem* it = l->item(index)) it->setText(shown);
+            return TRUE;
+        }
         case LM_QUERYITEMTEXTLENGTH:
             if (!ValidIndex(*s, index)) return MRFROMLONG(LIT_ERROR);
             return MRFROMLONG(static_cast<LONG>(s->items[static_cast<std::size_t>(index)].text.size()));

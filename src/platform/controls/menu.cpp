@@ -199,8 +199,7 @@ QMenuBar* LeaveBarWithMenu::HoldingBar() const {
 // gives it to screen readers with the mnemonic. Qt never acts on it: the
 // frame's accelerator table claims the key before any shortcut (accel.cpp),
 // and the shortcut would match only inside the open menu itself.
-void SetItemText(QAction& action, std::string_view cp437) {
-    const QString text = MnemonicText(cp437);
+void SetItemLabel(QAction& action, const QString& text) {
     const qsizetype tab = text.indexOf(QLatin1Char('\t'));
     const QKeySequence key = tab < 0 ? QKeySequence()
                                      : QKeySequence::fromString(text.mid(tab + 1), QKeySequence::PortableText);
@@ -217,11 +216,23 @@ void SetItemText(QAction& action, std::string_view cp437) {
     action.setShortcut(key);
 }
 
+void SetItemText(QAction& action, std::string_view bytes, const CodePage& page) {
+    SetItemLabel(action, MnemonicText(bytes, page));
+}
+
+// The code page of an item's text: its submenu's for an item that opens one
+// (a guide menu's title, in the guide's), else its menu's.
+const CodePage& ItemCodePage(HWND menu, const MENUITEM& item) {
+    const bool opensOne = (item.afStyle & MIS_SUBMENU) && Find(item.hwndSubMenu);
+    return CodePageOf(opensOne ? item.hwndSubMenu : menu);
+}
+
 QAction* ActionAt(MenuState& s, std::size_t index) {
     return index < s.items.size() ? s.items[index].action.data() : nullptr;
 }
 
-MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
+// `utf8`: the text is UTF-8 (MM_INSERTITEMUTF8), kept in the item's code page.
+MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text, bool utf8 = false) {
     Window* w = Find(hwnd);
     if (!mi || !w || !w->widget) return MRFROMLONG(MIT_ERROR);
     QMenu* sub = (mi->afStyle & MIS_SUBMENU) ? PopupOf(mi->hwndSubMenu) : nullptr;
@@ -255,7 +266,13 @@ MRESULT InsertItem(HWND hwnd, MenuState& s, const MENUITEM* mi, PCSZ text) {
             PostInputMessage(target, WM_COMMAND, MPFROM2SHORT(id, 0), MPFROM2SHORT(CMDSRC_MENU, FALSE));
         });
     }
-    SetItemText(*action, r.text);
+    if (utf8) {
+        const QString unicode = QString::fromUtf8(r.text.data(), static_cast<qsizetype>(r.text.size()));
+        r.text = FromQString(unicode, ItemCodePage(hwnd, r.item));
+        SetItemLabel(*action, MnemonicText(unicode));
+    } else {
+        SetItemText(*action, r.text, ItemCodePage(hwnd, r.item));
+    }
     action->setData(QVariant::fromValue<uint>(mi->id));
     r.action = action;
     w->widget->insertAction(ActionAt(s, pos), action);
@@ -376,8 +393,9 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const bool deep = SHORT2FROMMP(mp1) != 0;
     switch (msg) {
         case MM_INSERTITEM:
+        case MM_INSERTITEMUTF8:
             return InsertItem(hwnd, *s, static_cast<const MENUITEM*>(PVOIDFROMMP(mp1)),
-                              static_cast<PCSZ>(PVOIDFROMMP(mp2)));
+                              static_cast<PCSZ>(PVOIDFROMMP(mp2)), msg == MM_INSERTITEMUTF8);
         case MM_REMOVEITEM:
             return TakeItem(hwnd, id, deep, false);
         case MM_DELETEITEM:
@@ -425,7 +443,7 @@ MRESULT MenuProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return MRFROMSHORT(static_cast<USHORT>(index));
                 case MM_SETITEMTEXT:
                     r.text = SafeString(static_cast<PCSZ>(PVOIDFROMMP(mp2)));
-                    if (r.action) SetItemText(*r.action, r.text);
+                    if (r.action) SetItemText(*r.action, r.text, ItemCodePage(found, r.item));
                     return TRUE;
                 case MM_QUERYITEMTEXT:
                     return MRFROMLONG(CopyOut(r.text, SHORT2FROMMP(mp1), static_cast<char*>(PVOIDFROMMP(mp2))));

@@ -3,7 +3,8 @@
 // Insertion points are positions in the Qt document: every character counts
 // one, and so does a line end (a block separator), exactly as the program
 // counts them. Imports and exports convert between the program's bytes
-// (code page 437, lines ending in LF or in CR LF by the form) and Unicode.
+// (in the pane's code page, lines ending in LF or in CR LF by the form) and
+// Unicode.
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -53,7 +54,7 @@ LONG Clamp(const QPlainTextEdit& e, LONG ipt) { return std::clamp<LONG>(ipt, 0, 
 
 // Bytes to text with '\n' line ends; a zero byte ends the text. The text
 // is sized once and filled from the code page table.
-QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
+QString BytesToText(const char* bytes, std::size_t count, ULONG format, const CodePage& page) {
     if (const void* zero = std::memchr(bytes, 0, count))
         count = static_cast<std::size_t>(static_cast<const char*>(zero) - bytes);
     QString out(static_cast<qsizetype>(count), Qt::Uninitialized);
@@ -66,7 +67,7 @@ QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
             *to++ = QLatin1Char('\n');
             ++i;
         } else {
-            *to++ = QChar(CodePageToUnicode(Cp437(), b));
+            *to++ = QChar(CodePageToUnicode(page, b));
         }
     }
     out.truncate(static_cast<qsizetype>(to - out.data()));
@@ -75,20 +76,20 @@ QString BytesToText(const char* bytes, std::size_t count, ULONG format) {
 
 // One character of the document as bytes: a paragraph separator (or '\n') is
 // a line end of the form.
-void AppendAsBytes(std::string& out, QChar c, ULONG format) {
+void AppendAsBytes(std::string& out, QChar c, ULONG format, const CodePage& page) {
     if (c == kParagraph || c == QLatin1Char('\n')) {
         if (format == MLFIE_CFTEXT) out.push_back('\r');
         out.push_back('\n');
     } else {
-        const int b = UnicodeToCodePage(Cp437(), c.unicode());
+        const int b = UnicodeToCodePage(page, c.unicode());
         out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
 }
 
-std::string TextToBytes(const QString& text, ULONG format) {
+std::string TextToBytes(const QString& text, ULONG format, const CodePage& page) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (QChar c : text) AppendAsBytes(out, c, format);
+    for (QChar c : text) AppendAsBytes(out, c, format, page);
     return out;
 }
 
@@ -171,10 +172,10 @@ void NoteSelection(MleState& s, LONG anchor, LONG cursor) {
     s.pendingCursor = cursor;
 }
 
-MRESULT Import(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG count) {
+MRESULT Import(QPlainTextEdit& e, MleState& s, const CodePage& page, IPT* ipt, ULONG count) {
     if (!s.buffer || s.bufferSize == 0) return 0;
     const std::size_t n = std::min<std::size_t>(count, s.bufferSize);
-    const QString text = BytesToText(s.buffer, n, s.format);
+    const QString text = BytesToText(s.buffer, n, s.format, page);
     const LONG at = Clamp(e, ipt ? *ipt : 0);
     // The pane's own cursor stays where it was: one standing at the insertion
     // point is not pushed behind the imported text, so a freshly filled pane
@@ -232,7 +233,7 @@ void ApplyPendingSelection(QPlainTextEdit& e, MleState& s) {
     Select(e, s.pendingAnchor, s.pendingCursor);
 }
 
-MRESULT Export(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG* count) {
+MRESULT Export(QPlainTextEdit& e, MleState& s, const CodePage& page, IPT* ipt, ULONG* count) {
     if (!ipt || !count || !s.buffer || s.bufferSize == 0) return 0;
     const LONG start = Clamp(e, *ipt);
     const LONG end = Clamp(e, start + static_cast<LONG>(std::min<ULONG>(*count, 0x7FFFFFFF)));
@@ -241,7 +242,7 @@ MRESULT Export(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG* count) {
     LONG chars = 0;
     for (QChar c : text) {
         std::string piece;
-        AppendAsBytes(piece, c, s.format);
+        AppendAsBytes(piece, c, s.format, page);
         if (written + piece.size() > s.bufferSize) break;  // a CR LF is never split
         std::memcpy(s.buffer + written, piece.data(), piece.size());
         written += piece.size();
@@ -252,11 +253,13 @@ MRESULT Export(QPlainTextEdit& e, MleState& s, IPT* ipt, ULONG* count) {
     return MRFROMLONG(static_cast<LONG>(written));
 }
 
-MRESULT Search(QPlainTextEdit& e, ULONG flags, MLE_SEARCHDATA* sd) {
+// The text and the pane's are compared as Unicode, so the case of the
+// letters of every code page (Cyrillic, Greek, accented) folds alike.
+MRESULT Search(QPlainTextEdit& e, const CodePage& page, ULONG flags, MLE_SEARCHDATA* sd) {
     if (!sd || !sd->pchFind) return FALSE;
     const std::size_t findLen =
         sd->cchFind > 0 ? static_cast<std::size_t>(sd->cchFind) : std::strlen(sd->pchFind);
-    const QString needle = BytesToText(sd->pchFind, findLen, MLFIE_CFTEXT);
+    const QString needle = BytesToText(sd->pchFind, findLen, MLFIE_CFTEXT, page);
     if (needle.isEmpty()) return FALSE;
     const LONG length = Length(e);
     const LONG start = sd->iptStart < 0 ? e.textCursor().position() : std::min(sd->iptStart, length);
@@ -310,12 +313,12 @@ MRESULT SetFont(QPlainTextEdit& e, const FATTRS* in) {
 
 void MleState::SetText(HWND hwnd, std::string_view text) {
     if (QPlainTextEdit* e = WidgetOf(hwnd))
-        SetEditText(*e, BytesToText(text.data(), text.size(), MLFIE_CFTEXT));
+        SetEditText(*e, BytesToText(text.data(), text.size(), MLFIE_CFTEXT, CodePageOf(hwnd)));
 }
 
 std::string MleState::Text(HWND hwnd) const {
     QPlainTextEdit* e = WidgetOf(hwnd);
-    return e ? TextToBytes(RangeText(*e, 0, Length(*e)), format) : std::string();
+    return e ? TextToBytes(RangeText(*e, 0, Length(*e)), format, CodePageOf(hwnd)) : std::string();
 }
 
 }  // namespace
@@ -342,7 +345,7 @@ void CreateMle(Window& w, QWidget* parent) {
         e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
     e->setFocusPolicy(Qt::StrongFocus);
-    if (!w.text.empty()) SetEditText(*e, BytesToText(w.text.data(), w.text.size(), MLFIE_CFTEXT));
+    if (!w.text.empty()) SetEditText(*e, BytesToText(w.text.data(), w.text.size(), MLFIE_CFTEXT, *w.codePage));
     ApplyColors(*e, *state);
     AttachWidget(w, e);
     w.state = std::move(state);
@@ -353,6 +356,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     MleState* s = StateOf(hwnd);
     if (!e || !s) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     if (s->selectionPending && !KeepsSelectionPending(msg)) ApplyPendingSelection(*e, *s);
+    const CodePage& page = CodePageOf(hwnd);
     switch (msg) {
         case MLM_FORMAT:
             s->format = ULONGFROMMP(mp1) == MLFIE_NOTRANS ? MLFIE_NOTRANS : MLFIE_CFTEXT;
@@ -383,9 +387,9 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             s->bufferSize = s->buffer ? ULONGFROMMP(mp2) : 0;
             return TRUE;
         case MLM_IMPORT:
-            return Import(*e, *s, static_cast<IPT*>(PVOIDFROMMP(mp1)), ULONGFROMMP(mp2));
+            return Import(*e, *s, page, static_cast<IPT*>(PVOIDFROMMP(mp1)), ULONGFROMMP(mp2));
         case MLM_EXPORT:
-            return Export(*e, *s, static_cast<IPT*>(PVOIDFROMMP(mp1)), static_cast<ULONG*>(PVOIDFROMMP(mp2)));
+            return Export(*e, *s, page, static_cast<IPT*>(PVOIDFROMMP(mp1)), static_cast<ULONG*>(PVOIDFROMMP(mp2)));
         case MLM_DELETE: {
             const LONG start = Clamp(*e, LONGFROMMP(mp1));
             const LONG count = std::max<LONG>(0, LONGFROMMP(mp2));
@@ -395,7 +399,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             const PCSZ text = static_cast<PCSZ>(PVOIDFROMMP(mp1));
             if (!text) return 0;
             QTextCursor c = e->textCursor();
-            const QString t = BytesToText(text, std::strlen(text), s->format);
+            const QString t = BytesToText(text, std::strlen(text), s->format, page);
             c.insertText(t);
             e->setTextCursor(c);
             return MRFROMLONG(static_cast<LONG>(t.size()));
@@ -423,7 +427,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             char* out = static_cast<char*>(PVOIDFROMMP(mp1));
             const ULONG size = ULONGFROMMP(mp2);
             if (!out || size == 0) return 0;
-            const std::string bytes = TextToBytes(e->textCursor().selectedText(), s->format);
+            const std::string bytes = TextToBytes(e->textCursor().selectedText(), s->format, page);
             const std::size_t n = std::min<std::size_t>(bytes.size(), size);
             std::memcpy(out, bytes.data(), n);
             return MRFROMLONG(static_cast<LONG>(n));
@@ -457,7 +461,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return TRUE;
         }
         case MLM_SEARCH:
-            return Search(*e, ULONGFROMMP(mp1), static_cast<MLE_SEARCHDATA*>(PVOIDFROMMP(mp2)));
+            return Search(*e, page, ULONGFROMMP(mp1), static_cast<MLE_SEARCHDATA*>(PVOIDFROMMP(mp2)));
         case MLM_QUERYFIRSTCHAR:
             return QueryFirstChar(*e);
         case MLM_SETFIRSTCHAR:
@@ -527,7 +531,7 @@ MRESULT MleProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
         case MLM_MARKMATCHES: {
             const PCSZ text = static_cast<PCSZ>(PVOIDFROMMP(mp2));
-            const QString needle = text ? BytesToText(text, std::strlen(text), MLFIE_CFTEXT) : QString();
+            const QString needle = text ? BytesToText(text, std::strlen(text), MLFIE_CFTEXT, page) : QString();
             return MarkMatches(*e, needle, (ULONGFROMMP(mp1) & MLFSEARCH_CASESENSITIVE) != 0);
         }
         case MLM_QUERYMARKS:

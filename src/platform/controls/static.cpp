@@ -147,12 +147,12 @@ ULONG IconId(std::string_view text) {
     return id;
 }
 
-QString LabelText(ULONG style, std::string_view text) {
-    if (!(style & DT_MNEMONIC)) return ToQString(text);
+QString LabelText(ULONG style, std::string_view text, const CodePage& page) {
+    if (!(style & DT_MNEMONIC)) return ToQString(text, page);
     std::string plain;
     for (char c : text)
         if (c != '~') plain.push_back(c);
-    return ToQString(plain);
+    return ToQString(plain, page);
 }
 
 Qt::Alignment Alignment(ULONG style) {
@@ -180,12 +180,12 @@ void StaticState::SetText(HWND hwnd, std::string_view text) {
     Window* w = Find(hwnd);
     if (!w || !w->widget) return;
     if (auto* box = qobject_cast<QGroupBox*>(w->widget.data())) {
-        box->setTitle(LabelText(w->style | DT_MNEMONIC, text));
+        box->setTitle(LabelText(w->style | DT_MNEMONIC, text, *w->codePage));
     } else if (auto* label = qobject_cast<QLabel*>(w->widget.data())) {
         if (kind == SS_ICON)
             ShowIcon(*label, text);
         else if (kind == SS_TEXT)
-            label->setText(LabelText(w->style, text));
+            label->setText(LabelText(w->style, text, *w->codePage));
         if (auto* cells = dynamic_cast<StaticLabel*>(label)) cells->Refit();
     }
 }
@@ -197,7 +197,7 @@ void StaticState::SetTextUnicode(HWND hwnd, const QString& text) {
         label->setText(text);
         if (auto* cells = dynamic_cast<StaticLabel*>(label)) cells->Refit();
     } else
-        SetText(hwnd, FromQString(text));
+        SetText(hwnd, FromQString(text, CodePageOf(hwnd)));
 }
 
 std::string StaticState::TextUtf8(HWND hwnd) const {
@@ -214,7 +214,7 @@ void CreateStatic(Window& w, QWidget* parent) {
     state->kind = w.style & SS_PRIMARYSTYLES;
     QWidget* widget = nullptr;
     if (state->kind == SS_GROUPBOX) {
-        widget = new GroupBox(LabelText(w.style | DT_MNEMONIC, w.text), parent);
+        widget = new GroupBox(LabelText(w.style | DT_MNEMONIC, w.text, *w.codePage), parent);
         // A group box frames the controls in it: it lies under them.
         widget->lower();
     } else {
@@ -233,7 +233,7 @@ void CreateStatic(Window& w, QWidget* parent) {
                 break;
             default:
                 state->kind = SS_TEXT;
-                label->setText(LabelText(w.style, w.text));
+                label->setText(LabelText(w.style, w.text, *w.codePage));
                 label->setAlignment(Alignment(w.style));
                 label->setWordWrap((w.style & DT_WORDBREAK) != 0);
                 break;

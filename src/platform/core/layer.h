@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/api/pm.h"
+#include "runtime/code_page.h"
 
 class QPainter;
 
@@ -26,9 +27,10 @@ struct ControlState {
     virtual ~ControlState() = default;
     virtual void SetText(HWND hwnd, std::string_view text);
     virtual std::string Text(HWND hwnd) const;
-    // The text as the user sees it, in UTF-8: what code page 437 lacks kept.
+    // The text as the user sees it, in UTF-8: what the window's code page
+    // lacks kept.
     virtual std::string TextUtf8(HWND hwnd) const;
-    // WinSetWindowTextUtf8: by default the code page 437 form, as SetText.
+    // WinSetWindowTextUtf8: by default the window's code page form, as SetText.
     virtual void SetTextUnicode(HWND hwnd, const QString& text);
 };
 
@@ -49,7 +51,8 @@ struct Window {
     USHORT id = 0;
     ULONG style = 0;
     LONG x = 0, y = 0, cx = 0, cy = 0;  // in the parent's coordinates, y upwards
-    std::string text;                    // window text, code page 437
+    std::string text;                    // window text, in `codePage`
+    const CodePage* codePage = &Cp437(); // of its texts (WinSetWindowCp)
     std::vector<BYTE> words;             // the class's window words
     QPointer<QWidget> widget;            // what shows it
     std::vector<HWND> children;          // creation order
@@ -110,11 +113,19 @@ LONG DialogUnitsToPixelsY(LONG du);
 QSize DesktopSize();
 
 // ---- Text (qtext.cpp) --------------------------------------------------------------
-QString ToQString(std::string_view cp437);
-std::string FromQString(const QString& s);
+// The program's bytes in a code page (437, the program's own, unless a
+// window's texts are in another) to and from Unicode; "?" for a character
+// the code page lacks.
+QString ToQString(std::string_view bytes, const CodePage& page = Cp437());
+std::string FromQString(const QString& s, const CodePage& page = Cp437());
 // "~" marks the mnemonic letter ("~~" is a plain "~"); Qt wants "&" (and
-// "&&" for a plain "&").
-QString MnemonicText(std::string_view cp437);
+// "&&" for a plain "&"). The byte 0x09 is the tab before a menu item's key
+// text.
+QString MnemonicText(std::string_view bytes, const CodePage& page = Cp437());
+// The same for a text already in Unicode, its tab a tab.
+QString MnemonicText(const QString& text);
+// The code page of a window's texts; 437 for no window.
+const CodePage& CodePageOf(HWND hwnd);
 std::string SafeString(PCSZ text);
 // Copies text into a buffer of cchMax bytes: at most cchMax - 1 bytes and a zero byte.
 LONG CopyOut(std::string_view text, LONG cchMax, char* buffer);

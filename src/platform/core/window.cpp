@@ -88,8 +88,8 @@ void DestroyTree(HWND hwnd) {
 }  // namespace
 
 void ControlState::SetText(HWND, std::string_view) {}
-std::string ControlState::TextUtf8(HWND hwnd) const { return CodePageToUtf8(Cp437(), Text(hwnd)); }
-void ControlState::SetTextUnicode(HWND hwnd, const QString& text) { SetText(hwnd, FromQString(text)); }
+std::string ControlState::TextUtf8(HWND hwnd) const { return CodePageToUtf8(CodePageOf(hwnd), Text(hwnd)); }
+void ControlState::SetTextUnicode(HWND hwnd, const QString& text) { SetText(hwnd, FromQString(text, CodePageOf(hwnd))); }
 std::string ControlState::Text(HWND hwnd) const {
     const Window* w = Find(hwnd);
     return w ? w->text : std::string();
@@ -361,7 +361,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText) {
     w->text = SafeString(pszText);
     if (w->state) w->state->SetText(hwnd, w->text);
     if (w->kind == Kind::Frame || w->kind == Kind::Dialog) {
-        if (w->widget) w->widget->setWindowTitle(ToQString(w->text));
+        if (w->widget) w->widget->setWindowTitle(ToQString(w->text, *w->codePage));
     }
     return TRUE;
 }
@@ -370,7 +370,7 @@ BOOL WinSetWindowTextUtf8(HWND hwnd, const char* utf8) {
     Window* w = Find(hwnd);
     if (!w) return FALSE;
     const QString text = QString::fromUtf8(utf8 ? utf8 : "");
-    w->text = FromQString(text);
+    w->text = FromQString(text, *w->codePage);
     if (w->state) w->state->SetTextUnicode(hwnd, text);
     if (w->kind == Kind::Frame || w->kind == Kind::Dialog) {
         if (w->widget) w->widget->setWindowTitle(text);
@@ -393,7 +393,7 @@ LONG WinQueryWindowTextUtf8(HWND hwnd, LONG cchBufferMax, char* pchBuffer) {
     if (!pchBuffer || cchBufferMax <= 0) return 0;
     pchBuffer[0] = 0;
     std::string text;
-    if (w) text = w->state ? w->state->TextUtf8(hwnd) : CodePageToUtf8(Cp437(), w->text);
+    if (w) text = w->state ? w->state->TextUtf8(hwnd) : CodePageToUtf8(*w->codePage, w->text);
     std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(cchBufferMax - 1));
     // Cut between characters, never inside one.
     while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
@@ -404,6 +404,19 @@ LONG WinQueryWindowTextLength(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w) return 0;
     return static_cast<LONG>((w->state ? w->state->Text(hwnd) : w->text).size());
+}
+
+BOOL WinSetWindowCp(HWND hwnd, ULONG idCodePage) {
+    Window* w = Find(hwnd);
+    const CodePage* page = idCodePage <= 0xFFFF ? FindCodePage(static_cast<int>(idCodePage)) : nullptr;
+    if (!w || !page) return FALSE;
+    w->codePage = page;
+    return TRUE;
+}
+
+ULONG WinQueryWindowCp(HWND hwnd) {
+    const Window* w = Find(hwnd);
+    return w ? w->codePage->number : 0;
 }
 
 BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, const void* pbParam) {

@@ -97,15 +97,15 @@ PRNRESULT& Fail(PRNRESULT& r, ULONG outcome, int error = 0) {
 // ---- The form of the text ------------------------------------------------------
 
 // Line ends and tabs stay the control characters they are, every other byte
-// becomes the character code page 437 shows for it, as the pane shows it.
-std::string PrintedForm(std::string_view bytes) {
+// becomes the character its code page shows for it, as the pane shows it.
+std::string PrintedForm(std::string_view bytes, const CodePage& page) {
     std::string out;
     out.reserve(bytes.size() * 2);
     std::size_t run = 0;
     for (std::size_t i = 0; i <= bytes.size(); ++i) {
         const bool control = i < bytes.size() && (bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\t');
         if (i < bytes.size() && !control) continue;
-        AppendCodePageAsUtf8(out, Cp437(), bytes.substr(run, i - run));
+        AppendCodePageAsUtf8(out, page, bytes.substr(run, i - run));
         if (control) out.push_back(bytes[i]);
         run = i + 1;
     }
@@ -431,8 +431,10 @@ std::vector<std::string> Environment() {
 
 }  // namespace
 
-HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG count) {
+HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG count, ULONG idCodePage) {
     if (!WinIsWindow(NULLHANDLE, hwndNotify) || (!bytes && count)) return NULLHANDLE;
+    const CodePage* found = idCodePage <= 0xFFFF ? FindCodePage(static_cast<int>(idCodePage)) : nullptr;
+    const CodePage& page = found ? *found : Cp437();
     Slot* slot = FreeSlot();
     if (!slot) return NULLHANDLE;
     const std::string_view text(static_cast<const char*>(bytes), count);
@@ -455,7 +457,7 @@ HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG cou
             return handle;
         }
         job->device = named;
-        job->text = PrintedForm(text);
+        job->text = PrintedForm(text, page);
         job->result = r;
     } else {
         PRNRESULT r = NewResult(true, kSpoolerName);
@@ -467,7 +469,7 @@ HPRINTER PrnPrint(HWND hwndNotify, ULONG msgNotify, const void* bytes, ULONG cou
             return handle;
         }
         job->environment = Environment();
-        job->text = PrintedForm(text);
+        job->text = PrintedForm(text, page);
         job->result = r;
     }
     slot->timeLimit = timeLimitMilliseconds;
