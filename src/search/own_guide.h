@@ -3,6 +3,7 @@
 // viewer's CurrentGuide.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "guide/guide_open.h"
 #include "guide/guide_reader.h"
@@ -15,7 +16,9 @@ struct OwnGuide {
     // The reader holds its blocks (128 KiB): on the heap, not on a worker's
     // stack, and not cleared first (AttachGuideReader sets all but the
     // blocks' bytes, which are read only as far as a block was filled).
-    std::unique_ptr<GuideReaderState> reader = std::make_unique_for_overwrite<GuideReaderState>();
+    // A thread keeps the last one given back for its next guide: a search
+    // of many small guides would otherwise map and unmap one for each.
+    std::unique_ptr<GuideReaderState> reader = TakeReader();
     u8* text = static_cast<u8*>(HeapAlloc(kTextBufferSize));
 
     // No InitGuideReader here: it sets up the CurrentGuide, which belongs to
@@ -24,9 +27,22 @@ struct OwnGuide {
     ~OwnGuide() {
         CloseGuide(file);
         HeapFree(text, kTextBufferSize);
+        if (!Spare()) {
+            AttachGuideReader(*reader, kNoFile);  // it keeps nothing of this guide's file
+            Spare() = std::move(reader);
+        }
     }
     OwnGuide(const OwnGuide&) = delete;
     OwnGuide& operator=(const OwnGuide&) = delete;
+
+    static std::unique_ptr<GuideReaderState>& Spare() {
+        thread_local std::unique_ptr<GuideReaderState> spare;
+        return spare;
+    }
+    static std::unique_ptr<GuideReaderState> TakeReader() {
+        if (Spare()) return std::move(Spare());
+        return std::make_unique_for_overwrite<GuideReaderState>();
+    }
 
     GuideOpenFailure Open(const std::string& path, std::string* why) {
         const GuideOpenFailure failure = OpenGuideByName(path, &file, why);
