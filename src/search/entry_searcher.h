@@ -88,6 +88,7 @@ struct EntrySearcher {
                 *taken = count < countLimit - counted ? count : countLimit - counted;
                 counted += *taken;
                 return counted < countLimit;
-            });
+            },
+            counting);
     }
 };

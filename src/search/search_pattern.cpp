@@ -64,7 +64,7 @@ bool ToCodePages(std::string_view utf8, SearchPattern& p, SearchPatternError* er
 
 // The word characters of every code page as an RE2 class body, in
 // Unicode: a character is a letter or not whatever the code page.
-std::string WordClass() {
+std::string MakeWordClass() {
     std::string s = "0-9A-Z_a-z";
     std::vector<char16_t> letters;
     for (const CodePage* page : CodePages())
@@ -72,8 +72,22 @@ std::string WordClass() {
             if (IsCodePageWordByte(*page, static_cast<u8>(b))) letters.push_back(CodePageToUnicode(*page, static_cast<u8>(b)));
     std::sort(letters.begin(), letters.end());
     letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-    for (char16_t c : letters) s += "\\x{" + Hex(c) + "}";
+    // Runs of letters as ranges: RE2 parses a class of a few dozen ranges in
+    // half the time of one of 400 single characters, and it is the same class.
+    for (std::size_t k = 0; k < letters.size();) {
+        std::size_t last = k;
+        while (last + 1 < letters.size() && letters[last + 1] == letters[last] + 1) ++last;
+        s += "\\x{" + Hex(letters[k]) + "}";
+        if (last > k) s += "-\\x{" + Hex(letters[last]) + "}";
+        k = last + 1;
+    }
     return s;
+}
+
+// The same, made once: the code pages' tables do not change.
+const std::string& WordClass() {
+    static const std::string kClass = MakeWordClass();
+    return kClass;
 }
 
 // Whether the pattern holds RE2's "\C", one byte in any encoding (not
@@ -283,7 +297,7 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
 // `emptyRuns`: empty lines after the first are found with p.emptyLine
 // rather than matched one by one.
 bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view text, EntrySearchScratch& s,
-                const LineVisit& visit, const RunVisit& runs, bool emptyRuns = true) {
+                const LineVisit& visit, const RunVisit& runs, const CountingNow& counting, bool emptyRuns = true) {
     if (!s.sharedRe && s.reOf != &p) {
         s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
         s.reOf = &p;
@@ -308,8 +322,11 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
             cpPos += n;
             continue;
         }
-        if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
-        const std::size_t at = static_cast<std::size_t>(groups[p.group].data() - utf8.data());
+        // The whole match is enough to find the line (it never holds a line
+        // feed, so its group lies on the same line), and finding only it
+        // spares a submatch search at every line.
+        if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, 1)) return true;
+        const std::size_t at = static_cast<std::size_t>(groups[0].data() - utf8.data());
         const std::size_t start = LineStart(utf8, pos, at);
         // "^", "$" and "\z" match after the last line feed too, where no
         // line is.
@@ -319,9 +336,21 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
         index += static_cast<u32>(feeds);
         const std::size_t end = LineEnd(utf8, at);
         const std::size_t cpEnd = LineEnd(text, cpPos);
-        s.matches.clear();
-        RegexMatchesInLine(p, re, utf8, start, end, s.matches);
-        if (!s.matches.empty() && !visit(index, text.substr(cpPos, cpEnd - cpPos), s.matches)) return false;
+        bool done = false;  // the line was only counted, or found not to match
+        if (runs && counting && counting()) {
+            // A line only counted: it matches when a first match is found
+            // in it (as RegexMatchesInLine would find one); where does not
+            // matter.
+            u32 taken = 0;
+            const bool matches = re.Match(whole, start, end, RE2::UNANCHORED, nullptr, 0);
+            if (matches && !runs(index, 1, &taken)) return false;
+            done = !matches || taken == 1;
+        }
+        if (!done) {
+            s.matches.clear();
+            RegexMatchesInLine(p, re, utf8, start, end, s.matches);
+            if (!s.matches.empty() && !visit(index, text.substr(cpPos, cpEnd - cpPos), s.matches)) return false;
+        }
         pos = end + 1;
         cpPos = cpEnd + 1;
         ++index;
@@ -392,13 +421,14 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
             if (index == 1) p->emptyLine = matches;
             return index < 1;
         },
-        {}, false);
+        {}, {}, false);
     return p;
 }
 
 bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::string_view text,
-                       EntrySearchScratch& scratch, const LineVisit& line, const RunVisit& runs) {
-    return pattern.regularExpression ? RegexLines(pattern, page, text, scratch, line, runs)
+                       EntrySearchScratch& scratch, const LineVisit& line, const RunVisit& runs,
+                       const CountingNow& counting) {
+    return pattern.regularExpression ? RegexLines(pattern, page, text, scratch, line, runs, counting)
                                      : FixedLines(pattern, page, text, scratch, line, runs);
 }
 
