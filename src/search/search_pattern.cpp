@@ -63,22 +63,40 @@ bool ToCodePages(std::string_view utf8, SearchPattern& p, SearchPatternError* er
 }
 
 // The word characters of every code page as an RE2 class body, in
-// Unicode: a character is a letter or not whatever the code page.
+// Unicode: a character is a letter or not whatever the code page. The
+// class only ever meets the characters a shown text can hold (the code
+// pages' characters and the line feed), so a range may also take in the
+// characters between two letters that no code page has: a dozen ranges,
+// where runs of letters alone make forty, and a pattern of whole words
+// (the class twice over) compiles in half the time.
 std::string MakeWordClass() {
-    std::string s = "0-9A-Z_a-z";
     std::vector<char16_t> letters;
+    std::vector<char16_t> shown = {u'\n'};
     for (const CodePage* page : CodePages())
-        for (int b = 0x80; b < 256; ++b)
-            if (IsCodePageWordByte(*page, static_cast<u8>(b))) letters.push_back(CodePageToUnicode(*page, static_cast<u8>(b)));
-    std::sort(letters.begin(), letters.end());
-    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-    // Runs of letters as ranges: RE2 parses a class of a few dozen ranges in
-    // half the time of one of 400 single characters, and it is the same class.
-    for (std::size_t k = 0; k < letters.size();) {
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = CodePageToUnicode(*page, static_cast<u8>(b));
+            if (b != 0x0A) shown.push_back(c);
+            if (b >= 0x80 && IsCodePageWordByte(*page, static_cast<u8>(b))) letters.push_back(c);
+        }
+    for (char16_t c = u'0'; c <= u'9'; ++c) letters.push_back(c);
+    for (char16_t c = u'A'; c <= u'Z'; ++c) letters.push_back(c);
+    for (char16_t c = u'a'; c <= u'z'; ++c) letters.push_back(c);
+    letters.push_back(u'_');
+    for (std::vector<char16_t>* set : {&letters, &shown}) {
+        std::sort(set->begin(), set->end());
+        set->erase(std::unique(set->begin(), set->end()), set->end());
+    }
+    const auto isLetter = [&](char16_t c) { return std::binary_search(letters.begin(), letters.end(), c); };
+    std::string s;
+    for (std::size_t k = 0; k < shown.size();) {
+        if (!isLetter(shown[k])) {
+            ++k;
+            continue;
+        }
         std::size_t last = k;
-        while (last + 1 < letters.size() && letters[last + 1] == letters[last] + 1) ++last;
-        s += "\\x{" + Hex(letters[k]) + "}";
-        if (last > k) s += "-\\x{" + Hex(letters[last]) + "}";
+        while (last + 1 < shown.size() && isLetter(shown[last + 1])) ++last;
+        s += "\\x{" + Hex(shown[k]) + "}";
+        if (last > k) s += "-\\x{" + Hex(shown[last]) + "}";
         k = last + 1;
     }
     return s;
