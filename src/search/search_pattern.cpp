@@ -3,7 +3,9 @@
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "runtime/code_page.h"
 #include "search/code_page_case.h"
@@ -207,10 +209,17 @@ std::size_t LineEnd(std::string_view text, std::size_t at) {
 
 using LineVisit = std::function<bool(u32, std::string_view, std::vector<SearchMatch>&)>;
 
-// The number of line feeds from `pos` of `text` on.
+// The number of line feeds from `pos` of `text` on: eight at a time, as
+// an entry cut off by the end of its file holds thousands in a row.
 std::size_t FeedsAt(std::string_view text, std::size_t pos) {
-    const std::size_t end = text.find_first_not_of('\n', pos);
-    return (end == std::string_view::npos ? text.size() : end) - pos;
+    constexpr std::uint64_t kFeeds = 0x0A0A0A0A0A0A0A0Aull;
+    std::size_t at = pos;
+    for (std::uint64_t word; text.size() - at >= 8; at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (word != kFeeds) break;
+    }
+    while (at < text.size() && text[at] == '\n') ++at;
+    return at - pos;
 }
 
 // The `n` empty lines from line `index` on, at `at` of the code page
@@ -321,9 +330,15 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
         s.reOf = &p;
     }
     const RE2& re = s.sharedRe ? *p.re : *s.re;
-    s.utf8.resize(text.size() * 3 + 16);
-    const char* utf8End = WriteCodePageTextAsUtf8(page, text, s.utf8.data());
-    const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
+    // Room for the text in UTF-8 (three bytes a character at most), grown
+    // without clearing: the conversion writes what is read.
+    const std::size_t room = text.size() * 3 + 16;
+    if (s.utf8Room < room) {
+        s.utf8 = std::make_unique_for_overwrite<char[]>(room);
+        s.utf8Room = room;
+    }
+    const char* utf8End = WriteCodePageTextAsUtf8(page, text, s.utf8.get());
+    const std::string_view utf8(s.utf8.get(), static_cast<std::size_t>(utf8End - s.utf8.get()));
     const re2::StringPiece whole(utf8.data(), utf8.size());
     std::size_t pos = 0;    // the start of line `index` in the UTF-8 text
     std::size_t cpPos = 0;  // and in the code page text

@@ -65,7 +65,8 @@ struct EntrySearchScratch {
     EntrySearchScratch& operator=(const EntrySearchScratch&) = delete;
 
     std::vector<u8> folded;  // the text folded
-    std::vector<char> utf8;  // the text in UTF-8
+    std::unique_ptr<char[]> utf8;  // the text in UTF-8
+    std::size_t utf8Room = 0;      // bytes at utf8
     std::vector<SearchMatch> matches;
     const SearchPattern* reOf = nullptr;  // the pattern `re` was compiled from
     std::unique_ptr<re2::RE2> re;
