@@ -1,9 +1,11 @@
 #include "view/code_page_detection.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "runtime/ascii_words.h"
 #include "view/entry_text.h"
 
 namespace {
@@ -124,6 +126,19 @@ void AddMenuStrings(Sample& sample, const Entry& entry) {
     }
 }
 
+// Whether the `count` stored bytes at `bytes` hold one from 0x80 on or a
+// "^", which starts every code.
+bool MayShowHighBytes(const u8* bytes, u32 count) {
+    u32 k = 0;
+    for (std::uint64_t word; count - k >= 8; k += 8) {
+        std::memcpy(&word, bytes + k, 8);
+        if ((word & ascii_words::kHighBits) != 0 || ascii_words::BytesEqual(word, '^') != 0) return true;
+    }
+    for (; k < count; ++k)
+        if (bytes[k] >= 0x80 || bytes[k] == '^') return true;
+    return false;
+}
+
 // The shown lines of a short or long entry that begin inside its body (a
 // damaged entry may promise 65,535 lines in a few bytes).
 void AddEntryLines(Sample& sample, const Entry& entry) {
@@ -131,8 +146,24 @@ void AddEntryLines(Sample& sample, const Entry& entry) {
     const u32 lines = entry.header.itemCount;
     std::uint64_t at = entry.header.entryType == kShortEntry ? std::uint64_t{kShortEntryItemSize} * lines : 0;
     u8 shown[kLineBufferSize];
-    for (u32 k = 0; k < lines && at < body.size && !sample.Full(); ++k) {
-        const ShownLine line = ConvertStoredLine(body, static_cast<u32>(at), shown);
+    for (u32 k = 0; k < lines && at < body.size && !sample.Full();) {
+        const u32 from = static_cast<u32>(at);
+        if (body.data[from] == 0) {
+            // Empty lines, a run at once.
+            const u32 empty = ZeroRunLength(body.data + from, std::min(body.size - from, lines - k));
+            at += empty;
+            k += empty;
+            continue;
+        }
+        ++k;
+        // A line shows a byte from 0x80 on only through such a byte or a
+        // code: one with neither tells nothing and is only stepped over.
+        const StoredLineSpan stored = MeasureStoredLine(body, from);
+        if (!MayShowHighBytes(body.data + from, stored.length)) {
+            at += stored.consumed;
+            continue;
+        }
+        const ShownLine line = ConvertStoredLine(body, from, shown);
         sample.Add(std::string_view(reinterpret_cast<const char*>(shown), line.length));
         at += line.consumed;
     }
