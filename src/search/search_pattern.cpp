@@ -298,8 +298,11 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
     bool emptyOnly = true;
     u32 emptySteps = 0;
     while (from <= end) {
-        if (!re.Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
-            break;
+        // Where nothing is left but the end of the line, a match can only
+        // begin there: anchored, the search needs no reverse program, which
+        // costs as much to compile as the pattern.
+        const RE2::Anchor anchor = from == end ? RE2::ANCHOR_START : RE2::UNANCHORED;
+        if (!re.Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, anchor, groups, count)) break;
         const re2::StringPiece& m = groups[p.group];
         const std::size_t mStart = static_cast<std::size_t>(m.data() - utf8.data());
         const std::size_t mEnd = mStart + m.size();
@@ -321,10 +324,10 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
     }
 }
 
-// `emptyRuns`: empty lines after the first are found with p.emptyLine
-// rather than matched one by one.
+// Empty lines after the first are found with p.emptyLine rather than
+// matched one by one.
 bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view text, EntrySearchScratch& s,
-                const LineVisit& visit, const RunVisit& runs, const CountingNow& counting, bool emptyRuns = true) {
+                const LineVisit& visit, const RunVisit& runs, const CountingNow& counting) {
     if (!s.sharedRe && s.reOf != &p) {
         s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
         s.reOf = &p;
@@ -345,7 +348,7 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
     u32 index = 0;
     re2::StringPiece groups[2];
     while (pos < utf8.size()) {
-        if (emptyRuns && pos > 0 && utf8[pos] == '\n') {
+        if (pos > 0 && utf8[pos] == '\n') {
             // Empty lines, found as every empty line is (but the first,
             // which "\A" finds too).
             const std::size_t n = FeedsAt(utf8, pos);
@@ -445,16 +448,9 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
         return nullptr;
     }
     p->onlyEmpty = bounded && most.empty();
-    // Matched the long way: an empty line between two others.
-    EntrySearchScratch scratch;
-    scratch.sharedRe = true;
-    RegexLines(
-        *p, Cp437(), "\n\n\n", scratch,
-        [&](u32 index, std::string_view, std::vector<SearchMatch>& matches) {
-            if (index == 1) p->emptyLine = matches;
-            return index < 1;
-        },
-        {}, {}, false);
+    // Matched as any line is: an empty line between two others (the one
+    // RegexLines would find there, when it is matched at all).
+    RegexMatchesInLine(*p, *p->re, "\n\n\n", 1, 1, p->emptyLine);
     return p;
 }
 
