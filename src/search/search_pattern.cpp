@@ -64,16 +64,17 @@ bool ToCodePages(std::string_view utf8, SearchPattern& p, SearchPatternError* er
     return true;
 }
 
-// The word characters of every code page as an RE2 class body, in
-// Unicode: a character is a letter or not whatever the code page. The
-// class only ever meets the characters a shown text can hold (the code
-// pages' characters and the line feed), so a range may also take in the
-// characters between two letters that no code page has: a dozen ranges,
-// where runs of letters alone make forty, and a pattern of whole words
-// (the class twice over) compiles in half the time.
-std::string MakeWordClass() {
+// The characters around a whole word, as an RE2 class: every character a
+// code page shows that is not a word character (a character is a letter or
+// not whatever the code page). The class only ever meets the characters a
+// shown text can hold (the code pages' characters and the line feed, which
+// it leaves out), so a range may also take in characters no code page has:
+// 14 ranges, below U+FFFF, where the complement of the word characters
+// alone has some forty up to U+10FFFF; a pattern of whole words, which holds
+// the class twice, compiles in a third of the time.
+std::string MakeNonWordClass() {
     std::vector<char16_t> letters;
-    std::vector<char16_t> shown = {u'\n'};
+    std::vector<char16_t> shown = {u'\n'};  // in the text, left out of the class
     for (const CodePage* page : CodePages())
         for (int b = 0; b < 256; ++b) {
             const char16_t c = CodePageToUnicode(*page, static_cast<u8>(b));
@@ -88,25 +89,27 @@ std::string MakeWordClass() {
         std::sort(set->begin(), set->end());
         set->erase(std::unique(set->begin(), set->end()), set->end());
     }
-    const auto isLetter = [&](char16_t c) { return std::binary_search(letters.begin(), letters.end(), c); };
-    std::string s;
+    const auto around = [&](char16_t c) {
+        return c != u'\n' && !std::binary_search(letters.begin(), letters.end(), c);
+    };
+    std::string s = "[";
     for (std::size_t k = 0; k < shown.size();) {
-        if (!isLetter(shown[k])) {
+        if (!around(shown[k])) {
             ++k;
             continue;
         }
         std::size_t last = k;
-        while (last + 1 < shown.size() && isLetter(shown[last + 1])) ++last;
+        while (last + 1 < shown.size() && around(shown[last + 1])) ++last;
         s += "\\x{" + Hex(shown[k]) + "}";
         if (last > k) s += "-\\x{" + Hex(shown[last]) + "}";
         k = last + 1;
     }
-    return s;
+    return s + "]";
 }
 
 // The same, made once: the code pages' tables do not change.
-const std::string& WordClass() {
-    static const std::string kClass = MakeWordClass();
+const std::string& NonWordClass() {
+    static const std::string kClass = MakeNonWordClass();
     return kClass;
 }
 
@@ -436,7 +439,7 @@ std::shared_ptr<const SearchPattern> CompileSearchPattern(std::string_view utf8,
     if (options.wholeWords) {
         // Not folded for case: the class holds both cases of each letter a
         // shown line can have, and folding it costs as much again to compile.
-        const std::string nonWord = "(?-i:[^" + WordClass() + "])";
+        const std::string nonWord = "(?-i:" + NonWordClass() + ")";
         full = "(?m)(?:^|" + nonWord + ")(" + inner + ")(?:" + nonWord + "|$)";
         p->group = 1;
     } else {
