@@ -378,10 +378,12 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
         bool done = false;  // the line was only counted, or found not to match
         if (runs && counting && counting()) {
             // A line only counted: it matches when a first match is found
-            // in it (as RegexMatchesInLine would find one); where does not
-            // matter.
+            // in it (as RegexMatchesInLine would find one); its groups do
+            // not matter. The whole match is asked for all the same: the
+            // DFAs that found the line serve again, where a bare yes or no
+            // would build one more.
             u32 taken = 0;
-            const bool matches = re.Match(whole, start, end, RE2::UNANCHORED, nullptr, 0);
+            const bool matches = re.Match(whole, start, end, RE2::UNANCHORED, groups, 1);
             if (matches && !runs(index, 1, &taken)) return false;
             done = !matches || taken == 1;
         }
@@ -467,8 +469,10 @@ bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::
 char32_t PatternLacks(const SearchPattern& pattern, const CodePage& page) { return pattern.forms[page.index].lacking; }
 
 std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, const CodePage& page, std::string_view line) {
-    std::string text(line.substr(0, line.find('\n')));
-    text.push_back('\n');
+    const std::string_view shown = line.substr(0, line.find('\n'));
+    std::string text;
+    text.reserve(shown.size() + 1);
+    text.append(shown).push_back('\n');
     EntrySearchScratch scratch;
     scratch.sharedRe = true;  // one line is not worth compiling a copy for
     std::vector<SearchMatch> found;
