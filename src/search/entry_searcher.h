@@ -102,7 +102,8 @@ struct EntrySearcher {
                 *taken = count < countLimit - counted ? count : countLimit - counted;
                 counted += *taken;
                 return counted < countLimit;
-            });
+            },
+            counting);
     }
 
 private:

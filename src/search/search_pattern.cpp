@@ -3,7 +3,9 @@
 #include <re2/re2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "runtime/code_page.h"
 #include "search/code_page_case.h"
@@ -62,18 +64,53 @@ bool ToCodePages(std::string_view utf8, SearchPattern& p, SearchPatternError* er
     return true;
 }
 
-// The word characters of every code page as an RE2 class body, in
-// Unicode: a character is a letter or not whatever the code page.
-std::string WordClass() {
-    std::string s = "0-9A-Z_a-z";
+// The characters around a whole word, as an RE2 class: every character a
+// code page shows that is not a word character (a character is a letter or
+// not whatever the code page). The class only ever meets the characters a
+// shown text can hold (the code pages' characters and the line feed, which
+// it leaves out), so a range may also take in characters no code page has:
+// 14 ranges, below U+FFFF, where the complement of the word characters
+// alone has some forty up to U+10FFFF; a pattern of whole words, which holds
+// the class twice, compiles in a third of the time.
+std::string MakeNonWordClass() {
     std::vector<char16_t> letters;
+    std::vector<char16_t> shown = {u'\n'};  // in the text, left out of the class
     for (const CodePage* page : CodePages())
-        for (int b = 0x80; b < 256; ++b)
-            if (IsCodePageWordByte(*page, static_cast<u8>(b))) letters.push_back(CodePageToUnicode(*page, static_cast<u8>(b)));
-    std::sort(letters.begin(), letters.end());
-    letters.erase(std::unique(letters.begin(), letters.end()), letters.end());
-    for (char16_t c : letters) s += "\\x{" + Hex(c) + "}";
-    return s;
+        for (int b = 0; b < 256; ++b) {
+            const char16_t c = CodePageToUnicode(*page, static_cast<u8>(b));
+            if (b != 0x0A) shown.push_back(c);
+            if (b >= 0x80 && IsCodePageWordByte(*page, static_cast<u8>(b))) letters.push_back(c);
+        }
+    for (char16_t c = u'0'; c <= u'9'; ++c) letters.push_back(c);
+    for (char16_t c = u'A'; c <= u'Z'; ++c) letters.push_back(c);
+    for (char16_t c = u'a'; c <= u'z'; ++c) letters.push_back(c);
+    letters.push_back(u'_');
+    for (std::vector<char16_t>* set : {&letters, &shown}) {
+        std::sort(set->begin(), set->end());
+        set->erase(std::unique(set->begin(), set->end()), set->end());
+    }
+    const auto around = [&](char16_t c) {
+        return c != u'\n' && !std::binary_search(letters.begin(), letters.end(), c);
+    };
+    std::string s = "[";
+    for (std::size_t k = 0; k < shown.size();) {
+        if (!around(shown[k])) {
+            ++k;
+            continue;
+        }
+        std::size_t last = k;
+        while (last + 1 < shown.size() && around(shown[last + 1])) ++last;
+        s += "\\x{" + Hex(shown[k]) + "}";
+        if (last > k) s += "-\\x{" + Hex(shown[last]) + "}";
+        k = last + 1;
+    }
+    return s + "]";
+}
+
+// The same, made once: the code pages' tables do not change.
+const std::string& NonWordClass() {
+    static const std::string kClass = MakeNonWordClass();
+    return kClass;
 }
 
 // Whether the pattern holds RE2's "\C", one byte in any encoding (not
@@ -175,10 +212,17 @@ std::size_t LineEnd(std::string_view text, std::size_t at) {
 
 using LineVisit = std::function<bool(u32, std::string_view, std::vector<SearchMatch>&)>;
 
-// The number of line feeds from `pos` of `text` on.
+// The number of line feeds from `pos` of `text` on: eight at a time, as
+// an entry cut off by the end of its file holds thousands in a row.
 std::size_t FeedsAt(std::string_view text, std::size_t pos) {
-    const std::size_t end = text.find_first_not_of('\n', pos);
-    return (end == std::string_view::npos ? text.size() : end) - pos;
+    constexpr std::uint64_t kFeeds = 0x0A0A0A0A0A0A0A0Aull;
+    std::size_t at = pos;
+    for (std::uint64_t word; text.size() - at >= 8; at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (word != kFeeds) break;
+    }
+    while (at < text.size() && text[at] == '\n') ++at;
+    return at - pos;
 }
 
 // The `n` empty lines from line `index` on, at `at` of the code page
@@ -257,8 +301,11 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
     bool emptyOnly = true;
     u32 emptySteps = 0;
     while (from <= end) {
-        if (!re.Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, RE2::UNANCHORED, groups, count))
-            break;
+        // Where nothing is left but the end of the line, a match can only
+        // begin there: anchored, the search needs no reverse program, which
+        // costs as much to compile as the pattern.
+        const RE2::Anchor anchor = from == end ? RE2::ANCHOR_START : RE2::UNANCHORED;
+        if (!re.Match(re2::StringPiece(utf8.data(), utf8.size()), from, end, anchor, groups, count)) break;
         const re2::StringPiece& m = groups[p.group];
         const std::size_t mStart = static_cast<std::size_t>(m.data() - utf8.data());
         const std::size_t mEnd = mStart + m.size();
@@ -280,25 +327,31 @@ void RegexMatchesInLine(const SearchPattern& p, const RE2& re, std::string_view 
     }
 }
 
-// `emptyRuns`: empty lines after the first are found with p.emptyLine
-// rather than matched one by one.
+// Empty lines after the first are found with p.emptyLine rather than
+// matched one by one.
 bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view text, EntrySearchScratch& s,
-                const LineVisit& visit, const RunVisit& runs, bool emptyRuns = true) {
+                const LineVisit& visit, const RunVisit& runs, const CountingNow& counting) {
     if (!s.sharedRe && s.reOf != &p) {
         s.re = std::make_unique<RE2>(p.re->pattern(), p.re->options());
         s.reOf = &p;
     }
     const RE2& re = s.sharedRe ? *p.re : *s.re;
-    s.utf8.resize(text.size() * 3 + 16);
-    const char* utf8End = WriteCodePageTextAsUtf8(page, text, s.utf8.data());
-    const std::string_view utf8(s.utf8.data(), static_cast<std::size_t>(utf8End - s.utf8.data()));
+    // Room for the text in UTF-8 (three bytes a character at most), grown
+    // without clearing: the conversion writes what is read.
+    const std::size_t room = text.size() * 3 + 16;
+    if (s.utf8Room < room) {
+        s.utf8 = std::make_unique_for_overwrite<char[]>(room);
+        s.utf8Room = room;
+    }
+    const char* utf8End = WriteCodePageTextAsUtf8(page, text, s.utf8.get());
+    const std::string_view utf8(s.utf8.get(), static_cast<std::size_t>(utf8End - s.utf8.get()));
     const re2::StringPiece whole(utf8.data(), utf8.size());
     std::size_t pos = 0;    // the start of line `index` in the UTF-8 text
     std::size_t cpPos = 0;  // and in the code page text
     u32 index = 0;
     re2::StringPiece groups[2];
     while (pos < utf8.size()) {
-        if (emptyRuns && pos > 0 && utf8[pos] == '\n') {
+        if (pos > 0 && utf8[pos] == '\n') {
             // Empty lines, found as every empty line is (but the first,
             // which "\A" finds too).
             const std::size_t n = FeedsAt(utf8, pos);
@@ -308,8 +361,11 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
             cpPos += n;
             continue;
         }
-        if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, p.group + 1)) return true;
-        const std::size_t at = static_cast<std::size_t>(groups[p.group].data() - utf8.data());
+        // The whole match is enough to find the line (it never holds a line
+        // feed, so its group lies on the same line), and finding only it
+        // spares a submatch search at every line.
+        if (!re.Match(whole, pos, utf8.size(), RE2::UNANCHORED, groups, 1)) return true;
+        const std::size_t at = static_cast<std::size_t>(groups[0].data() - utf8.data());
         const std::size_t start = LineStart(utf8, pos, at);
         // "^", "$" and "\z" match after the last line feed too, where no
         // line is.
@@ -319,9 +375,23 @@ bool RegexLines(const SearchPattern& p, const CodePage& page, std::string_view t
         index += static_cast<u32>(feeds);
         const std::size_t end = LineEnd(utf8, at);
         const std::size_t cpEnd = LineEnd(text, cpPos);
-        s.matches.clear();
-        RegexMatchesInLine(p, re, utf8, start, end, s.matches);
-        if (!s.matches.empty() && !visit(index, text.substr(cpPos, cpEnd - cpPos), s.matches)) return false;
+        bool done = false;  // the line was only counted, or found not to match
+        if (runs && counting && counting()) {
+            // A line only counted: it matches when a first match is found
+            // in it (as RegexMatchesInLine would find one); its groups do
+            // not matter. The whole match is asked for all the same: the
+            // DFAs that found the line serve again, where a bare yes or no
+            // would build one more.
+            u32 taken = 0;
+            const bool matches = re.Match(whole, start, end, RE2::UNANCHORED, groups, 1);
+            if (matches && !runs(index, 1, &taken)) return false;
+            done = !matches || taken == 1;
+        }
+        if (!done) {
+            s.matches.clear();
+            RegexMatchesInLine(p, re, utf8, start, end, s.matches);
+            if (!s.matches.empty() && !visit(index, text.substr(cpPos, cpEnd - cpPos), s.matches)) return false;
+        }
         pos = end + 1;
         cpPos = cpEnd + 1;
         ++index;
@@ -437,7 +507,7 @@ std::shared_ptr<const SearchPattern> CompileSearchPatterns(const std::vector<std
     } else if (p->wholeWords) {
         // Not folded for case: the class holds both cases of each letter a
         // shown line can have, and folding it costs as much again to compile.
-        const std::string nonWord = "(?-i:[^" + WordClass() + "])";
+        const std::string nonWord = "(?-i:" + NonWordClass() + ")";
         full = "(?m)(?:^|" + nonWord + ")(" + inner + ")(?:" + nonWord + "|$)";
         p->group = 1;
     } else {
@@ -449,31 +519,27 @@ std::shared_ptr<const SearchPattern> CompileSearchPatterns(const std::vector<std
         return nullptr;
     }
     p->onlyEmpty = bounded && most.empty();
-    // Matched the long way: an empty line between two others.
-    EntrySearchScratch scratch;
-    scratch.sharedRe = true;
-    RegexLines(
-        *p, Cp437(), "\n\n\n", scratch,
-        [&](u32 index, std::string_view, std::vector<SearchMatch>& matches) {
-            if (index == 1) p->emptyLine = matches;
-            return index < 1;
-        },
-        {}, false);
+    // Matched as any line is: an empty line between two others (the one
+    // RegexLines would find there, when it is matched at all).
+    RegexMatchesInLine(*p, *p->re, "\n\n\n", 1, 1, p->emptyLine);
     return p;
 }
 
 bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::string_view text,
-                       EntrySearchScratch& scratch, const LineVisit& line, const RunVisit& runs) {
+                       EntrySearchScratch& scratch, const LineVisit& line, const RunVisit& runs,
+                       const CountingNow& counting) {
     if (pattern.never) return true;
-    return pattern.regularExpression ? RegexLines(pattern, page, text, scratch, line, runs)
+    return pattern.regularExpression ? RegexLines(pattern, page, text, scratch, line, runs, counting)
                                      : FixedLines(pattern, page, text, scratch, line, runs);
 }
 
 char32_t PatternLacks(const SearchPattern& pattern, const CodePage& page) { return pattern.forms[page.index].lacking; }
 
 std::vector<SearchMatch> FindLineMatches(const SearchPattern& pattern, const CodePage& page, std::string_view line) {
-    std::string text(line.substr(0, line.find('\n')));
-    text.push_back('\n');
+    const std::string_view shown = line.substr(0, line.find('\n'));
+    std::string text;
+    text.reserve(shown.size() + 1);
+    text.append(shown).push_back('\n');
     EntrySearchScratch scratch;
     scratch.sharedRe = true;  // one line is not worth compiling a copy for
     std::vector<SearchMatch> found;

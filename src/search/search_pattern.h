@@ -66,7 +66,8 @@ struct EntrySearchScratch {
     EntrySearchScratch& operator=(const EntrySearchScratch&) = delete;
 
     std::vector<u8> folded;  // the text folded
-    std::vector<char> utf8;  // the text in UTF-8
+    std::unique_ptr<char[]> utf8;  // the text in UTF-8
+    std::size_t utf8Room = 0;      // bytes at utf8
     std::vector<SearchMatch> matches;
     // Of an entry searched for its selected lines and context: where each
     // line starts, the matching lines, where the matches of each begin in
@@ -80,11 +81,17 @@ struct EntrySearchScratch {
     bool sharedRe = false;  // match with the pattern's own RE2 (a search of a few lines)
 };
 
-// A run of `count` matching empty lines from line `index` on, offered to a
+// A run of `count` matching lines (empty ones, or one as CountingNow
+// tells) from line `index` on, offered to a
 // caller that may take them at once (it only counts them): it sets `taken`
 // to how many it took (the rest go to `line` one by one) and returns false
 // to end.
 using RunVisit = std::function<bool(u32 index, u32 count, u32* taken)>;
+
+// Whether the caller now only counts the lines that match: a matching line
+// is then offered to `runs` (as a run of one) before its matches are found,
+// and they are not found when it takes it.
+using CountingNow = std::function<bool()>;
 
 // Calls `line(index, text, matches)` for each line of `text` (shown lines,
 // each followed by one line feed; bytes of `page`) that the pattern
@@ -94,4 +101,4 @@ bool FindMatchingLines(const SearchPattern& pattern, const CodePage& page, std::
                        EntrySearchScratch& scratch,
                        const std::function<bool(u32 index, std::string_view line,
                                                 std::vector<SearchMatch>& matches)>& line,
-                       const RunVisit& runs = {});
+                       const RunVisit& runs = {}, const CountingNow& counting = {});

@@ -123,7 +123,7 @@ LinesInBody ImportEntryText(u32 firstLine, bool clearBySelection) {
     const ConvertedText converted = ConvertEntryLines(lineCount, text, body, firstLine);
     // Only when the text buffer filled first are the lines past it counted on their own.
     LinesInBody inBody{converted.linesInBody, converted.end, LinesToShow(converted, body)};
-    if (converted.full) inBody.count = LinesInsideBody(body, firstLine, lineCount, &inBody.end);
+    if (converted.full) inBody.count = AllLinesInsideBody(converted, body, lineCount, &inBody.end);
     // The lines left out are the last ones, one line feed each.
     const u32 left = converted.lines - inBody.shown;
     const u16 length = static_cast<u16>(converted.length - left);

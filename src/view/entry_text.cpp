@@ -56,6 +56,16 @@ StoredLineSpan MeasureStoredLine(BodyView body, u32 at) {
     return StoredLineSpan{left, left + 1};  // the zero byte that follows the body
 }
 
+u32 ZeroRunLength(const u8* bytes, u32 most) {
+    u32 n = 0;
+    for (std::uint64_t word; most - n >= 8; n += 8) {
+        std::memcpy(&word, bytes + n, 8);
+        if (word != 0) break;
+    }
+    while (n < most && bytes[n] == 0) ++n;
+    return n;
+}
+
 u32 CopyLine(BodyView body, u32 at, u8 line[kLineBufferSize]) {
     const StoredLineSpan stored = MeasureStoredLine(body, at);
     if (stored.length > 0) std::memcpy(line, body.data + at, stored.length);
@@ -169,18 +179,28 @@ ConvertedText ConvertEntryLines(u16 lineCount, u8* destination, BodyView body, u
             result.full = empty < lineCount - k;
             break;
         }
-        ++result.linesInBody;
         if (body.data[src] == 0) {
-            // An empty line, common enough to skip the conversion for.
-            ++src;
-            if (out + 2 > kTextBufferSize) {
+            // Empty lines, common enough to skip the conversion for, and
+            // taken a run at a time: a body padded with zero bytes holds
+            // tens of thousands of them.
+            const u32 empty = ZeroRunLength(body.data + src, std::min<u32>(body.size - src, lineCount - k));
+            const u32 fit = std::min<u32>(empty, kTextBufferSize - 1 - out);
+            std::memset(destination + out, 0x0A, fit);
+            out += fit;
+            src += fit;
+            result.lines += fit;
+            result.linesInBody += fit;
+            if (fit < empty) {
+                // The next one was looked at and did not fit.
+                ++result.linesInBody;
+                ++src;
                 result.full = true;
                 break;
             }
-            destination[out++] = 0x0A;
-            ++result.lines;
+            k += fit - 1;
             continue;
         }
+        ++result.linesInBody;
         const bool roomy = kTextBufferSize - out >= kRoomForAnyLine;
         u8* shown = roomy ? destination + out : scratch;
         const ShownLine line = ConvertStoredLine(body, src, shown);

@@ -35,6 +35,10 @@ struct StoredLineSpan {
 };
 StoredLineSpan MeasureStoredLine(BodyView body, u32 at);
 
+// Number of zero bytes at `bytes`, looking at `most` bytes at most: each
+// is an empty stored line.
+u32 ZeroRunLength(const u8* bytes, u32 most);
+
 // The stored line at body offset `at` (as MeasureStoredLine finds it) with
 // its line codes applied, written to `shown`: `length` characters, at most
 // 256 (a character code that yields 0 ends them), and the stored bytes the

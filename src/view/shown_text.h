@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "guide/guide_reader.h"
+#include "view/entry_text.h"
 
 struct EntryShownText {
     std::string_view text;  // the shown lines, each followed by a line feed; no closing zero
@@ -16,6 +17,11 @@ struct EntryShownText {
 // begin inside the body, stepping as the conversion does. `end` receives the
 // offset after the last.
 u32 LinesInsideBody(BodyView body, u32 first, u16 lineCount, u32* end);
+
+// LinesInsideBody of all `lineCount` lines from the first one converted,
+// for a conversion that stopped at a full buffer (`converted.full`):
+// counting goes on from where it stopped. `end` as above.
+u32 AllLinesInsideBody(const ConvertedText& converted, BodyView body, u16 lineCount, u32* end);
 
 // Converts the short or long entry read into `entry` into `buffer`
 // (kTextBufferSize bytes); the text points into it.

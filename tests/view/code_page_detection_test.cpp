@@ -170,6 +170,31 @@ TEST(CodePageDetection, TextThatTellsNothingIs437) {
     EXPECT_EQ(Detect(empty.TruncateTo(100).Build()), 437);
 }
 
+// Each byte from 0x80 on of `bytes` as a "^C" code with its two hex digits.
+std::string AsCodes(const std::string& bytes) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string coded;
+    for (char c : bytes) {
+        const u8 b = static_cast<u8>(c);
+        if (b < 0x80) coded += c;
+        else coded += std::string("^C") + kHex[b >> 4] + kHex[b & 15];
+    }
+    return coded;
+}
+
+TEST(CodePageDetection, ReadsTheLinesAfterEmptyOnesAndTheLettersOfCodes) {
+    // Thousands of empty lines before the text, a line with nothing from
+    // 0x80 on among it, and the letters written as "^C" codes: what the
+    // lines show is what counts.
+    const LanguageGuide& russian = kGuides[4];
+    std::vector<std::string> lines(5000, "");
+    lines.push_back("Plain ASCII between.");
+    for (const std::string& line : russian.lines) lines.push_back(AsCodes(In(866, line)));
+    GuideBuilder b;
+    b.AddLong(lines);
+    EXPECT_EQ(Detect(b.Build()), 866);
+}
+
 TEST(CodePageDetection, LooksAtTheStartOfALargeGuideOnly) {
     // 300,000 bytes of empty entries before the Russian text: past what the
     // detection reads, so it finds nothing there.

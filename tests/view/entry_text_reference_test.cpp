@@ -5,6 +5,7 @@
 // must give the same text, byte for byte, and the same line counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "support/guide_bytes.h"
 #include "support/xorshift_random.h"
 #include "view/entry_text.h"
+#include "view/shown_text.h"
 
 namespace {
 
@@ -147,5 +149,55 @@ TEST(ConvertEntryTextReference, RandomLineBuffersGiveTheSameLine) {
         const u32 length = ShownLineLength(expected);
         ASSERT_EQ(ShownLineLength(got), length);
         ASSERT_EQ(0, std::memcmp(got, expected, length));
+    }
+}
+
+// Runs of empty stored lines (a body padded with zero bytes) between lines
+// of text, with counts that fill the text buffer within a run, just at its
+// end, just after it and far past the body: the text, the lines inside the
+// body and where they end as the reference has them, counted on past a full
+// buffer as well.
+TEST(ConvertEntryTextReference, RunsOfEmptyLinesAndFullBuffers) {
+    struct Case {
+        u32 zerosBefore;
+        u32 textLines;  // "abc" lines after the zeros
+        u32 zerosAfter;
+        u16 lineCount;
+    };
+    const Case kCases[] = {
+        {10, 2, 10, 30},          {10, 2, 10, 15},        {61998, 0, 0, 61998}, {61999, 0, 0, 61999},
+        {62000, 0, 0, 62000},     {65000, 0, 0, 65535},   {61990, 3, 100, 65535},
+        {30000, 10000, 0, 65535}, {0, 15499, 9, 15600},   {0, 15500, 2000, 20000},
+        {7, 1, 0, 65535},         {65535, 0, 0, 1},       {100, 5, 64000, 65535},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.zerosBefore << " " << c.textLines << " " << c.zerosAfter << " "
+                                        << c.lineCount);
+        Bytes body(c.zerosBefore, 0);
+        for (u32 k = 0; k < c.textLines; ++k) body.insert(body.end(), {'a', 'b', 'c', 0});
+        body.insert(body.end(), c.zerosAfter, 0);
+        const BodyView view = BodyOf(body);
+        u32 end = 0;
+        const u32 inBody = reference::LinesInsideBody(view, 0, c.lineCount, &end);
+        std::vector<u8> text(kTextBufferSize, 0xCC);
+        const ConvertedText got = ConvertEntryLines(c.lineCount, text.data(), view, 0);
+        ASSERT_EQ(std::string(text.begin(), text.begin() + got.length), reference::Convert(c.lineCount, view, 0));
+        if (!got.full) {
+            EXPECT_EQ(got.linesInBody, inBody);
+            EXPECT_EQ(got.end, end);
+        }
+        if (got.full) {
+            // The lines looked at: those written and the one that did not fit.
+            u32 lookedEnd = 0;
+            const u16 looked = static_cast<u16>(std::min<u32>(c.lineCount, got.lines + 1));
+            EXPECT_EQ(got.linesInBody, reference::LinesInsideBody(view, 0, looked, &lookedEnd));
+            EXPECT_EQ(got.end, lookedEnd);
+            u32 allEnd = 0;
+            EXPECT_EQ(AllLinesInsideBody(got, view, c.lineCount, &allEnd), inBody);
+            EXPECT_EQ(allEnd, end);
+        }
+        u32 countedEnd = 0;
+        EXPECT_EQ(LinesInsideBody(view, 0, c.lineCount, &countedEnd), inBody);
+        EXPECT_EQ(countedEnd, end);
     }
 }
