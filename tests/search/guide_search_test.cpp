@@ -945,6 +945,8 @@ TEST(GuideSearchRun, TakenGuideByGuideEachGuideGivesItsHitsInOrderWithinTheBound
             EXPECT_EQ(got.reports[k].lines, alone[k].size());
         }
         EXPECT_EQ(got.reports.back().outcome, GuideSearchOutcome::CannotOpen);
+        // The last guide's batch may be taken before its thread has left.
+        for (int i = 0; i < 500 && !search.Done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_TRUE(search.Done());
         // Far less than all there is waited at once: the bound, and a block
         // (4 KiB for the smaller bound) for each of the 4 threads and of the
