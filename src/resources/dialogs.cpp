@@ -123,11 +123,12 @@ constexpr DlgItemTemplate kGuideSearchItems[] = {
 // Dialog 9500, "Code page": the code pages, and the entry on show as the
 // one selected shows it.
 constexpr DlgItemTemplate kCodePageItems[] = {
-    {kCodePageListGroup, WC_STATIC, "Code pages", kVisible | SS_GROUPBOX | WS_GROUP, 4, 24, 150, 142},
-    {kCodePageList, WC_LISTBOX, nullptr, kVisible | WS_TABSTOP | WS_GROUP, 10, 30, 138, 126},
-    {kCodePagePreviewGroup, WC_STATIC, "Entry on show", kVisible | SS_GROUPBOX | WS_GROUP, 160, 24, 256, 142},
+    // Wide enough for "855 Cyrillic (Serbian, Macedonian, Bulgarian)" whole.
+    {kCodePageListGroup, WC_STATIC, "Code pages", kVisible | SS_GROUPBOX | WS_GROUP, 4, 24, 210, 142},
+    {kCodePageList, WC_LISTBOX, nullptr, kVisible | LS_HORZSCROLL | WS_TABSTOP | WS_GROUP, 10, 30, 198, 126},
+    {kCodePagePreviewGroup, WC_STATIC, "Entry on show", kVisible | SS_GROUPBOX | WS_GROUP, 220, 24, 256, 142},
     {kCodePagePreview, WC_MLE, nullptr,
-     kVisible | MLS_READONLY | MLS_HSCROLL | MLS_VSCROLL | MLS_BORDER | WS_TABSTOP | WS_GROUP, 166, 30, 244, 126},
+     kVisible | MLS_READONLY | MLS_HSCROLL | MLS_VSCROLL | MLS_BORDER | WS_TABSTOP | WS_GROUP, 226, 30, 244, 126},
     {kCodePageOk, WC_BUTTON, "OK", kVisible | BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 4, 4, 40, 14},
     {kCodePageCancel, WC_BUTTON, "Cancel", kVisible | BS_PUSHBUTTON, 50, 4, 40, 14},
     {kCodePageHelp, WC_BUTTON, "Help", kVisible | BS_PUSHBUTTON | BS_HELP | BS_NOPOINTERFOCUS, 96, 4, 40, 14},
@@ -200,7 +201,7 @@ const DlgTemplate GuideSearchDialog = MakeDlgTemplate(
     "Search the guide", FCF_TITLEBAR | FCF_SYSMENU, kDialogFrame, 30, 30, 330, 214, kGuideSearchItems);
 
 const DlgTemplate CodePageDialog = MakeDlgTemplate(
-    "Code page", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 420, 170, kCodePageItems);
+    "Code page", FCF_TITLEBAR, kDialogFrame | WS_VISIBLE | FS_NOBYTEALIGN, 2, 2, 480, 170, kCodePageItems);
 
 const DlgTemplate BookmarkNameDialog = MakeDlgTemplate(
     "Add bookmark", FCF_TITLEBAR, kDialogFrame, 20, 20, 256, 54, kBookmarkNameItems);
