@@ -32,6 +32,18 @@ FindOption ValueOptionAt(std::string_view option, int argc, const char* const* a
     return FindOption::TextAfter;
 }
 
+// The options that take a value, and where each keeps it.
+struct ValueOption {
+    std::string_view name;
+    bool* requested;
+    std::string* text;
+};
+const ValueOption kValueOptions[] = {
+    {kFindOption, &findRequested, &findText},
+    {kAtOption, &atRequested, &atText},
+    {kCodePageOption, &codePageRequested, &codePageText},
+};
+
 }  // namespace
 
 void InitCommandLine(int argc, const char* const* argv) {
@@ -39,28 +51,21 @@ void InitCommandLine(int argc, const char* const* argv) {
     initialised = true;
     bool nameTaken = false;
     for (int i = 1; i < argc && argv != nullptr && argv[i] != nullptr; ++i) {
-        std::string_view text;
-        if (const FindOption find = FindOptionAt(argc, argv, i, &text); find != FindOption::None) {
-            if (find == FindOption::WithoutText) break;
-            findRequested = true;
-            findText = text;
-            if (find == FindOption::TextAfter) ++i;
-            continue;
+        FindOption found = FindOption::None;
+        for (const ValueOption& option : kValueOptions) {
+            std::string_view text;
+            found = ValueOptionAt(option.name, argc, argv, i, &text);
+            if (found == FindOption::None) continue;
+            if (found != FindOption::WithoutText) {
+                *option.requested = true;
+                *option.text = text;
+                if (found == FindOption::TextAfter) ++i;
+            }
+            break;
         }
-        if (const FindOption at = AtOptionAt(argc, argv, i, &text); at != FindOption::None) {
-            if (at == FindOption::WithoutText) break;
-            atRequested = true;
-            atText = text;
-            if (at == FindOption::TextAfter) ++i;
-            continue;
-        }
-        if (const FindOption page = CodePageOptionAt(argc, argv, i, &text); page != FindOption::None) {
-            if (page == FindOption::WithoutText) break;
-            codePageRequested = true;
-            codePageText = text;
-            if (page == FindOption::TextAfter) ++i;
-            continue;
-        }
+        // An option without its value ends the line.
+        if (found == FindOption::WithoutText) break;
+        if (found != FindOption::None) continue;
         if (!nameTaken) {
             firstArgument = argv[i];
             nameTaken = true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "runtime/current_directory.h"
@@ -17,9 +18,10 @@ FileKind KindOfPath(const std::string& path) {
     return FileKind::kOther;
 }
 
-std::vector<std::string> ListDirectory(const std::string& directory) {
+std::vector<std::string> ListDirectory(const std::string& directory, int* error) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (error) *error = dir == nullptr ? errno : 0;
     if (dir == nullptr) return names;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;

@@ -15,8 +15,9 @@ FileKind KindOfPath(const std::string& path);
 
 // Names of the entries of `directory` ("." when empty), without "." and
 // "..", in ascending byte order so that every listing of the same directory
-// comes out alike. Empty when the directory cannot be read.
-std::vector<std::string> ListDirectory(const std::string& directory);
+// comes out alike. Empty when the directory cannot be read; `error` (when
+// given) is then the system's reason, else 0.
+std::vector<std::string> ListDirectory(const std::string& directory, int* error = nullptr);
 
 // The guide files of `directory` ("." when empty): the names that "*.NG"
 // matches without regard to case, whatever their length, in ascending byte

@@ -1,19 +1,16 @@
 // A save killed at any moment (kill -9) leaves the profile whole: the record
 // saved before or the one being saved, and every other entry as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "options/options_profile.h"
 #include "options/support_files.h"
 #include "platform/api/pm_prf.h"
 #include "save_series.h"
+#include "support/killed_saver.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -27,23 +24,6 @@ std::string OtherValue() {
     std::string value(kOtherValueSize, '\0');
     for (std::size_t i = 0; i < value.size(); ++i) value[i] = static_cast<char>(i * 7);
     return value;
-}
-
-// Starts the saver; returns its process id, and the read end of its output.
-pid_t StartSaver(const std::string& profile, int* output) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl(OPTIONS_SAVER, OPTIONS_SAVER, profile.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    *output = fds[0];
-    return pid;
 }
 
 TEST(SaveKilled, TheProfileIsAlwaysTheOldRecordOrTheNewOneWhole) {
@@ -60,19 +40,11 @@ TEST(SaveKilled, TheProfileIsAlwaysTheOldRecordOrTheNewOneWhole) {
     std::uniform_int_distribution<int> microseconds(0, 15000);
     u32 last = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int output = -1;
-        const pid_t saver = StartSaver(profile, &output);
-        ASSERT_GT(saver, 0);
         // Once it saves, let it go on for a while, then kill it.
-        char started = 0;
-        const bool saving = ::read(output, &started, 1) == 1;
-        ::close(output);
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
-        ::kill(saver, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(saving) << "the saver ended before it saved: status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver failed: status " << status;
+        const KilledSave save = KillWhileSaving(OPTIONS_SAVER, profile, microseconds(random));
+        ASSERT_TRUE(save.ran);
+        ASSERT_TRUE(save.began) << "the saver ended before it saved: status " << save.status;
+        ASSERT_TRUE(WIFSIGNALED(save.status)) << "the saver failed: status " << save.status;
 
         ULONG size = 0;
         ASSERT_TRUE(PrfQueryProfileSize(hini, kProfileApplication, kProfileOptionsKey, &size))

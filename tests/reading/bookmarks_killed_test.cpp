@@ -1,37 +1,18 @@
 // A save of the bookmarks killed at any moment (kill -9) leaves the file
 // whole: the list saved before, or the one being saved.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "bookmarks_series.h"
+#include "support/killed_saver.h"
 #include "support/temp_file.h"
 
 namespace {
 
 constexpr int kRuns = 40;
-
-pid_t StartSaver(const std::string& path, int* output) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl(BOOKMARKS_SAVER, BOOKMARKS_SAVER, path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    *output = fds[0];
-    return pid;
-}
 
 TEST(BookmarksKilled, TheFileIsAlwaysTheOldListOrTheNewOneWhole) {
     TempDir dir;
@@ -43,18 +24,11 @@ TEST(BookmarksKilled, TheFileIsAlwaysTheOldListOrTheNewOneWhole) {
     std::uniform_int_distribution<int> microseconds(0, 20000);
     u32 last = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int output = -1;
-        const pid_t saver = StartSaver(path, &output);
-        ASSERT_GT(saver, 0);
-        char started = 0;
-        const bool saving = ::read(output, &started, 1) == 1;
-        ::close(output);
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
-        ::kill(saver, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(saving) << "the saver ended before it saved: status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver failed: status " << status;
+        // Once it saves, let it go on for a while, then kill it.
+        const KilledSave save = KillWhileSaving(BOOKMARKS_SAVER, path, microseconds(random));
+        ASSERT_TRUE(save.ran);
+        ASSERT_TRUE(save.began) << "the saver ended before it saved: status " << save.status;
+        ASSERT_TRUE(WIFSIGNALED(save.status)) << "the saver failed: status " << save.status;
 
         const BookmarksLoad load = LoadBookmarks(path);
         ASSERT_EQ(load.file, RtStoreFileState::kRead) << "run " << run << ", seed " << seed;

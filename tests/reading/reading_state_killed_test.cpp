@@ -2,17 +2,14 @@
 // file whole: the state saved before or the one being saved, and what a
 // later version keeps in it as it was.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "reading/reading_store.h"
 #include "reading_state_series.h"
+#include "support/killed_saver.h"
 #include "support/temp_file.h"
 
 namespace {
@@ -23,22 +20,6 @@ constexpr int kRuns = 40;
 const ReadingStateField& LaterField() {
     static const ReadingStateField field{"later-field", std::string(200000, 'L')};
     return field;
-}
-
-pid_t StartSaver(const std::string& path, int* output) {
-    int fds[2];
-    if (::pipe(fds) != 0) return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl(READING_STATE_SAVER, READING_STATE_SAVER, path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    *output = fds[0];
-    return pid;
 }
 
 TEST(ReadingStateKilled, TheFileIsAlwaysTheOldStateOrTheNewOneWhole) {
@@ -57,18 +38,11 @@ TEST(ReadingStateKilled, TheFileIsAlwaysTheOldStateOrTheNewOneWhole) {
     std::uniform_int_distribution<int> microseconds(0, 15000);
     u32 last = 0;
     for (int run = 0; run < kRuns; ++run) {
-        int output = -1;
-        const pid_t saver = StartSaver(path, &output);
-        ASSERT_GT(saver, 0);
-        char started = 0;
-        const bool saving = ::read(output, &started, 1) == 1;
-        ::close(output);
-        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
-        ::kill(saver, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-        ASSERT_TRUE(saving) << "the saver ended before it saved: status " << status;
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver failed: status " << status;
+        // Once it saves, let it go on for a while, then kill it.
+        const KilledSave save = KillWhileSaving(READING_STATE_SAVER, path, microseconds(random));
+        ASSERT_TRUE(save.ran);
+        ASSERT_TRUE(save.began) << "the saver ended before it saved: status " << save.status;
+        ASSERT_TRUE(WIFSIGNALED(save.status)) << "the saver failed: status " << save.status;
 
         const ReadingStateLoad load = LoadReadingState(path);
         ASSERT_EQ(load.file, RtStoreFileState::kRead) << "run " << run << ", seed " << seed;

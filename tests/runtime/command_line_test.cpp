@@ -48,14 +48,19 @@ struct FindLine {
 
 void PrintTo(const FindLine& c, std::ostream* os) { *os << c.label; }
 
+// The program started with `args` after its name.
+void TakeCommandLine(const std::vector<const char*>& args) {
+    std::vector<const char*> argv{"tomelens"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(nullptr);
+    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+}
+
 class FindOptionTest : public ::testing::TestWithParam<FindLine> {};
 
 TEST_P(FindOptionTest, TakesTheTextAndLeavesTheName) {
     const FindLine& c = GetParam();
-    std::vector<const char*> argv{"tomelens"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    argv.push_back(nullptr);
-    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    TakeCommandLine(c.args);
     EXPECT_EQ(FirstCommandArgument(), c.name);
     EXPECT_EQ(FindRequested(), c.find);
     EXPECT_EQ(FindText(), c.text);
@@ -77,10 +82,7 @@ class AtOptionTest : public ::testing::TestWithParam<FindLine> {};
 
 TEST_P(AtOptionTest, TakesTheOffsetAndLeavesTheName) {
     const FindLine& c = GetParam();
-    std::vector<const char*> argv{"tomelens"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    argv.push_back(nullptr);
-    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    TakeCommandLine(c.args);
     EXPECT_EQ(FirstCommandArgument(), c.name);
     EXPECT_EQ(AtRequested(), c.find);
     EXPECT_EQ(AtText(), c.text);
@@ -102,10 +104,7 @@ class CodePageOptionTest : public ::testing::TestWithParam<FindLine> {};
 
 TEST_P(CodePageOptionTest, TakesTheNumberAndLeavesTheName) {
     const FindLine& c = GetParam();
-    std::vector<const char*> argv{"tomelens"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    argv.push_back(nullptr);
-    InitCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    TakeCommandLine(c.args);
     EXPECT_EQ(FirstCommandArgument(), c.name);
     EXPECT_EQ(CodePageRequested(), c.find);
     EXPECT_EQ(CodePageText(), c.text);

@@ -1,12 +1,11 @@
 #include "grep_paths.h"
 
-#include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "runtime/directory_search.h"
 
 namespace {
 
@@ -24,18 +23,12 @@ bool MatchesSuffix(const std::string& glob, const std::string& path) {
 void AddDirectory(const std::string& dir, const std::string& prefix, bool recursive,
                   const std::vector<GrepGlob>& globs, std::vector<GrepTarget>* out,
                   std::vector<GrepPathProblem>* problems) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        problems->push_back({dir, std::strerror(errno)});
+    int error = 0;
+    const std::vector<std::string> names = ListDirectory(dir, &error);
+    if (error) {
+        problems->push_back({dir, std::strerror(error)});
         return;
     }
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = prefix + name;
         struct stat info {};

@@ -1,15 +1,13 @@
 #include "export_site.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "export_guide.h"
+#include "runtime/directory_search.h"
 #include "guide/guide_open.h"
 #include "site_assets.h"
 
@@ -24,19 +22,13 @@ struct Candidate {
 // `recursive`; links inside a folder are not followed. Whether a file is a
 // guide its first bytes tell when it is opened.
 void AddFolder(const std::string& dir, bool recursive, std::vector<Candidate>* out, const HtmlSay& say, bool* trouble) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        say.message(dir + ": " + std::strerror(errno));
+    int error = 0;
+    const std::vector<std::string> names = ListDirectory(dir, &error);
+    if (error) {
+        say.message(dir + ": " + std::strerror(error));
         *trouble = true;
         return;
     }
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(d);
-    std::sort(names.begin(), names.end());
     const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     for (const std::string& name : names) {
         const std::string path = prefix + name;
